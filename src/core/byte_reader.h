@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace qb {
+
+// Where a ByteReader takes bytes from when they are not all in memory.
+class RandomAccessSource {
+public:
+    virtual ~RandomAccessSource() = default;
+    virtual int64_t size() const = 0;
+    // Reads exactly n bytes at pos; the caller guarantees pos + n <= size().
+    virtual void readAt(int64_t pos, uint8_t* dst, size_t n) = 0;
+};
+
+// A file opened read-only; the whole file is the source.
+class FileSource final : public RandomAccessSource {
+public:
+    // Throws Error(Io) when the file cannot be opened.
+    explicit FileSource(const std::string& path);
+    ~FileSource() override;
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    int64_t size() const override { return size_; }
+    void readAt(int64_t pos, uint8_t* dst, size_t n) override;
+
+private:
+    std::FILE* file_ = nullptr;
+    int64_t size_ = 0;
+    std::string path_;
+};
+
+// The one bounded cursor through which every core reads file bytes. All multi-byte
+// values are little-endian. A read that runs past the end throws Error(Truncated)
+// naming `what` was cut and where; the *OrZero reads instead fill what is missing with
+// zeros, for the few elements the format reads without checking.
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const uint8_t> data);
+    // Reads through a window of buffered bytes; `source` must outlive the reader.
+    explicit ByteReader(RandomAccessSource& source);
+
+    int64_t position() const { return windowStart_ + static_cast<int64_t>(cursor_); }
+    int64_t size() const { return size_; }
+    int64_t remaining() const { return size_ - position(); }
+    bool atEnd() const { return position() >= size_; }
+
+    // Moves to an absolute position; past the end throws Error(Truncated).
+    void seek(int64_t pos, const char* what);
+    void skip(int64_t n, const char* what);
+
+    uint8_t u8(const char* what);
+    bool boolean(const char* what) { return u8(what) != 0; }
+    int16_t i16(const char* what);
+    uint16_t u16(const char* what);
+    int32_t i32(const char* what);
+    uint32_t u32(const char* what);
+    int64_t i64(const char* what);
+    double f64(const char* what);
+
+    void read(void* dst, size_t n, const char* what);
+    std::vector<uint8_t> bytes(int64_t n, const char* what);
+    std::string string(int64_t n, const char* what);
+
+    uint8_t u8OrZero();
+    int32_t i32OrZero();
+    double f64OrZero();
+    // Copies what is there of the next n bytes and zeros the rest; moves past what it read.
+    void readOrZero(void* dst, size_t n);
+
+    // Throws Error(Truncated) unless n more bytes are there; use before allocating for n.
+    void require(int64_t n, const char* what) const;
+
+private:
+    template <typename T>
+    T fixed(const char* what);
+    void fill(int64_t pos);
+
+    RandomAccessSource* source_ = nullptr;
+    std::vector<uint8_t> buffer_;
+    std::span<const uint8_t> window_;
+    int64_t windowStart_ = 0;
+    size_t cursor_ = 0;
+    int64_t size_ = 0;
+};
+
+}  // namespace qb

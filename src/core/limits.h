@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Hard limits that keep hostile files from exhausting memory or the stack. Every core
+// takes its limits from here, so fuzzing and reviews have one place to look.
+namespace qb::limits {
+
+// Depth of the note tree; a deeper note is refused rather than recursing without end.
+inline constexpr int kMaxTreeDepth = 4096;
+// Nesting of component-stream objects and collections.
+inline constexpr int kMaxObjectNesting = 256;
+// Nesting of RTF groups and of rich-text documents inside table cells.
+inline constexpr int kMaxRtfGroupDepth = 1024;
+inline constexpr int kMaxTableNesting = 64;
+// Whatever a single unpacked stream may grow to.
+inline constexpr size_t kMaxUnpackedSize = size_t{1} << 31;
+
+}  // namespace qb::limits
