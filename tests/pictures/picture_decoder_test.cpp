@@ -8,8 +8,10 @@
 
 #include "core/byte_writer.h"
 #include "pictures/gif_writer.h"
+#include "pictures/pcx_writer.h"
 #include "pictures/psd_writer.h"
 #include "pictures/psp_writer.h"
+#include "pictures/sgi_writer.h"
 
 namespace qb {
 namespace {
@@ -197,6 +199,8 @@ TEST_F(PictureDecoder, ClassNamesPickTheirDecoder) {
         {"TPPMGraphic", encodeWithQt(sample().convertToFormat(QImage::Format_RGB32), "ppm")},
         {"TPSDGraphic", writePsdFromArgb(sampleArgb(), false)},
         {"TEPSGraphic", binaryEpsAround(tiff)},
+        {"TPCXGraphic", writePcx(sampleArgb(), PcxLayout::Rgb24)},
+        {"TSGIGraphic", writeSgi(sampleArgb(), true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);
