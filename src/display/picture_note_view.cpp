@@ -35,4 +35,12 @@ QString pictureErrorMessage(const QString& noteName, const Error& error) {
         .arg(noteName, QString::fromStdString(error.detail()));
 }
 
+std::optional<QString> showPictureNote(TImgView32& view, const TNoteRecord& note) {
+    auto error = note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
+                                       : showImageNote(view, note.ContentStream);
+    if (!error) return std::nullopt;
+    return pictureErrorMessage(
+        QString::fromUtf16(note.Name.data(), static_cast<qsizetype>(note.Name.size())), *error);
+}
+
 }  // namespace qb

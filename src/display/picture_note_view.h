@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "book/note_record.h"
 #include "core/error.h"
 
 namespace qb {
@@ -24,5 +25,9 @@ std::optional<Error> showImageNote(TImgView32& view, std::span<const uint8_t> co
 
 // The sentence a person reads when the picture of note `noteName` cannot be shown.
 QString pictureErrorMessage(const QString& noteName, const Error& error);
+
+// Shows a doodle or image note by its kind, as the note display does. Returns the
+// message to show the person when its picture cannot be decoded.
+std::optional<QString> showPictureNote(TImgView32& view, const TNoteRecord& note);
 
 }  // namespace qb

@@ -85,5 +85,20 @@ TEST_F(PictureNoteView, UndecodablePicturesReportAndKeepWhatTheViewHeld) {
                   QString::fromStdString(doodleError->detail()) + ".");
 }
 
+TEST_F(PictureNoteView, TheNoteKindDecidesHowItsPictureShows) {
+    TNoteRecord note;
+    note.Name = u"Scan";
+    note.Kind = nkDoodle;
+    note.ImageFormat = kPictureBmp;
+    note.ContentStream = encoded(filled(7, 5, 0xFF0000FF), "bmp");
+    EXPECT_FALSE(showPictureNote(*view, note));
+    EXPECT_EQ(view->Bitmap().size(), QSize(7, 5));
+    note.Kind = nkImage;  // image notes are always PNG
+    auto message = showPictureNote(*view, note);
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->startsWith("The picture of the note \"Scan\" cannot be shown: "));
+    EXPECT_EQ(view->Bitmap().size(), QSize(400, 400));
+}
+
 }  // namespace
 }  // namespace qb
