@@ -4,6 +4,7 @@
 
 #include "overview/cell_shadow.h"
 #include "overview/elided_text.h"
+#include "overview/outline.h"
 
 namespace qb {
 namespace {
@@ -29,13 +30,6 @@ bool anyCornerInside(const QRect& r, const QRect& buffer) {
                           QPoint(r.left(), bottom), QPoint(right, bottom)})
         if (buffer.contains(corner)) return true;
     return false;
-}
-
-void outline(QPainter& painter, const QRect& r, const QColor& color) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
 }
 
 void paintShadow(QPainter& painter, TmmObjectBase& cell, const QRect& cellRect) {
@@ -136,7 +130,7 @@ void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectB
         QRect ring = cellRect;
         for (int i = 0; i < cell.BorderWidth; ++i) {
             ring.adjust(-1, -1, 1, 1);
-            outline(painter, ring, argbColor(cell.BorderColor));
+            outlineRect(painter, ring, argbColor(cell.BorderColor));
         }
     }
     QRect captionRect = band.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0);

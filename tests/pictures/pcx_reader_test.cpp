@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "pictures/pcx_writer.h"
+#include "read_errors.h"
 
 namespace qb {
 namespace {
@@ -45,35 +46,19 @@ TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndShortDataIsBlack) {
 }
 
 TEST(PcxReader, RejectsWhatItCannotShow) {
-    auto valid = writePcx(sample({0xFF000000}), PcxLayout::Rgb24);
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        auto data = valid;
-        std::copy(bytes.begin(), bytes.end(), data.begin() + at);
-        return data;
-    };
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> data;
-        ErrorCode code;
-    } cases[] = {
-        {"no marker", with(0, {0x0B}), ErrorCode::NotABook},
-        {"unknown encoding", with(2, {7}), ErrorCode::Unsupported},
-        {"two planes of eight bits", with(65, {2}), ErrorCode::Unsupported},
-        {"rows too short", with(66, {10, 0}), ErrorCode::Inconsistent},
-        {"right edge before left", with(4, {0x10, 0, 0, 0, 0x05, 0}), ErrorCode::Inconsistent},
-        {"too large", with(8, {0xFF, 0xFF, 0xFF, 0xFF}), ErrorCode::LimitExceeded},
-        {"header cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 60),
-         ErrorCode::Truncated},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            readPcx(c.data);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << e.detail();
-        }
-    }
+    const auto valid = writePcx(sample({0xFF000000}), PcxLayout::Rgb24);
+    expectReadErrors(
+        readPcx,
+        {
+            {"no marker", patched(valid, 0, {0x0B}), ErrorCode::NotABook},
+            {"unknown encoding", patched(valid, 2, {7}), ErrorCode::Unsupported},
+            {"two planes of eight bits", patched(valid, 65, {2}), ErrorCode::Unsupported},
+            {"rows too short", patched(valid, 66, {10, 0}), ErrorCode::Inconsistent},
+            {"right edge before left", patched(valid, 4, {0x10, 0, 0, 0, 0x05, 0}),
+             ErrorCode::Inconsistent},
+            {"too large", patched(valid, 8, {0xFF, 0xFF, 0xFF, 0xFF}), ErrorCode::LimitExceeded},
+            {"header cut short", cut(valid, valid.size() - 60), ErrorCode::Truncated},
+        });
 }
 
 }  // namespace

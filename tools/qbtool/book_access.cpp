@@ -40,4 +40,17 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
     return std::move(result).value();
 }
 
+const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {
+    int32_t id = 0;
+    try {
+        id = std::stoi(args.positional().at(1));
+    } catch (const std::exception&) {
+        std::cerr << "qbtool: NOTEID must be a number\n";
+        return nullptr;
+    }
+    const qb::NoteNode* node = book.notes.FindNoteById(id);
+    if (!node) std::cerr << "qbtool: no note with id " << id << "\n";
+    return node;
+}
+
 }  // namespace qbtool
