@@ -36,13 +36,24 @@ TEST(PcxReader, LayoutsRoundTrip) {
     }
 }
 
-TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndShortDataIsBlack) {
+TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndAShortRowEndsInZeros) {
     auto data =
         writePcx(sample({0xFF000000, 0xFF0A0A0A}), PcxLayout::Indexed256, {0xFF000000, 0xFF0A0A0A});
     data.resize(data.size() - 769 - 10);  // no palette, the last runs gone
     const ArgbImage decoded = readPcx(data);
     EXPECT_EQ(decoded.at(9, 0), 0xFF010101u);  // index 1 read as grey level 1
     EXPECT_EQ(decoded.at(69, 2), 0xFF000000u);
+}
+
+TEST(PcxReader, RowsBeyondTheDataStayEmpty) {
+    ArgbImage tall = makeArgbImage(4, 1000);
+    std::fill(tall.pixels.begin(), tall.pixels.end(), 0xFF102030);
+    auto data = writePcx(tall, PcxLayout::Rgb24);
+    data.resize(128 + 10 * 6);  // ten rows of three two-byte runs
+    const ArgbImage decoded = readPcx(data);
+    EXPECT_EQ(decoded.at(3, 9), 0xFF102030u);
+    EXPECT_EQ(decoded.at(0, 10), 0u);
+    EXPECT_EQ(decoded.at(0, 999), 0u);
 }
 
 TEST(PcxReader, RejectsWhatItCannotShow) {
