@@ -51,6 +51,11 @@ size_t ComponentWriter::beginBinary(std::string_view path) {
     return at;
 }
 
+void ComponentWriter::beginCollection(std::string_view path) {
+    writeShortString(path, "a property path");
+    out_.u8(static_cast<uint8_t>(ValueType::Collection));
+}
+
 void ComponentWriter::endBinary(size_t placeholder) {
     out_.patchI32(placeholder, static_cast<int32_t>(out_.size() - placeholder - 4));
 }
@@ -127,7 +132,7 @@ void ComponentWriter::writeValue(const Value& v) {
         case ValueType::Collection:
             for (const auto& item : v.items) {
                 if (item.order) writeValue(Value::integerValue(*item.order));
-                out_.u8(0x01);
+                beginItem();
                 writeProperties(item.properties);
             }
             endList();

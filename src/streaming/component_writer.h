@@ -32,6 +32,10 @@ public:
     // the tag and a length placeholder; endBinary fills in the length of what followed.
     size_t beginBinary(std::string_view path);
     void endBinary(size_t placeholder);
+    // A collection property written in place: beginCollection writes the path and the
+    // tag; each item is beginItem(), its properties, endList(); endList() closes it.
+    void beginCollection(std::string_view path);
+    void beginItem() { out_.u8(0x01); }
     ByteWriter& bytes() { return out_; }
 
 private:
