@@ -170,6 +170,8 @@ public:
     std::function<void(const RectF&)> onInvalidateRect;
     std::function<void()> onChange;
     std::function<void*()> onSurfaceRequest;
+    // The unit of the document that owns this Root; none for a Root on its own.
+    std::optional<UnitType> documentUnit;
 
     // Acts on a notification that climbed from `sender`: calls the hook for the code.
     void HandleNotification(int code, std::span<const double> params);

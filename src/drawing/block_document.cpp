@@ -17,6 +17,7 @@ void BlockDocument::replaceRoot(std::unique_ptr<Root> root) {
         root->onSurfaceRequest = std::move(root_->onSurfaceRequest);
     }
     root_ = std::move(root);
+    root_->documentUnit = unit_;
 }
 
 void BlockDocument::Clear() {
@@ -31,6 +32,7 @@ void BlockDocument::SetUnitType(UnitType unit) {
     Paper.Width = convertLength(Paper.Width, ratio);
     Paper.Height = convertLength(Paper.Height, ratio);
     unit_ = unit;
+    root_->documentUnit = unit;
 }
 
 void BlockDocument::SetPaperKind(PaperKind kind) {
