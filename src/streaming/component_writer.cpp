@@ -18,8 +18,9 @@ void ComponentWriter::writeShortString(std::string_view text, const char* what) 
 
 void ComponentWriter::beginObject(std::string_view className, std::string_view name, uint8_t flags,
                                   int64_t childPosition) {
-    // An empty class name would read as the end of a list, unless a prefix comes first.
-    if (flags != 0 || className.empty()) {
+    // Without a prefix, an empty class name would read as the end of a list and a length
+    // byte of 0xF0 or more as a prefix.
+    if (flags != 0 || className.empty() || className.size() >= 0xF0) {
         out_.u8(static_cast<uint8_t>(0xF0 | (flags & 0x0F)));
         if (flags & kHasChildPosition) writeValue(Value::integerValue(childPosition));
     }

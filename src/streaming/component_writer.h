@@ -19,7 +19,7 @@ public:
     explicit ComponentWriter(ByteWriter& out) : out_(out) {}
 
     void writeSignature() { out_.string("TPF0"); }
-    // Prefix (when flags are set or the class name is empty), class name, object name. Properties follow, then
+    // Prefix (when flags are set or the class name needs one), class name, object name. Properties follow, then
     // endList(), then child objects, then endList().
     void beginObject(std::string_view className, std::string_view name, uint8_t flags = 0,
                      int64_t childPosition = 0);
