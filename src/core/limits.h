@@ -19,5 +19,12 @@ inline constexpr size_t kMaxRichTextItems = size_t{1} << 22;
 inline constexpr int64_t kMaxTableSlots = int64_t{1} << 20;
 // Whatever a single unpacked stream may grow to.
 inline constexpr size_t kMaxUnpackedSize = size_t{1} << 31;
+// Pictures: the side and the area a decoded picture (or one of its layers) may have.
+inline constexpr int kMaxPictureSide = 30000;
+inline constexpr int64_t kMaxPicturePixels = 40'000'000;
+// Layers composited from one layered picture.
+inline constexpr int kMaxPictureLayers = 1000;
+// All layers of one picture together, so that many large layers cannot stall a decode.
+inline constexpr int64_t kMaxPictureLayerPixels = 4 * kMaxPicturePixels;
 
 }  // namespace qb::limits
