@@ -247,13 +247,13 @@ RichPage largeRichPage(size_t bytes) {
             paragraph += kWords[(n * 7 + w * 3) % 12];
             paragraph += w % 9 == 8 ? ". " : " ";
         }
-        Item& item = text(page.document, static_cast<int>(n % 3 == 0 ? 6 : 0), paragraph, true);
+        total += paragraph.size() + 16;
+        text(page.document, static_cast<int>(n % 3 == 0 ? 6 : 0), paragraph, true);
         if (n % 5 == 1) {
             std::u16string linked = u"link to note ";
             Item& link = wide(page.document, 4, linked, false);
             link.tag = "quillbox://id.1";
         }
-        total += item.text().bytes.size() + 16;
     }
     return page;
 }
