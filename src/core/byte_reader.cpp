@@ -6,7 +6,8 @@
 
 #include "core/error.h"
 
-static_assert(std::endian::native == std::endian::little, "the readers assume a little-endian host");
+static_assert(std::endian::native == std::endian::little,
+              "the readers assume a little-endian host");
 
 namespace qb {
 
@@ -23,7 +24,9 @@ FileSource::FileSource(const std::string& path) : path_(path) {
     }
 }
 
-FileSource::~FileSource() { std::fclose(file_); }
+FileSource::~FileSource() {
+    std::fclose(file_);
+}
 
 void FileSource::readAt(int64_t pos, uint8_t* dst, size_t n) {
     if (std::fseek(file_, pos, SEEK_SET) != 0 || std::fread(dst, 1, n, file_) != n)
@@ -102,13 +105,27 @@ T ByteReader::fixed(const char* what) {
     return value;
 }
 
-uint8_t ByteReader::u8(const char* what) { return fixed<uint8_t>(what); }
-int16_t ByteReader::i16(const char* what) { return fixed<int16_t>(what); }
-uint16_t ByteReader::u16(const char* what) { return fixed<uint16_t>(what); }
-int32_t ByteReader::i32(const char* what) { return fixed<int32_t>(what); }
-uint32_t ByteReader::u32(const char* what) { return fixed<uint32_t>(what); }
-int64_t ByteReader::i64(const char* what) { return fixed<int64_t>(what); }
-double ByteReader::f64(const char* what) { return fixed<double>(what); }
+uint8_t ByteReader::u8(const char* what) {
+    return fixed<uint8_t>(what);
+}
+int16_t ByteReader::i16(const char* what) {
+    return fixed<int16_t>(what);
+}
+uint16_t ByteReader::u16(const char* what) {
+    return fixed<uint16_t>(what);
+}
+int32_t ByteReader::i32(const char* what) {
+    return fixed<int32_t>(what);
+}
+uint32_t ByteReader::u32(const char* what) {
+    return fixed<uint32_t>(what);
+}
+int64_t ByteReader::i64(const char* what) {
+    return fixed<int64_t>(what);
+}
+double ByteReader::f64(const char* what) {
+    return fixed<double>(what);
+}
 
 std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
     require(n, what);

@@ -16,13 +16,20 @@ std::atomic<int> gAnsiCodePage{1252};
 
 std::string iconvName(int codePage) {
     switch (codePage) {
-        case 65001: return "UTF-8";
-        case 1200: return "UTF-16LE";
-        case 20127: return "ASCII";
-        case 28591: return "ISO-8859-1";
-        case 10000: return "MACINTOSH";
-        case 20866: return "KOI8-R";
-        default: return "CP" + std::to_string(codePage);
+        case 65001:
+            return "UTF-8";
+        case 1200:
+            return "UTF-16LE";
+        case 20127:
+            return "ASCII";
+        case 28591:
+            return "ISO-8859-1";
+        case 10000:
+            return "MACINTOSH";
+        case 20866:
+            return "KOI8-R";
+        default:
+            return "CP" + std::to_string(codePage);
     }
 }
 
@@ -51,31 +58,54 @@ thread_local ConverterCache tConverters;
 
 }  // namespace
 
-int systemAnsiCodePage() { return gAnsiCodePage.load(); }
-void setSystemAnsiCodePage(int codePage) { gAnsiCodePage.store(codePage); }
+int systemAnsiCodePage() {
+    return gAnsiCodePage.load();
+}
+void setSystemAnsiCodePage(int codePage) {
+    gAnsiCodePage.store(codePage);
+}
 
 int codePageOfCharset(int charset) {
     switch (charset) {
         case 0:
-        case 1: return systemAnsiCodePage();
-        case 2: return 0;
-        case 77: return 10000;
-        case 128: return 932;
-        case 129: return 949;
-        case 130: return 1361;
-        case 134: return 936;
-        case 136: return 950;
-        case 161: return 1253;
-        case 162: return 1254;
-        case 163: return 1258;
-        case 177: return 1255;
-        case 178: return 1256;
-        case 186: return 1257;
-        case 204: return 1251;
-        case 222: return 874;
-        case 238: return 1250;
-        case 255: return 437;
-        default: return systemAnsiCodePage();
+        case 1:
+            return systemAnsiCodePage();
+        case 2:
+            return 0;
+        case 77:
+            return 10000;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 130:
+            return 1361;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 255:
+            return 437;
+        default:
+            return systemAnsiCodePage();
     }
 }
 
@@ -183,7 +213,10 @@ std::u16string utf8ToUtf16(std::string_view text) {
     while (i < text.size()) {
         auto b = static_cast<unsigned char>(text[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        uint32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        uint32_t c = extra == 0   ? b
+                     : extra == 1 ? (b & 0x1F)
+                     : extra == 2 ? (b & 0x0F)
+                                  : (b & 0x07);
         bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
         for (int k = 1; ok && k <= extra; ++k) {
             auto cont = static_cast<unsigned char>(text[i + k]);

@@ -31,6 +31,8 @@ inline std::u16string decodeAnsi(std::string_view bytes) {
 inline std::string encodeAnsi(std::u16string_view text) {
     return encodeCodePage(text, systemAnsiCodePage());
 }
-inline std::string ansiToUtf8(std::string_view bytes) { return utf16ToUtf8(decodeAnsi(bytes)); }
+inline std::string ansiToUtf8(std::string_view bytes) {
+    return utf16ToUtf8(decodeAnsi(bytes));
+}
 
 }  // namespace qb

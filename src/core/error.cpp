@@ -4,14 +4,22 @@ namespace qb {
 
 const char* errorCodeName(ErrorCode code) {
     switch (code) {
-        case ErrorCode::NotABook: return "not a book";
-        case ErrorCode::Truncated: return "truncated";
-        case ErrorCode::Inconsistent: return "inconsistent";
-        case ErrorCode::Unsupported: return "unsupported";
-        case ErrorCode::NeedsPassword: return "needs a password";
-        case ErrorCode::WrongPassword: return "wrong password";
-        case ErrorCode::LimitExceeded: return "limit exceeded";
-        case ErrorCode::Io: return "input/output error";
+        case ErrorCode::NotABook:
+            return "not a book";
+        case ErrorCode::Truncated:
+            return "truncated";
+        case ErrorCode::Inconsistent:
+            return "inconsistent";
+        case ErrorCode::Unsupported:
+            return "unsupported";
+        case ErrorCode::NeedsPassword:
+            return "needs a password";
+        case ErrorCode::WrongPassword:
+            return "wrong password";
+        case ErrorCode::LimitExceeded:
+            return "limit exceeded";
+        case ErrorCode::Io:
+            return "input/output error";
     }
     return "unknown error";
 }

@@ -68,7 +68,8 @@ TEST(ByteReader, FileSourceReadsAcrossWindowsAndLargeBlobs) {
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + (i >> 8));
     auto path = std::filesystem::temp_directory_path() / "qb_byte_reader_test.bin";
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+        .write(reinterpret_cast<const char*>(data.data()),
+               static_cast<std::streamsize>(data.size()));
 
     FileSource source(path.string());
     ByteReader r(source);

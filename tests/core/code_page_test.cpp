@@ -12,10 +12,8 @@ TEST(CodePage, DecodesWindowsCodePages) {
         std::u16string text;
     };
     const Row rows[] = {
-        {"caf\xE9 \x80", 1252, u"café €"},
-        {"\xCF\xF0\xE8", 1251, u"При"},
-        {"\x82\xA0", 932, u"あ"},
-        {"\xE9", 0, u"\u00E9"},
+        {"caf\xE9 \x80", 1252, u"café €"}, {"\xCF\xF0\xE8", 1251, u"При"},
+        {"\x82\xA0", 932, u"あ"},          {"\xE9", 0, u"\u00E9"},
         {"plain", 1250, u"plain"},
     };
     for (const auto& row : rows) {

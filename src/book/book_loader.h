@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+#include "core/result.h"
+
+namespace qb {
+
+class ByteReader;
+
+// Gives a note's own icon (a Windows .ico image) an index in the navigator's image
+// list; nullopt when the icon cannot be read.
+using AddIconFn = std::function<std::optional<int32_t>(const std::vector<uint8_t>& icon)>;
+
+struct LoadOptions {
+    // The book password as typed (8-bit ANSI text); none given means "not asked yet".
+    std::optional<std::string> password;
+    // Without it, notes keep their stored icon index.
+    AddIconFn addIcon;
+};
+
+// The version a stream's first bytes announce, or nullopt when it is not a book.
+// `in` is positioned at the book's first byte; the reader position is kept.
+std::optional<int> DetectBookVersion(ByteReader& in);
+
+// Reads the book that starts at the reader's position. The note area ends 8 bytes
+// before the end of the reader's data. Errors: NotABook; NeedsPassword when the book
+// has a password and options.password is empty; WrongPassword; Truncated (with what
+// was cut and where) for a header element or blob that runs past the end.
+Result<Book> LoadBook(ByteReader& in, const LoadOptions& options = {});
+
+// Loads a stand-alone book file. A file that is not a book at its start but ends
+// with the self-contained trailer (a book made for Windows as one program) loads the
+// book appended to it.
+Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options = {});
+
+// True when the file ends with the trailer of a self-contained book.
+bool HasOwnBook(const std::string& executablePath);
+// Loads the book appended to an executable behind its trailer.
+Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options = {});
+
+// The caption of the book password prompt for a book of this version.
+std::string bookPasswordCaption(int version);
+
+}  // namespace qb

@@ -1,0 +1,63 @@
+#include "book/book_texts.h"
+
+#include <algorithm>
+
+#include "core/byte_reader.h"
+#include "core/byte_writer.h"
+
+namespace qb {
+
+std::string readShortString(ByteReader& in, int capacity, const char* what) {
+    std::string area = in.string(capacity + 1, what);
+    size_t length = std::min<size_t>(static_cast<uint8_t>(area[0]), capacity);
+    return area.substr(1, length);
+}
+
+void writeShortString(ByteWriter& out, std::string_view text, int capacity) {
+    size_t length = std::min<size_t>(text.size(), capacity);
+    out.u8(static_cast<uint8_t>(length));
+    out.string(text.substr(0, length));
+    out.zeros(capacity - length);
+}
+
+// The format fills what is missing with zeros; keeping only what is there gives
+// the same text without allocating for a count that a damaged file made up.
+static int64_t availableCount(ByteReader& in) {
+    int32_t count = in.i32OrZero();
+    return count <= 0 ? 0 : std::min<int64_t>(count, in.remaining());
+}
+
+std::string readLongTextUnchecked(ByteReader& in) {
+    return in.string(availableCount(in), "long text");
+}
+
+std::u16string readWideTextUnchecked(ByteReader& in) {
+    int64_t count = availableCount(in);
+    std::u16string text(static_cast<size_t>(count / 2), u'\0');
+    in.read(text.data(), text.size() * 2, "wide text");
+    in.skip(count % 2, "wide text");
+    return text;
+}
+
+void writeLongText(ByteWriter& out, std::string_view text) {
+    out.i32(static_cast<int32_t>(text.size()));
+    out.string(text);
+}
+
+void writeWideText(ByteWriter& out, std::u16string_view text) {
+    out.i32(static_cast<int32_t>(text.size() * 2));
+    out.raw(text.data(), text.size() * 2);
+}
+
+std::vector<uint8_t> readBlob(ByteReader& in, const char* what) {
+    int32_t count = in.i32(what);
+    if (count <= 0) return {};
+    return in.bytes(count, what);
+}
+
+void writeBlob(ByteWriter& out, const std::vector<uint8_t>& blob) {
+    out.i32(static_cast<int32_t>(blob.size()));
+    out.bytes(blob);
+}
+
+}  // namespace qb

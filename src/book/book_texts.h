@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qb {
+
+class ByteReader;
+class ByteWriter;
+
+// The text and blob encodings of the book container.
+
+// A short string of `capacity` characters: a fixed area of capacity + 1 bytes, a
+// length byte then the characters. A length byte larger than the area is cut to it.
+std::string readShortString(ByteReader& in, int capacity, const char* what);
+void writeShortString(ByteWriter& out, std::string_view text, int capacity);
+
+// Long text (8-bit) and wide text (UTF-16LE) with an int32 byte count, read as the
+// format reads them inside note records: the count is not checked, so a text that
+// runs past the end keeps what is there. A count of 0 or less is an empty text.
+std::string readLongTextUnchecked(ByteReader& in);
+std::u16string readWideTextUnchecked(ByteReader& in);
+void writeLongText(ByteWriter& out, std::string_view text);
+void writeWideText(ByteWriter& out, std::u16string_view text);
+
+// A blob whose bytes must all be there; throws Error(Truncated) naming `what`.
+std::vector<uint8_t> readBlob(ByteReader& in, const char* what);
+void writeBlob(ByteWriter& out, const std::vector<uint8_t>& blob);
+
+}  // namespace qb

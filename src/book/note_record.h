@@ -1,0 +1,105 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book/book_format.h"
+
+namespace qb {
+
+enum TNoteKind : int32_t {
+    nkNotebook = 0,
+    nkOther = 1,
+    nkRichText = 2,
+    nkDoodle = 3,
+    nkImage = 4,
+    nkDrawing = 5,
+};
+
+// Formats of a rich-text note's content; any other value is plain RVF.
+inline constexpr int32_t kContentPackedRvf = 25;
+inline constexpr int32_t kContentRtf = 35;
+
+// Picture formats of a doodle note's content; other values show nothing.
+inline constexpr int32_t kPictureBmp = 100;
+inline constexpr int32_t kPictureJpeg = 101;
+inline constexpr int32_t kPicturePng = 102;
+inline constexpr int32_t kPictureGif = 103;
+inline constexpr int32_t kPicturePsd = 110;
+inline constexpr int32_t kPicturePsp = 111;
+
+// One note as the reader holds it. 8-bit texts (font names, the scrambled password)
+// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record owns
+// its three streams. Defaults are those a note of an old book gets for the fields
+// its record does not carry.
+struct TNoteRecord {
+    bool Expanded = false;
+    int32_t NoteId = 0;
+    std::u16string Name;
+    std::u16string ExtraText1;
+    std::u16string ExtraText2;
+    std::u16string Description;
+    int32_t SpareValue1 = 0;
+    int32_t Level = 0;
+    int32_t Kind = nkRichText;
+    int32_t ImageIndex = 0;
+    int32_t NoteFlag = 0;
+    std::array<int32_t, 3> SpareValues2{};
+    int32_t OverviewColor = 0;
+    int32_t OverviewAutoArrange = 0;
+    int32_t CellWidth = 100;
+    int32_t CellHeight = 75;
+    uint32_t CellHeaderColor = 0xFFFFFF00;
+    uint32_t CellBodyColor = 0xFFFFFFFF;
+    uint32_t CellBorderColor = 0xFF000000;
+    int32_t CellBorderWidth = 2;
+    bool CellShowBorder = true;
+    bool CellShowShadow = false;
+    uint32_t CellShadowColor = 0xFF7F7F7F;
+    int32_t CellShadowOffsetX = 15;
+    int32_t CellShadowOffsetY = 15;
+    int32_t CellShadowBlur = 10;
+    int32_t CellShadowOpacity = 128;
+    int32_t NavigatorBackColor = 0;
+    std::string AltFontName;
+    int32_t AltFontColor = 0;
+    int32_t AltFontSize = 8;
+    bool AltFontBold = false;
+    bool AltFontItalic = false;
+    bool AltFontUnderline = false;
+    bool AltFontStrikeOut = false;
+    int32_t SpareValue3 = 0;
+    int32_t SpareValue4 = 0;
+    int32_t SpareValue5 = 0;
+    int32_t OverviewPictureMode = 0;
+    int32_t CellLeft = 0;
+    int32_t CellTop = 0;
+    int32_t PageNumber = 0;
+    int32_t SpareValue6 = 0;
+    int32_t SpareValue7 = 0;
+    std::string CaptionFontName;
+    int32_t CaptionFontColor = format::kClWindowText;
+    int32_t CaptionFontSize = 8;
+    bool CaptionBold = false;
+    bool CaptionItalic = false;
+    bool CaptionUnderline = false;
+    bool CaptionStrikeOut = false;
+    std::string Password;  // scrambled; empty = none
+    double Created = 0;
+    double SpareDate = 0;
+    double LastViewed = 0;
+    int32_t ContentFormat = 0;
+    int32_t ImageFormat = 0;
+    std::vector<uint8_t> IconStream;
+    std::vector<uint8_t> ThumbnailStream;
+    std::vector<uint8_t> ContentStream;
+
+    bool hasPassword() const { return !Password.empty(); }
+};
+
+// How many characters of a note's font names and password are kept.
+inline constexpr size_t kNoteShortTextLimit = 64;
+
+}  // namespace qb

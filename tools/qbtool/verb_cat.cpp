@@ -1,0 +1,45 @@
+// qbtool cat [--unpacked] BOOK NOTEID: a note's content bytes to standard output.
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "book/packed_stream.h"
+#include "book_access.h"
+
+namespace qbtool {
+namespace {
+
+int run(const Args& args) {
+    if (args.positional().size() != 2) {
+        std::cerr << "qbtool: cat needs BOOK and NOTEID\n";
+        return kUsage;
+    }
+    int code = kDone;
+    auto book = openBook(args, code);
+    if (!book) return code;
+    int32_t id = 0;
+    try {
+        id = std::stoi(args.positional()[1]);
+    } catch (const std::exception&) {
+        std::cerr << "qbtool: NOTEID must be a number\n";
+        return kUsage;
+    }
+    const qb::NoteNode* node = book->notes.FindNoteById(id);
+    if (!node) {
+        std::cerr << "qbtool: no note with id " << id << "\n";
+        return kUsage;
+    }
+    std::vector<uint8_t> unpacked;
+    const std::vector<uint8_t>* bytes = &node->record.ContentStream;
+    if (args.flag("--unpacked")) {
+        qb::UnpackContent(*bytes, unpacked);
+        bytes = &unpacked;
+    }
+    std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+    return kDone;
+}
+
+QBTOOL_VERB("cat", "cat [--unpacked] [--password TEXT] BOOK NOTEID", {"--password"}, run);
+
+}  // namespace
+}  // namespace qbtool
