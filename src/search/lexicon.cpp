@@ -60,6 +60,12 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
 
 Lexicon::~Lexicon() = default;
 
+Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon) : transaction_(lexicon.database()) {}
+
+void Lexicon::BulkLoad::finish() {
+    transaction_.commit();
+}
+
 const char* Lexicon::schemaOf(LexiconTable table) {
     return table == LexiconTable::Words ? "wrd" : "lex";
 }

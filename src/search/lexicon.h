@@ -26,6 +26,17 @@ public:
     Lexicon(const Lexicon&) = delete;
     Lexicon& operator=(const Lexicon&) = delete;
 
+    // Holds a run of additions in one transaction; finish() commits them, and a load
+    // that ends without finish() rolls them back.
+    class BulkLoad {
+    public:
+        explicit BulkLoad(Lexicon& lexicon);
+        void finish();
+
+    private:
+        SqlTransaction transaction_;
+    };
+
     sqlite3* database() const { return db_.get(); }
     int codePage() const { return codePage_; }
 

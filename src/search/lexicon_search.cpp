@@ -38,6 +38,14 @@ SearchHitRecord noteRow(const NoteScore& score, const std::u16string& firstWord,
 
 }  // namespace
 
+NoteLabelLookup noteLabelsOf(const NoteTree& notes) {
+    return [&notes](int32_t noteId) -> std::optional<NoteLabel> {
+        const NoteNode* node = notes.FindNoteById(noteId);
+        if (!node) return std::nullopt;
+        return NoteLabel{node->record.Name, node->record.ImageIndex};
+    };
+}
+
 SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
                            const NoteLabelLookup& findNote) {
     const auto words = fillSearchWords(searchText);

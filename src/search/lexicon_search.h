@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "book/note_tree.h"
 #include "search/lexicon.h"
 #include "search/search_hit.h"
 
@@ -13,6 +14,8 @@ namespace qb::search {
 // Finds a note's name and icon by its identifier (the first note in tree order that has
 // it), or nothing.
 using NoteLabelLookup = std::function<std::optional<NoteLabel>(int32_t noteId)>;
+// Looks labels up in a note tree, which must outlive the lookup.
+NoteLabelLookup noteLabelsOf(const NoteTree& notes);
 
 // Query texts of this many words or more leave the result list as it is.
 inline constexpr size_t kMaxLexiconQueryWords = 9;
