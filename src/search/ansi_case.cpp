@@ -70,10 +70,19 @@ AnsiCase::AnsiCase(int codePage)
 }
 
 std::string AnsiCase::upper(std::string_view text) const {
-    if (!singleByte_) return encodeCodePage(upperChars(decodeCodePage(text, codePage_)), codePage_);
-    std::string result(text);
-    for (auto& c : result) c = static_cast<char>(upperByte_[static_cast<uint8_t>(c)]);
+    std::string result;
+    upperInto(text, result);
     return result;
+}
+
+void AnsiCase::upperInto(std::string_view text, std::string& out) const {
+    if (!singleByte_) {
+        out = encodeCodePage(upperChars(decodeCodePage(text, codePage_)), codePage_);
+        return;
+    }
+    out.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        out[i] = static_cast<char>(upperByte_[static_cast<uint8_t>(text[i])]);
 }
 
 int AnsiCase::compareIgnoringCase(std::string_view a, std::string_view b) const {

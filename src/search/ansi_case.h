@@ -17,6 +17,8 @@ public:
     explicit AnsiCase(int codePage);
 
     std::string upper(std::string_view text) const;
+    // The same into a buffer the caller reuses.
+    void upperInto(std::string_view text, std::string& out) const;
     // Orders two texts as their upper-cased forms compare, byte by byte (<0, 0, >0).
     int compareIgnoringCase(std::string_view a, std::string_view b) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "core/code_page.h"
 #include "search/ansi_case.h"
@@ -23,11 +24,12 @@ constexpr const char* kWordsTableSql =
     "CREATE TABLE wrd.wordlist (id INTEGER PRIMARY KEY, WordText TEXT COLLATE " WORD_COLLATION
     ", TotalCount INTEGER, Frequency INTEGER, WordLength INTEGER, Syllables INTEGER);"
     "CREATE INDEX wrd.ByWordText ON wordlist (WordText);";
+#define OCCURRENCE_INDEXES_SQL                       \
+    "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);" \
+    "CREATE INDEX lex.ByWordId ON wordlex (WordId, NoteId, WrdPosition);"
 constexpr const char* kOccurrencesTableSql =
     "CREATE TABLE lex.wordlex (id INTEGER PRIMARY KEY, NoteId INTEGER, WordId INTEGER, "
-    "ReleType INTEGER, WrdPosition INTEGER);"
-    "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
-    "CREATE INDEX lex.ByWordId ON wordlex (WordId, NoteId, WrdPosition);";
+    "ReleType INTEGER, WrdPosition INTEGER);" OCCURRENCE_INDEXES_SQL;
 
 int64_t countRows(sqlite3* db, const char* sql) {
     SqlStatement count(db, sql);
@@ -39,10 +41,13 @@ int64_t countRows(sqlite3* db, const char* sql) {
 
 bool isIndexedWord(std::string_view word) {
     if (word.size() < 3 || word.size() > 30) return false;
-    std::string lower(word);
-    for (auto& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    return std::find(kStopWords.begin(), kStopWords.end(), lower) == kStopWords.end();
+    char lower[30];
+    for (size_t i = 0; i < word.size(); ++i) {
+        char c = word[i];
+        lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    const std::string_view lowered(lower, word.size());
+    return std::find(kStopWords.begin(), kStopWords.end(), lowered) == kStopWords.end();
 }
 
 Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
@@ -60,9 +65,43 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
 
 Lexicon::~Lexicon() = default;
 
-Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon) : transaction_(lexicon.database()) {}
+class Lexicon::WordCache {
+public:
+    explicit WordCache(const Lexicon& lexicon) : case_(AnsiCase::forCodePage(lexicon.codePage())) {
+        SqlStatement words(lexicon.database(), "SELECT id, WordText FROM wordlist ORDER BY id");
+        while (words.step()) ids_.emplace(case_.upper(words.columnText(1)), words.columnInt(0));
+    }
+    // The id of the word, or nullptr; add() then stores the id of the word last looked up.
+    int64_t* find(std::string_view word) {
+        case_.upperInto(word, key_);
+        auto it = ids_.find(key_);
+        return it == ids_.end() ? nullptr : &it->second;
+    }
+    void add(int64_t id) { ids_.emplace(key_, id); }
+
+private:
+    const AnsiCase& case_;
+    std::unordered_map<std::string, int64_t> ids_;
+    std::string key_;
+};
+
+Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon)
+    : lexicon_(lexicon), transaction_(lexicon.database()) {
+    lexicon_.releaseStatements();
+    execSql(lexicon_.database(), "DROP INDEX lex.ByNoteId; DROP INDEX lex.ByWordId;");
+    lexicon_.wordCache_ = std::make_unique<WordCache>(lexicon_);
+}
+
+// Without finish() the rollback brings the dropped indexes back.
+Lexicon::BulkLoad::~BulkLoad() {
+    lexicon_.wordCache_.reset();
+    lexicon_.releaseStatements();
+}
 
 void Lexicon::BulkLoad::finish() {
+    lexicon_.wordCache_.reset();
+    lexicon_.releaseStatements();
+    execSql(lexicon_.database(), OCCURRENCE_INDEXES_SQL);
     transaction_.commit();
 }
 
@@ -109,7 +148,17 @@ std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
 }
 
 int64_t Lexicon::FindOrAddWord(std::string_view word) {
+    if (wordCache_) {
+        if (int64_t* id = wordCache_->find(word)) return *id;
+        int64_t id = addWord(word);
+        wordCache_->add(id);
+        return id;
+    }
     if (auto id = findWordId(word)) return *id;
+    return addWord(word);
+}
+
+int64_t Lexicon::addWord(std::string_view word) {
     if (!addWord_)
         addWord_ = std::make_unique<SqlStatement>(
             database(), "INSERT INTO wordlist (WordText, TotalCount) VALUES (?1, 1)");

@@ -27,13 +27,20 @@ public:
     Lexicon& operator=(const Lexicon&) = delete;
 
     // Holds a run of additions in one transaction; finish() commits them, and a load
-    // that ends without finish() rolls them back.
+    // that ends without finish() rolls them back. Meanwhile words are found through a
+    // hash of their upper-cased forms, and the occurrence indexes are built once at the
+    // end instead of row by row.
     class BulkLoad {
     public:
         explicit BulkLoad(Lexicon& lexicon);
+        ~BulkLoad();
+        BulkLoad(const BulkLoad&) = delete;
+        BulkLoad& operator=(const BulkLoad&) = delete;
+
         void finish();
 
     private:
+        Lexicon& lexicon_;
         SqlTransaction transaction_;
     };
 
@@ -64,6 +71,10 @@ public:
 
 private:
     void createTable(LexiconTable table);
+    int64_t addWord(std::string_view word);
+
+    // Upper-cased word -> id, kept only while a BulkLoad runs.
+    class WordCache;
 
     int codePage_;
     SqliteConnection db_;
@@ -71,6 +82,7 @@ private:
     std::unique_ptr<SqlStatement> findWord_;
     std::unique_ptr<SqlStatement> addWord_;
     std::unique_ptr<SqlStatement> addOccurrence_;
+    std::unique_ptr<WordCache> wordCache_;
 };
 
 // Whether a word as delivered goes into the lexicon: 3 to 30 bytes and not a stop word.

@@ -1,5 +1,8 @@
 #include "search/lexicon_search.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "core/code_page.h"
 #include "search/note_scores.h"
 #include "search/search_words.h"
@@ -38,11 +41,15 @@ SearchHitRecord noteRow(const NoteScore& score, const std::u16string& firstWord,
 
 }  // namespace
 
+// One walk of the tree maps each identifier to its first note in tree order, as
+// FindNoteById finds it, so that thousands of rows do not walk the tree each.
 NoteLabelLookup noteLabelsOf(const NoteTree& notes) {
-    return [&notes](int32_t noteId) -> std::optional<NoteLabel> {
-        const NoteNode* node = notes.FindNoteById(noteId);
-        if (!node) return std::nullopt;
-        return NoteLabel{node->record.Name, node->record.ImageIndex};
+    auto firstNodes = std::make_shared<std::unordered_map<int32_t, const NoteNode*>>();
+    notes.forEach([&](const NoteNode& node) { firstNodes->emplace(node.record.NoteId, &node); });
+    return [firstNodes](int32_t noteId) -> std::optional<NoteLabel> {
+        auto it = firstNodes->find(noteId);
+        if (it == firstNodes->end()) return std::nullopt;
+        return NoteLabel{it->second->record.Name, it->second->record.ImageIndex};
     };
 }
 

@@ -14,7 +14,7 @@ namespace qb::search {
 // Finds a note's name and icon by its identifier (the first note in tree order that has
 // it), or nothing.
 using NoteLabelLookup = std::function<std::optional<NoteLabel>(int32_t noteId)>;
-// Looks labels up in a note tree, which must outlive the lookup.
+// Looks labels up in a note tree, which must outlive the lookup and keep its notes.
 NoteLabelLookup noteLabelsOf(const NoteTree& notes);
 
 // Query texts of this many words or more leave the result list as it is.

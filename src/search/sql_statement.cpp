@@ -48,7 +48,6 @@ bool SqlStatement::step() {
 
 void SqlStatement::reset() {
     sqlite3_reset(statement_);
-    sqlite3_clear_bindings(statement_);
 }
 
 int64_t SqlStatement::columnInt(int column) const {

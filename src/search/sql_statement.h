@@ -49,7 +49,7 @@ public:
 
     // Advances to the next row; false when the statement is done.
     bool step();
-    // Makes the statement ready to run again with new bindings.
+    // Makes the statement ready to run again; bindings stay until bound anew.
     void reset();
 
     int64_t columnInt(int column) const;
