@@ -59,6 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto noLabels = [](int32_t) { return std::optional<NoteLabel>(); };
     (void)LexiconSearch(lexicon, u"green tea", noLabels);
     (void)LexiconSearch(lexicon, u"kettle", noLabels);
-    lexicon.AddWordOccurrence(9, 1, "afterwards");
+    // Pages that pass SQLite's quick check may still disagree with their index; SQLite
+    // then reports the image as malformed, which must arrive as our error type.
+    try {
+        lexicon.AddWordOccurrence(9, 1, "afterwards");
+    } catch (const qb::Error&) {
+    }
     return 0;
 }

@@ -51,7 +51,8 @@ public:
     // spelled as given, when it is missing.
     int64_t FindOrAddWord(std::string_view word);
     // Stores one occurrence of a word unless it is shorter than 3 or longer than 30
-    // bytes or a stop word.
+    // bytes or a stop word. Like every call here that runs SQL, throws SqlError when
+    // SQLite fails (a loaded file that passed the checks may still be damaged deeper).
     void AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word);
     // The id of the word compared without regard to case, if it is known.
     std::optional<int64_t> findWordId(std::string_view word);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/code_page.h"
+#include "search/lexicon_schema.h"
 
 namespace qb::search {
 namespace {
@@ -88,6 +89,31 @@ TEST(Lexicon, WordsAreBoundNotSplicedIntoSql) {
     lexicon.AddWordOccurrence(1, 1, hostile.substr(0, 30));
     EXPECT_EQ(words(lexicon), std::vector<std::string>{hostile.substr(0, 30)});
     EXPECT_EQ(lexicon.occurrenceCount(), 1);
+}
+
+TEST(Lexicon, ABulkLoadCommitsOnFinishAndRollsBackWithout) {
+    Lexicon lexicon;
+    lexicon.AddWordOccurrence(1, 1, "kept");
+    {
+        Lexicon::BulkLoad bulk(lexicon);
+        lexicon.AddWordOccurrence(1, 2, "dropped");
+        EXPECT_EQ(lexicon.FindOrAddWord("DROPPED"), 2);
+    }
+    EXPECT_EQ(words(lexicon), std::vector<std::string>{"kept"});
+    EXPECT_EQ(schemaText(lexicon.database(), "lex"),
+              lexicon.expectedSchema(LexiconTable::Occurrences));
+    {
+        Lexicon::BulkLoad bulk(lexicon);
+        lexicon.AddWordOccurrence(2, 1, "Kept");
+        lexicon.AddWordOccurrence(2, 2, "added");
+        bulk.finish();
+    }
+    EXPECT_EQ(words(lexicon), (std::vector<std::string>{"kept", "added"}));
+    EXPECT_EQ(occurrences(lexicon),
+              (std::vector<Occurrence>{{1, 1, 0, 1}, {2, 1, 0, 1}, {2, 2, 0, 2}}));
+    EXPECT_EQ(schemaText(lexicon.database(), "lex"),
+              lexicon.expectedSchema(LexiconTable::Occurrences));
+    EXPECT_EQ(lexicon.findWordId("ADDED"), 2);
 }
 
 }  // namespace
