@@ -50,9 +50,9 @@ void paintIcon(QPainter& painter, const TmmObjectBase& cell, const QRect& band, 
                QRect& captionRect) {
     if (!cell.Images || cell.ImageIndex == -1) return;
     if (cell.ImageIndex >= 0 && static_cast<size_t>(cell.ImageIndex) < cell.Images->size())
-        painter.drawImage(
+        painter.drawPixmap(
             QPoint(band.left() + kIconLeft, band.top() + (titleHeight - kIconSize) / 2),
-            (*cell.Images)[static_cast<size_t>(cell.ImageIndex)]);
+            (*cell.Images)[static_cast<size_t>(cell.ImageIndex)].pixmap(kIconSize, kIconSize));
     captionRect.setLeft(captionRect.left() + kIconIndent);
 }
 
