@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <QTest>
 
 #include "overview/mindscape.h"
 #include "qt_app.h"
@@ -149,6 +150,11 @@ TEST_F(MindscapePaint, CornerSquareAndSelectionFrame) {
     EXPECT_EQ(pixel(95, 150), button);  // no focus: button face
     EXPECT_EQ(pixel(94, 150), button);
     EXPECT_EQ(pixel(93, 150), kBackground);
+    view->show();
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_EQ(pixel(95, 150), view->palette().color(QPalette::Highlight).rgba());
 }
 
 // A painted overview against the picture checked in beside this test. Set
