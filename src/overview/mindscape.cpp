@@ -122,12 +122,15 @@ void TMindscape::repaintView() {
     update();
 }
 
+// A bar whose range shrinks moves the view; the buffer then follows it.
 void TMindscape::updateScrollBars() {
+    const QPoint before = scrollPosition();
     extent_ = computeContentExtent(cells_, width(), height());
     settingBars_ = true;
     applyRange(horizontalBar_, extent_.horizontal);
     applyRange(verticalBar_, extent_.vertical);
     settingBars_ = false;
+    if (scrollPosition() != before) repaintView();
 }
 
 void TMindscape::placeScrollBars() {
@@ -221,11 +224,7 @@ void TMindscape::paintEvent(QPaintEvent*) {
 }
 
 void TMindscape::resizeEvent(QResizeEvent*) {
-    if (AutoArrange) {
-        ArrangeCells();
-        repaintView();
-        updateScrollBars();
-    }
+    if (AutoArrange) ArrangeCells();
     placeScrollBars();
     updateScrollBars();
     repaintView();
