@@ -32,6 +32,17 @@ enum TPicturePosition : int32_t {
     ppStretched = 6,
 };
 
+// Cells taken from a book are held within these bounds, so that sums of positions
+// and sizes never overflow.
+inline constexpr int32_t kMaxCellSide = 1 << 16;
+inline constexpr int32_t kMaxCellCoordinate = 1 << 24;
+
+inline int32_t clampCellCoordinate(int64_t v) {
+    return static_cast<int32_t>(v < -kMaxCellCoordinate  ? -kMaxCellCoordinate
+                                : v > kMaxCellCoordinate ? kMaxCellCoordinate
+                                                         : v);
+}
+
 inline constexpr int32_t DefaultCellWidth = 100;
 inline constexpr int32_t DefaultCellHeight = 75;
 
