@@ -53,4 +53,12 @@ const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {
     return node;
 }
 
+int printBook(const Args& args, void (*text)(const qb::Book&), void (*json)(const qb::Book&)) {
+    int code = kDone;
+    auto book = openBook(args, code);
+    if (!book) return code;
+    (args.flag("--json") ? json : text)(*book);
+    return kDone;
+}
+
 }  // namespace qbtool

@@ -17,4 +17,7 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode);
 // why on standard error and returns nullptr.
 const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args);
 
+// Opens the book and prints it with `json` under --json, with `text` otherwise.
+int printBook(const Args& args, void (*text)(const qb::Book&), void (*json)(const qb::Book&));
+
 }  // namespace qbtool
