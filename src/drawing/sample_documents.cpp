@@ -75,7 +75,7 @@ void styleFill(Block& b, int index) {
     b.Stroke.Width = 0.02;
     if (b.Fill.Style == FillStyleType::FillTexture) {
         b.Fill.Texture = checkerBmp(16);
-        b.Fill.TextureWrapStyle = static_cast<TextureWrapModeType>(index % 5);
+        b.Fill.TextureWrapStyle = TextureWrapModeType::TexWrapModeTileFlipXY;
     }
 }
 

@@ -146,8 +146,11 @@ void fillTexture(QPainter& painter, const QPainterPath& area, const FillStyle& f
 void fillClipped(QPainter& painter, const QPainterPath& area, const QPainterPath& clip,
                  const QBrush& brush) {
     // Intersecting the paths is much cheaper than a clip on the device, which a raster
-    // painter keeps as a mask the size of the picture.
-    painter.fillPath(area.intersected(clip), brush);
+    // painter keeps as a mask the size of the picture. Curves are flattened on
+    // intersection, so it is done in device pixels to keep them smooth.
+    const QTransform& toDevice = painter.worldTransform();
+    QPainterPath inside = toDevice.map(area).intersected(toDevice.map(clip));
+    painter.fillPath(toDevice.inverted().map(inside), brush);
 }
 
 }  // namespace

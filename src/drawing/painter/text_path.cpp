@@ -48,23 +48,29 @@ QFont fontOf(const TextBlock& t) {
 
 // Glyph outlines of one line at the reference size, by font and text. Outlines cost far
 // more than laying the lines out, and the same texts come back at every repaint.
+struct LineOutline {
+    QPainterPath path;  // baseline at y = 0
+    double advance = 0;
+};
+
 class LineOutlineCache {
 public:
-    QPainterPath outline(const QFont& font, const QString& line) {
+    LineOutline outline(const QFont& font, const QFontMetricsF& metrics, const QString& line) {
         QString key = font.key() + QChar(0) + line;
         std::lock_guard lock(mutex_);
-        auto it = paths_.find(key);
-        if (it != paths_.end()) return it->second;
-        if (paths_.size() >= kMaxEntries) paths_.clear();
-        QPainterPath path;
-        path.addText(QPointF(0, 0), font, line);
-        return paths_.emplace(key, path).first->second;
+        auto it = lines_.find(key);
+        if (it != lines_.end()) return it->second;
+        if (lines_.size() >= kMaxEntries) lines_.clear();
+        LineOutline made;
+        made.path.addText(QPointF(0, 0), font, line);
+        made.advance = metrics.horizontalAdvance(line);
+        return lines_.emplace(key, made).first->second;
     }
 
 private:
     static constexpr size_t kMaxEntries = 8192;
     std::mutex mutex_;
-    std::unordered_map<QString, QPainterPath> paths_;
+    std::unordered_map<QString, LineOutline> lines_;
 };
 
 QStringList wrapLine(const QString& line, const QFontMetricsF& metrics, double width) {
@@ -104,13 +110,14 @@ QPainterPath textPath(const TextBlock& t) {
     if (layout.vertical == TextAlignType::TextAlignCenter) y = rect.center().y() - total / 2;
     if (layout.vertical == TextAlignType::TextAlignFar) y = rect.bottom() - total;
     QPainterPath path;
+    static LineOutlineCache cache;
     for (const QString& line : lines) {
-        double w = metrics.horizontalAdvance(line);
+        LineOutline outline = cache.outline(font, metrics, line);
         double x = rect.left();
-        if (layout.horizontal == TextAlignType::TextAlignCenter) x = rect.center().x() - w / 2;
-        if (layout.horizontal == TextAlignType::TextAlignFar) x = rect.right() - w;
-        static LineOutlineCache cache;
-        path.addPath(cache.outline(font, line).translated(x, y + metrics.ascent()));
+        if (layout.horizontal == TextAlignType::TextAlignCenter)
+            x = rect.center().x() - outline.advance / 2;
+        if (layout.horizontal == TextAlignType::TextAlignFar) x = rect.right() - outline.advance;
+        path.addPath(outline.path.translated(x, y + metrics.ascent()));
         y += lineHeight;
     }
     return QTransform::fromScale(scale, scale).map(path);
