@@ -230,7 +230,7 @@ void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool f
         fresh = false;
         if (it.checkpoint) anchor(cursor, *it.checkpoint);
         item(cursor, it, static_cast<int>(i));
-        if (it.kind == ItemKind::Table || it.kind == ItemKind::Break) fresh = true;
+        if (it.kind == ItemKind::Table) fresh = true;  // the cursor waits in the block after it
     }
 }
 
