@@ -8,6 +8,8 @@
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+#include <optional>
+#include <vector>
 
 #include "core/code_page.h"
 #include "pictures/picture_decoder.h"
@@ -114,9 +116,15 @@ private:
     const BridgeOptions& options_;
     QTextDocument& doc_;
     int resources_ = 0;
+    mutable std::vector<std::optional<QTextCharFormat>> charFormats_;
 };
 
+// Formats are made once per style: a page uses few styles over many items.
 QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
+    size_t slot = styleNo >= 0 && static_cast<size_t>(styleNo) < page_.styles.textStyles.size()
+                      ? static_cast<size_t>(styleNo)
+                      : 0;
+    if (slot < charFormats_.size() && charFormats_[slot]) return *charFormats_[slot];
     const TextStyle& s = page_.styles.textStyle(styleNo);
     QTextCharFormat f;
     f.setFontFamilies({qUtf8(s.fontName)});
