@@ -8,6 +8,7 @@
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -104,6 +105,7 @@ public:
 
 private:
     void fill(QTextCursor& cursor, const Document& document, bool fresh);
+    QTextFrame* borderFrame(QTextCursor& cursor, int paraNo);
     void item(QTextCursor& cursor, const Item& item, int index);
     void table(QTextCursor& cursor, const Table& table);
     void image(QTextCursor& cursor, const QImage& image, const Item& item, int vAlign);
@@ -215,11 +217,48 @@ void DocumentBuilder::build() {
 }
 
 // `fresh`: the cursor stands in an empty block that the first paragraph takes over.
+// Blocks have no borders in Qt: consecutive paragraphs of one bordered style share a
+// frame that draws the border, its padding and the paragraph background.
+QTextFrame* DocumentBuilder::borderFrame(QTextCursor& cursor, int paraNo) {
+    const ParaStyle& p = page_.styles.paraStyle(paraNo);
+    QTextFrameFormat f;
+    f.setBorder(p.border.style == 0 ? 0
+                                    : std::max(p.border.width, 1) * (p.border.style == 2 ? 3 : 1));
+    f.setBorderStyle(p.border.style == 2 ? QTextFrameFormat::BorderStyle_Double
+                                         : QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(qColor(p.border.color, 0x000000));
+    f.setPadding(*std::max_element(p.border.offsets.begin(), p.border.offsets.end()));
+    f.setLeftMargin(p.leftIndent);
+    f.setRightMargin(p.rightIndent);
+    if (isColorSet(p.backColor)) f.setBackground(qColor(p.backColor, 0xFFFFFF));
+    return cursor.insertFrame(f);
+}
+
 void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool fresh) {
+    QTextFrame* frame = nullptr;
+    int framePara = -1;
+    auto leaveFrame = [&] {
+        if (!frame) return;
+        cursor.setPosition(frame->lastPosition() + 1);
+        frame = nullptr;
+        fresh = true;
+    };
     for (size_t i = 0; i < document.items.size(); ++i) {
         const Item& it = document.items[i];
         if (it.startsParagraph) {
+            if (frame && it.paraNo != framePara) leaveFrame();
+            if (!frame && page_.styles.paraStyle(it.paraNo).border.style != 0) {
+                frame = borderFrame(cursor, it.paraNo);
+                framePara = it.paraNo;
+                fresh = true;
+            }
             QTextBlockFormat block = blockFormat(it.paraNo);
+            if (frame) {
+                // The frame stands for the indents and the background.
+                block.setLeftMargin(0);
+                block.setRightMargin(0);
+                block.clearBackground();
+            }
             if (it.pageBreakBefore) {
                 if (!fresh) cursor.insertBlock();
                 rule(cursor, QColor(Qt::red), 1);
@@ -240,6 +279,7 @@ void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool f
         item(cursor, it, static_cast<int>(i));
         if (it.kind == ItemKind::Table) fresh = true;  // the cursor waits in the block after it
     }
+    leaveFrame();
 }
 
 void DocumentBuilder::anchor(QTextCursor& cursor, const Checkpoint& checkpoint) {
