@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const auto& seed : qbFuzzSeeds()) {
         std::ofstream out(std::filesystem::path(dir) / ("seed-" + std::to_string(n++)),
                           std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+        out.write(reinterpret_cast<const char*>(seed.data()),
+                  static_cast<std::streamsize>(seed.size()));
     }
     return 0;
 }

@@ -1,0 +1,25 @@
+// Unpacking note content: never more than what the blocks say, never a crash.
+#include <cstdint>
+#include <string>
+
+#include "book/packed_stream.h"
+#include "fuzz_seeds.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> out;
+    qb::UnpackContent({data, size}, out);
+    return 0;
+}
+
+std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
+    std::vector<std::vector<uint8_t>> seeds;
+    std::string text = "-8 1 0\nsome rich text that packs well, well, well, well";
+    for (int repeat : {1, 3000}) {
+        std::string body;
+        for (int i = 0; i < repeat; ++i) body += text;
+        std::vector<uint8_t> packed;
+        qb::TCompAlgo_Zip().Pack(std::vector<uint8_t>(body.begin(), body.end()), packed);
+        seeds.push_back(packed);
+    }
+    return seeds;
+}

@@ -1,0 +1,23 @@
+#include "core/byte_writer.h"
+#include "core/error.h"
+#include "fuzz_seeds.h"
+#include "pictures/eps_preview.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    try {
+        auto preview = qb::findEpsTiffPreview({data, size});
+        // Touch every byte so that a preview reaching past the input shows up.
+        volatile uint8_t sum = 0;
+        for (uint8_t b : preview) sum = sum + b;
+    } catch (const qb::Error&) {
+    }
+    return 0;
+}
+
+std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
+    qb::ByteWriter w;
+    for (uint32_t v : {0xC6D3D0C5u, 30u, 4u, 0u, 0u, 34u, 8u}) w.u32(v);
+    w.u16(0xFFFF);
+    w.string("%!PSII*\0\0\0\0\0");
+    return {w.take()};
+}

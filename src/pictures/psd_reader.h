@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "pictures/argb_image.h"
+
+namespace qb {
+
+// Reads the merged (composite) image a Photoshop file carries after its layers: bitmap,
+// grayscale, duotone, indexed, RGB, CMYK and multichannel modes at 1, 8 or 16 bits per
+// channel, raw or PackBits-compressed. Layers themselves are skipped.
+// Throws Error: NotABook without the signature, Unsupported for large-document files,
+// Lab colour, 32-bit channels and zip compression, Truncated or LimitExceeded otherwise.
+ArgbImage readPsdComposite(std::span<const uint8_t> data);
+
+}  // namespace qb

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "book/book_format.h"
+#include "book_fixtures.h"
+
+namespace qb {
+namespace {
+
+Book smallBook() {
+    Book b = test::emptyBook(40);
+    b.notes.append(nullptr)->record = test::note(1, nkRichText, u"inside");
+    return b;
+}
+
+std::vector<uint8_t> withTag(std::vector<uint8_t> bytes, int32_t tag) {
+    std::memcpy(bytes.data() + bytes.size() - 4, &tag, 4);
+    return bytes;
+}
+
+TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
+    const std::vector<uint8_t> program(1000, 0x90);
+    BookWriter w(smallBook());
+    w.addTree(smallBook().notes);
+    auto stream = w.stream();
+    auto exe = appendBookToExecutable(program, stream);
+    // A book appended to a book that was itself a self-contained program.
+    auto twice = appendBookToExecutable(
+        appendBookToExecutable(program, std::vector<uint8_t>(50, 1)), stream);
+
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool ownBook;
+    };
+    const Row rows[] = {
+        {"stand-alone", writeBookFile(smallBook()), false},
+        {"program with the usual tag", exe, true},
+        {"program with the other tag", withTag(exe, format::kTrailerTagAlternative), true},
+        {"program with a book inside a program", twice, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto path = test::writeTemp("qb_book_file_test.bin", row.bytes);
+        EXPECT_EQ(HasOwnBook(path.string()), row.ownBook);
+        Result<Book> result = LoadBookFile(path.string());
+        ASSERT_TRUE(result.ok()) << result.error().what();
+        EXPECT_EQ(result.value().notes.first()->record.Name, u"inside");
+        if (row.ownBook) {
+            Result<Book> own = LoadOwnBook(path.string());
+            ASSERT_TRUE(own.ok());
+            EXPECT_EQ(own.value().notes.size(), 1u);
+        }
+        std::filesystem::remove(path);
+    }
+}
+
+TEST(BookFile, ProgramsWithoutABookAndMissingFilesFail) {
+    auto path = test::writeTemp("qb_book_file_plain.bin", std::vector<uint8_t>(100, 7));
+    EXPECT_FALSE(HasOwnBook(path.string()));
+    EXPECT_EQ(LoadOwnBook(path.string()).error().code(), ErrorCode::NotABook);
+    EXPECT_EQ(LoadBookFile(path.string()).error().code(), ErrorCode::NotABook);
+    std::filesystem::remove(path);
+    EXPECT_EQ(LoadBookFile("/nonexistent/book.qbp").error().code(), ErrorCode::Io);
+    EXPECT_FALSE(HasOwnBook("/nonexistent/reader"));
+}
+
+TEST(BookFile, TrailerPointingOutsideTheFileIsAnError) {
+    std::vector<uint8_t> bytes(64, 0);
+    int32_t offset = 1 << 30;
+    std::memcpy(bytes.data() + 56, &offset, 4);
+    bytes = withTag(bytes, format::kTrailerTag);
+    auto path = test::writeTemp("qb_book_file_bad_trailer.bin", bytes);
+    Result<Book> result = LoadOwnBook(path.string());
+    ASSERT_FALSE(result.ok());
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace qb
