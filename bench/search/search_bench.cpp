@@ -13,7 +13,9 @@
 #include "core/code_page.h"
 #include "search/lexicon_builder.h"
 #include "search/lexicon_search.h"
+#include "search/note_scores.h"
 #include "search/scan_search.h"
+#include "search/search_words.h"
 #include "search/sql_statement.h"
 
 using namespace qb;
@@ -159,11 +161,15 @@ int main() {
         double ours =
             bestSecondsOf(5, [&] { ourRows = LexiconSearch(lexicon, text, labels).rows.size(); });
         double theirs = bestSecondsOf(5, [&] { ftsRows = ftsQuery(fts.get(), query); });
+        std::vector<int64_t> ids;
+        for (const auto& word : fillSearchWords(text))
+            ids.push_back(*lexicon.findWordId(encodeAnsi(word)));
+        double sql = bestSecondsOf(5, [&] { scoreNotes(lexicon.database(), ids); });
         std::printf(
             "query %d word%s lexicon %7.2f ms   FTS5 %7.2f ms   ratio %.2f (goal <= 1.5, < 50 ms)"
-            "   notes %zu / %zu\n",
-            words, words > 1 ? "s" : " ", ours * 1e3, theirs * 1e3, ours / theirs, ourRows,
-            ftsRows);
+            "   notes %zu / %zu, SQL alone %.2f ms\n",
+            words, words > 1 ? "s" : " ", ours * 1e3, theirs * 1e3, ours / theirs, ourRows, ftsRows,
+            sql * 1e3);
     }
 
     size_t scanRows = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "core/code_page.h"
 #include "search/ansi_case.h"
@@ -18,18 +20,21 @@ constexpr std::array<std::string_view, 21> kStopWords = {
 
 // Field and index definitions, in the order the tables are defined. `id` is SQLite's row
 // id, which counts up from 1 like the engine's auto-increment field as long as no row is
-// deleted, and the lexicon never deletes one. ByWordId also carries the note and the
-// position, so that a search reads the index alone.
+// deleted, and the lexicon never deletes one.
 constexpr const char* kWordsTableSql =
     "CREATE TABLE wrd.wordlist (id INTEGER PRIMARY KEY, WordText TEXT COLLATE " WORD_COLLATION
     ", TotalCount INTEGER, Frequency INTEGER, WordLength INTEGER, Syllables INTEGER);"
     "CREATE INDEX wrd.ByWordText ON wordlist (WordText);";
 #define OCCURRENCE_INDEXES_SQL                       \
     "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);" \
-    "CREATE INDEX lex.ByWordId ON wordlex (WordId, NoteId, WrdPosition);"
+    "CREATE INDEX lex.ByWordId ON wordlex (WordId);"
+// `wordnote` summarises `wordlex` per word and note, so that a search reads one row per
+// note instead of one per occurrence. It travels in the same file as `wordlex`.
 constexpr const char* kOccurrencesTableSql =
     "CREATE TABLE lex.wordlex (id INTEGER PRIMARY KEY, NoteId INTEGER, WordId INTEGER, "
-    "ReleType INTEGER, WrdPosition INTEGER);" OCCURRENCE_INDEXES_SQL;
+    "ReleType INTEGER, WrdPosition INTEGER);" OCCURRENCE_INDEXES_SQL
+    "CREATE TABLE lex.wordnote (WordId INTEGER, NoteId INTEGER, Occurrences INTEGER, "
+    "FirstPosition INTEGER, LastPosition INTEGER, PRIMARY KEY (WordId, NoteId)) WITHOUT ROWID;";
 
 int64_t countRows(sqlite3* db, const char* sql) {
     SqlStatement count(db, sql);
@@ -65,41 +70,81 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
 
 Lexicon::~Lexicon() = default;
 
-class Lexicon::WordCache {
+// What a bulk load keeps outside SQL until it ends: the words by their upper-cased form,
+// and the summary rows of `wordnote` for the occurrences it added.
+class Lexicon::BulkState {
 public:
-    explicit WordCache(const Lexicon& lexicon) : case_(AnsiCase::forCodePage(lexicon.codePage())) {
+    explicit BulkState(const Lexicon& lexicon) : case_(AnsiCase::forCodePage(lexicon.codePage())) {
         SqlStatement words(lexicon.database(), "SELECT id, WordText FROM wordlist ORDER BY id");
         while (words.step()) ids_.emplace(case_.upper(words.columnText(1)), words.columnInt(0));
     }
-    // The id of the word, or nullptr; add() then stores the id of the word last looked up.
-    int64_t* find(std::string_view word) {
+    // The id of the word, or nullptr; addWord() then stores the id of the word last
+    // looked up.
+    int64_t* findWord(std::string_view word) {
         case_.upperInto(word, key_);
         auto it = ids_.find(key_);
         return it == ids_.end() ? nullptr : &it->second;
     }
-    void add(int64_t id) { ids_.emplace(key_, id); }
+    void addWord(int64_t id) { ids_.emplace(key_, id); }
+
+    void addOccurrence(int64_t wordId, int32_t noteId, int32_t position) {
+        auto [it, added] = summaries_.try_emplace({wordId, noteId}, Summary{1, position, position});
+        if (added) return;
+        Summary& summary = it->second;
+        ++summary.occurrences;
+        summary.first = std::min(summary.first, position);
+        summary.last = std::max(summary.last, position);
+    }
+    // Hands the summaries over in key order, which SQLite stores fastest.
+    template <typename F>
+    void forEachSummary(F&& f) const {
+        std::vector<const SummaryMap::value_type*> rows;
+        rows.reserve(summaries_.size());
+        for (const auto& row : summaries_) rows.push_back(&row);
+        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->first < b->first; });
+        for (const auto* row : rows)
+            f(row->first.first, row->first.second, row->second.occurrences, row->second.first,
+              row->second.last);
+    }
 
 private:
+    struct Summary {
+        int64_t occurrences;
+        int32_t first;
+        int32_t last;
+    };
+    struct KeyHash {
+        size_t operator()(const std::pair<int64_t, int32_t>& key) const {
+            return std::hash<int64_t>()(key.first * 1000003 + key.second);
+        }
+    };
+    using SummaryMap = std::unordered_map<std::pair<int64_t, int32_t>, Summary, KeyHash>;
+
     const AnsiCase& case_;
     std::unordered_map<std::string, int64_t> ids_;
     std::string key_;
+    SummaryMap summaries_;
 };
 
 Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon)
     : lexicon_(lexicon), transaction_(lexicon.database()) {
     lexicon_.releaseStatements();
     execSql(lexicon_.database(), "DROP INDEX lex.ByNoteId; DROP INDEX lex.ByWordId;");
-    lexicon_.wordCache_ = std::make_unique<WordCache>(lexicon_);
+    lexicon_.bulk_ = std::make_unique<BulkState>(lexicon_);
 }
 
 // Without finish() the rollback brings the dropped indexes back.
 Lexicon::BulkLoad::~BulkLoad() {
-    lexicon_.wordCache_.reset();
+    lexicon_.bulk_.reset();
     lexicon_.releaseStatements();
 }
 
 void Lexicon::BulkLoad::finish() {
-    lexicon_.wordCache_.reset();
+    auto state = std::move(lexicon_.bulk_);
+    state->forEachSummary(
+        [this](int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first, int32_t last) {
+            lexicon_.summarise(wordId, noteId, occurrences, first, last);
+        });
     lexicon_.releaseStatements();
     execSql(lexicon_.database(), OCCURRENCE_INDEXES_SQL);
     transaction_.commit();
@@ -129,6 +174,7 @@ void Lexicon::releaseStatements() {
     findWord_.reset();
     addWord_.reset();
     addOccurrence_.reset();
+    summarise_.reset();
 }
 
 const std::string& Lexicon::expectedSchema(LexiconTable table) const {
@@ -148,10 +194,10 @@ std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
 }
 
 int64_t Lexicon::FindOrAddWord(std::string_view word) {
-    if (wordCache_) {
-        if (int64_t* id = wordCache_->find(word)) return *id;
+    if (bulk_) {
+        if (int64_t* id = bulk_->findWord(word)) return *id;
         int64_t id = addWord(word);
-        wordCache_->add(id);
+        bulk_->addWord(id);
         return id;
     }
     if (auto id = findWordId(word)) return *id;
@@ -178,6 +224,23 @@ void Lexicon::AddWordOccurrence(int32_t noteId, int32_t position, std::string_vi
     addOccurrence_->reset();
     addOccurrence_->bind(1, noteId).bind(2, wordId).bind(3, position);
     addOccurrence_->step();
+    if (bulk_)
+        bulk_->addOccurrence(wordId, noteId, position);
+    else
+        summarise(wordId, noteId, 1, position, position);
+}
+
+void Lexicon::summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
+                        int32_t last) {
+    if (!summarise_)
+        summarise_ = std::make_unique<SqlStatement>(
+            database(),
+            "INSERT INTO wordnote VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET "
+            "Occurrences = Occurrences + ?3, FirstPosition = min(FirstPosition, ?4), "
+            "LastPosition = max(LastPosition, ?5)");
+    summarise_->reset();
+    summarise_->bind(1, wordId).bind(2, noteId).bind(3, occurrences).bind(4, first).bind(5, last);
+    summarise_->step();
 }
 
 int64_t Lexicon::wordCount() const {

@@ -10,7 +10,8 @@
 
 namespace qb::search {
 
-// The two lexicon tables.
+// The two lexicon tables. The occurrence table comes with `wordnote`, its summary per
+// word and note (occurrences, first and last position), kept in step with it.
 enum class LexiconTable { Words, Occurrences };
 
 // The word index of a book: `wordlist` (one row per distinct word) and `wordlex` (one row
@@ -73,9 +74,12 @@ public:
 private:
     void createTable(LexiconTable table);
     int64_t addWord(std::string_view word);
+    // Adds occurrences of a word in a note to its `wordnote` row.
+    void summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
+                   int32_t last);
 
-    // Upper-cased word -> id, kept only while a BulkLoad runs.
-    class WordCache;
+    // Present while a BulkLoad runs.
+    class BulkState;
 
     int codePage_;
     SqliteConnection db_;
@@ -83,7 +87,8 @@ private:
     std::unique_ptr<SqlStatement> findWord_;
     std::unique_ptr<SqlStatement> addWord_;
     std::unique_ptr<SqlStatement> addOccurrence_;
-    std::unique_ptr<WordCache> wordCache_;
+    std::unique_ptr<SqlStatement> summarise_;
+    std::unique_ptr<BulkState> bulk_;
 };
 
 // Whether a word as delivered goes into the lexicon: 3 to 30 bytes and not a stop word.

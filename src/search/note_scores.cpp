@@ -8,25 +8,21 @@ namespace qb::search {
 
 namespace {
 
-// Only the number of words shapes the statement; the word ids are bound.
+// Only the number of words shapes the statement; the word ids are bound. The first
+// word's notes are read in note order and every other word is looked up per note.
 std::string scoreSql(size_t wordCount) {
-    std::string with = "WITH ";
-    std::string product = "w1.n";
-    std::string joins = " FROM w1";
-    for (size_t k = 1; k <= wordCount; ++k) {
-        const std::string w = "w" + std::to_string(k);
-        const char* extreme = k == 1   ? ", min(WrdPosition) AS pos"
-                              : k == 2 ? ", max(WrdPosition) AS pos"
-                                       : "";
-        with += (k > 1 ? ", " : "") + w + " AS (SELECT NoteId, count(*) AS n" + extreme +
-                " FROM wordlex WHERE WordId = ?" + std::to_string(k) + " GROUP BY NoteId)";
-        if (k == 1) continue;
-        product = "(" + product + " * " + w + ".n) % 4294967296";
-        joins += " JOIN " + w + " ON " + w + ".NoteId = w1.NoteId";
+    std::string product = "s1.Occurrences";
+    std::string joins = " FROM wordnote AS s1";
+    for (size_t k = 2; k <= wordCount; ++k) {
+        const std::string s = "s" + std::to_string(k);
+        product = "(" + product + " * " + s + ".Occurrences) % 4294967296";
+        joins += " JOIN wordnote AS " + s + " ON " + s + ".WordId = ?" + std::to_string(k) +
+                 " AND " + s + ".NoteId = s1.NoteId";
     }
-    const std::string gap = wordCount == 1 ? "w1.pos" : "w1.pos - w2.pos";
-    return with + " SELECT w1.NoteId AS a, " + product + " AS sm, " + gap + " AS cg" + joins +
-           " ORDER BY a";
+    const std::string gap =
+        wordCount == 1 ? "s1.FirstPosition" : "s1.FirstPosition - s2.LastPosition";
+    return "SELECT s1.NoteId AS a, " + product + " AS sm, " + gap + " AS cg" + joins +
+           " WHERE s1.WordId = ?1 ORDER BY a";
 }
 
 }  // namespace

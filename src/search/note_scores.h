@@ -20,9 +20,9 @@ struct NoteScore {
 // `sm` = the product of the words' occurrence counts in the note, `cg` = the smallest
 // position of the first word minus the largest position of the second (the smallest
 // position when there is one word). These are the count and the smallest difference
-// over all combinations of one occurrence of each word, computed from per-word counts
-// and extremes so that no combination is ever formed. `sm` is kept modulo 2^32, all
-// that the 32-bit Ranking uses. Throws SqlError.
+// over all combinations of one occurrence of each word, read from the lexicon's
+// per-note summary `wordnote` so that no combination, and no single occurrence, is ever
+// visited. `sm` is kept modulo 2^32, all that the 32-bit Ranking uses. Throws SqlError.
 std::vector<NoteScore> scoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds);
 
 // The absolute value of the 32-bit product sm × cg, wrapping as 32-bit integers do.

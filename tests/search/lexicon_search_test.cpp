@@ -106,12 +106,12 @@ TEST(LexiconSearch, StopsAfterMoreThanFiveThousandRows) {
 TEST(LexiconSearch, AnSqlFailureIsReportedForThePageView) {
     Lexicon lexicon;
     place(lexicon, 1, "kettle", {1});
-    execSql(lexicon.database(), "DROP TABLE wordlex");
+    execSql(lexicon.database(), "DROP TABLE wordnote");
     auto result = LexiconSearch(lexicon, u"kettle", labelOf);
     EXPECT_FALSE(result.replacesRows);
     ASSERT_TRUE(result.sqlFailure.has_value());
-    EXPECT_NE(result.sqlFailure->sql.find("wordlex"), std::string::npos);
-    EXPECT_NE(result.sqlFailure->message.find("wordlex"), std::string::npos);
+    EXPECT_NE(result.sqlFailure->sql.find("wordnote"), std::string::npos);
+    EXPECT_NE(result.sqlFailure->message.find("wordnote"), std::string::npos);
 }
 
 TEST(NoteScores, RankingIsTheAbsoluteValueOfTheWrapped32BitProduct) {
@@ -126,13 +126,17 @@ TEST(NoteScores, AgreeWithTheLiteralBatchOnGeneratedBooks) {
     std::mt19937 random(20261215);
     const char* vocabulary[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
     for (int book = 0; book < 8; ++book) {
+        // Half the books are filled in one bulk load, which summarises once at the end.
         Lexicon lexicon;
+        std::optional<Lexicon::BulkLoad> bulk;
+        if (book % 2) bulk.emplace(lexicon);
         const int notes = 1 + static_cast<int>(random() % 25);
         for (int32_t note = 1; note <= notes; ++note) {
             const int words = static_cast<int>(random() % 40);
             for (int32_t position = 1; position <= words; ++position)
                 lexicon.AddWordOccurrence(note, position, vocabulary[random() % 6]);
         }
+        if (bulk) bulk->finish();
         for (int query = 0; query < 40; ++query) {
             std::vector<int64_t> ids(1 + random() % 4);
             for (auto& id : ids) id = 1 + static_cast<int64_t>(random() % 7);  // 7: unknown

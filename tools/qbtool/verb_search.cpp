@@ -1,0 +1,123 @@
+// qbtool search [--json] [--lexicon BASE | --scan] BOOK WORDS...: the rows of the lexicon
+// search when index files are named or lie beside the book, else of the scan search.
+#include <iostream>
+
+#include "book_access.h"
+#include "core/code_page.h"
+#include "json_writer.h"
+#include "search/lexicon_files.h"
+#include "search/lexicon_search.h"
+#include "search/rich_text_content.h"
+#include "search/scan_search.h"
+
+namespace qbtool {
+namespace {
+
+using qb::search::SearchHitRecord;
+using qb::search::SearchResult;
+
+std::string searchTextOf(const Args& args) {
+    std::string text;
+    for (size_t i = 1; i < args.positional().size(); ++i)
+        text += (i > 1 ? " " : "") + args.positional()[i];
+    return text;
+}
+
+// Loads the index files; false when they are missing, do not load or hold nothing.
+bool loadLexicon(const Args& args, qb::search::Lexicon& lexicon) {
+    const auto base = args.option("--lexicon");
+    const auto files = base ? qb::search::LexiconFiles{*base + ".qb_wrd", *base + ".qb_lex"}
+                            : qb::search::LexiconFiles::beside(args.positional().front());
+    if (!files.bothExist() || !loadLexiconFiles(lexicon, files)) {
+        if (base) std::cerr << "qbtool: the lexicon files " << *base << ".* do not load\n";
+        return false;
+    }
+    return lexicon.occurrenceCount() > 0;
+}
+
+void writeRecord(JsonWriter& json, const SearchHitRecord& r) {
+    json.key("noteId").value(r.noteId);
+    json.key("rowKind").value(r.rowKind);
+    json.key("ranking").value(r.ranking);
+    json.key("name").value(qb::utf16ToUtf8(r.noteName));
+    json.key("snippet").value(qb::utf16ToUtf8(r.snippet));
+    json.key("ordinal").value(r.ordinal);
+    json.key("searchText").value(qb::utf16ToUtf8(r.searchText));
+    json.key("foundIn").value(r.foundIn);
+}
+
+void printJson(const SearchResult& result, const char* search) {
+    JsonWriter json(std::cout);
+    json.beginObject();
+    json.key("search").value(search);
+    json.key("resultCount").value(result.resultCount);
+    json.key("rows").beginArray();
+    for (const auto& row : result.rows) {
+        json.beginObject();
+        writeRecord(json, row.note);
+        json.key("children").beginArray();
+        for (const auto& hit : row.hits) {
+            json.beginObject();
+            writeRecord(json, hit);
+            json.key("children").beginArray().endArray();
+            json.endObject();
+        }
+        json.endArray();
+        json.endObject();
+    }
+    json.endArray();
+    json.endObject();
+    std::cout << "\n";
+}
+
+void printText(const SearchResult& result, const char* search) {
+    static const char* const places[] = {"name", "extra text 1", "description", "extra text 2",
+                                         "content"};
+    std::cout << search << " search, " << result.resultCount << " results\n";
+    for (const auto& row : result.rows) {
+        const auto& note = row.note;
+        std::cout << qb::utf16ToUtf8(note.noteName) << "  [id " << note.noteId << ", "
+                  << (std::string(search) == "lexicon" ? "ranking " : "hits ") << note.ranking
+                  << ", found in " << places[note.foundIn] << "]\n";
+        for (const auto& hit : row.hits)
+            std::cout << "  " << hit.ordinal << ": " << qb::utf16ToUtf8(hit.snippet) << "\n";
+    }
+}
+
+int run(const Args& args) {
+    if (args.positional().size() < 2) {
+        std::cerr << "qbtool: search needs BOOK and WORDS\n";
+        return kUsage;
+    }
+    int code = kDone;
+    auto book = openBook(args, code);
+    if (!book) return code;
+    const std::u16string text = qb::utf8ToUtf16(searchTextOf(args));
+    qb::search::Lexicon lexicon;
+    const bool useLexicon = !args.flag("--scan") && loadLexicon(args, lexicon);
+    qb::search::RichTextContentReader reader;
+    auto result = useLexicon ? qb::Result<SearchResult>(qb::search::LexiconSearch(
+                                   lexicon, text, qb::search::noteLabelsOf(book->notes)))
+                             : ScanSearch(book->notes, qb::NotePasswordGate{}, reader, text);
+    if (!result) {
+        std::cerr << "qbtool: " << result.error().what() << "\n";
+        return kDamaged;
+    }
+    if (const auto& failure = result.value().sqlFailure) {
+        std::cerr << "qbtool: SQL failed: " << failure->message << "\n" << failure->sql << "\n";
+        return kDamaged;
+    }
+    if (!result.value().replacesRows) std::cerr << "qbtool: too many words, nothing searched\n";
+    const char* search = useLexicon ? "lexicon" : "scan";
+    if (args.flag("--json"))
+        printJson(result.value(), search);
+    else
+        printText(result.value(), search);
+    return kDone;
+}
+
+QBTOOL_VERB("search", "search [--json] [--password TEXT] [--lexicon BASE | --scan] BOOK WORDS...",
+            {"--password", "--lexicon"}, run);
+
+}  // namespace
+}  // namespace qbtool
