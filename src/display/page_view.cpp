@@ -42,6 +42,13 @@ void TkaruRichView::setAllowSelection(bool allow) {
     }
 }
 
+void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
+    QTextDocument* previous = document();
+    page->setParent(this);
+    setDocument(page.release());
+    if (previous && previous->parent() == this) previous->deleteLater();
+}
+
 int TkaruRichView::scrollPosition() const {
     return verticalScrollBar()->value();
 }
