@@ -62,14 +62,14 @@ void TMainReaderForm::vstFocusChanged(NoteNode* node) {
             PageLoading = false;
             break;
         case nkNotebook:
-            showOnlyPanel(panelNotebook_);
+            showNotebook(*node);
             break;
         case nkDrawing:
-            showOnlyPanel(panelDrawing_);
+            showDrawing(note);
             break;
         case nkDoodle:
         case nkImage:
-            showOnlyPanel(panelImage_);
+            showPicture(note);
             break;
         default:
             break;  // a note that shows nothing leaves the page as it was
