@@ -212,8 +212,12 @@ void DocumentBuilder::build() {
     }
     doc_.rootFrame()->setFrameFormat(root);
     QTextCursor cursor(&doc_);
+    // One edit block: the layout catches up once at the end instead of after every
+    // insertion, which made long pages quadratic.
+    cursor.beginEditBlock();
     fill(cursor, doc, true);
     if (doc.endCheckpoint) anchor(cursor, *doc.endCheckpoint);
+    cursor.endEditBlock();
 }
 
 // `fresh`: the cursor stands in an empty block that the first paragraph takes over.
