@@ -16,6 +16,9 @@ inline constexpr int kMaxRtfGroupDepth = 1024;
 inline constexpr int kMaxTableNesting = 64;
 // Pixels of a doodle picture (a 16384 x 16384 picture, 1 GiB of pixels).
 inline constexpr int64_t kMaxDoodlePixels = int64_t{1} << 28;
+// Items of one rich-text document, and slots of one table's cell grid.
+inline constexpr size_t kMaxRichTextItems = size_t{1} << 22;
+inline constexpr int64_t kMaxTableSlots = int64_t{1} << 20;
 // Whatever a single unpacked stream may grow to.
 inline constexpr size_t kMaxUnpackedSize = size_t{1} << 31;
 // Pictures: the side and the area a decoded picture (or one of its layers) may have.

@@ -1,27 +1,32 @@
-// qbtool render BOOK NOTEID OUT.png [--scale S]: a drawing note painted into a picture.
-#include <QGuiApplication>
-#include <cstdlib>
+// qbtool render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png: draws a note as the
+// reader shows it into a PNG file.
+#include <QApplication>
 #include <iostream>
+#include <map>
 
 #include "book_access.h"
-#include "drawing/painter/block_painter.h"
+#include "qt_note_renderer.h"
+#include "verb.h"
 
 namespace qbtool {
 namespace {
 
-int render(const qb::NoteNode& node, const std::string& out, double scale) {
-    if (node.record.Kind != qb::nkDrawing) {
-        std::cerr << "qbtool: render draws drawing notes only so far\n";
-        return kUsage;
+std::map<int32_t, NoteRenderer>& renderers() {
+    static std::map<int32_t, NoteRenderer> all;
+    return all;
+}
+
+std::optional<QSize> parseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    try {
+        QSize size(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1)));
+        if (size.width() < 1 || size.height() < 1 || size.width() > 8000 || size.height() > 8000)
+            return std::nullopt;
+        return size;
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
-    qb::drawing::BlockDocument document;
-    document.ReadWithFallbacks(node.record.ContentStream, 0);
-    QImage image = qb::drawing::renderDocument(document, scale);
-    if (image.isNull() || !image.save(QString::fromStdString(out), "PNG")) {
-        std::cerr << "qbtool: cannot write the picture " << out << "\n";
-        return kUsage;
-    }
-    return kDone;
 }
 
 int run(const Args& args) {
@@ -29,39 +34,59 @@ int run(const Args& args) {
         std::cerr << "qbtool: render needs BOOK, NOTEID and OUT.png\n";
         return kUsage;
     }
-    double scale = 1;
-    int32_t id = 0;
-    try {
-        id = std::stoi(args.positional()[1]);
-        if (auto s = args.option("--scale")) scale = std::stod(*s);
-    } catch (const std::exception&) {
-        std::cerr << "qbtool: NOTEID and --scale must be numbers\n";
-        return kUsage;
-    }
-    if (!(scale > 0 && scale <= 16)) {
-        std::cerr << "qbtool: --scale must lie in (0, 16]\n";
+    const auto size = parseSize(args.option("--size").value_or("800x600"));
+    if (!size) {
+        std::cerr << "qbtool: --size must be WIDTHxHEIGHT, each 1 to 8000\n";
         return kUsage;
     }
     int code = kDone;
     auto book = openBook(args, code);
     if (!book) return code;
+    int32_t id = 0;
+    try {
+        id = std::stoi(args.positional()[1]);
+    } catch (const std::exception&) {
+        std::cerr << "qbtool: NOTEID must be a number\n";
+        return kUsage;
+    }
     const qb::NoteNode* node = book->notes.FindNoteById(id);
     if (!node) {
         std::cerr << "qbtool: no note with id " << id << "\n";
         return kUsage;
     }
-    // Glyph outlines need the font system; no display is needed for it.
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    auto renderer = renderers().find(node->record.Kind);
+    if (renderer == renderers().end()) {
+        std::cerr << "qbtool: notes of kind " << node->record.Kind << " cannot be rendered\n";
+        return kUsage;
+    }
+    ensureQtApplication();
+    std::vector<std::string> problems;
+    QImage image = renderer->second(*book, *node, *size, problems);
+    for (const auto& problem : problems) std::cerr << "qbtool: " << problem << "\n";
+    if (image.isNull() || !image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
+        std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
+        return kDamaged;
+    }
+    return problems.empty() ? kDone : kDamaged;
+}
+
+QBTOOL_VERB("render", "render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png",
+            {"--password", "--size"}, run);
+
+}  // namespace
+
+void ensureQtApplication() {
     static int argc = 1;
     static char name[] = "qbtool";
     static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    return render(*node, args.positional()[2], scale);
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
 }
 
-QBTOOL_VERB("render", "render [--password TEXT] [--scale S] BOOK NOTEID OUT.png",
-            {"--password", "--scale"}, run);
+bool registerNoteRenderer(int32_t kind, NoteRenderer renderer) {
+    renderers().emplace(kind, renderer);
+    return true;
+}
 
-}  // namespace
 }  // namespace qbtool

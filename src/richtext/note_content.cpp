@@ -1,0 +1,27 @@
+#include "richtext/note_content.h"
+
+#include <vector>
+
+#include "book/packed_stream.h"
+#include "richtext/rtf_reader.h"
+
+namespace qb::rich {
+
+void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page) {
+    if (stream.empty()) return;
+    if (format == kFormatRtf) return insertRtf(page, stream);
+    if (format != kFormatPackedRvf) return insertRvf(page, stream);
+    std::vector<uint8_t> unpacked;
+    UnpackContent(stream, unpacked);  // on failure `unpacked` holds the stored bytes
+    insertRvf(page, unpacked);
+}
+
+RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent) {
+    RichPage page;
+    page.styles = StyleSheet::pageDefaults();
+    LoadNoteContent(format, stream, page);
+    applyZoom(page.styles, zoomPercent);
+    return page;
+}
+
+}  // namespace qb::rich

@@ -1,0 +1,436 @@
+#include "richtext/qt/rich_text_document.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QTextTable>
+#include <QUrl>
+
+#include "core/code_page.h"
+#include "pictures/picture_decoder.h"
+#include "richtext/text_export.h"
+
+namespace qb::rich {
+
+namespace {
+
+QColor qColor(int32_t color, QRgb fallback) {
+    return QColor::fromRgb(rgbOfColor(color, fallback & 0xFFFFFF));
+}
+
+QString qText(const std::u16string& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString qUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Draws a control as a framed box with its class name, until the display layer puts a
+// widget there.
+class ControlPlaceholder : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override {
+        QSizeF size = format.property(kControlSizeProperty).toSizeF();
+        return size.isEmpty() ? QSizeF(80, 20) : size;
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
+                    const QTextFormat& format) override {
+        painter->save();
+        painter->setPen(QColor(0x80, 0x80, 0x80));
+        painter->setBrush(QColor(0xF0, 0xF0, 0xF0));
+        painter->drawRect(rect.adjusted(0, 0, -1, -1));
+        if (rect.height() >= 12) {
+            QFont font = painter->font();
+            font.setPixelSize(10);
+            painter->setFont(font);
+            painter->drawText(rect, Qt::AlignCenter | Qt::TextWrapAnywhere,
+                              format.property(kControlClassProperty).toString());
+        }
+        painter->restore();
+    }
+};
+
+QImage placeholderImage(int width, int height) {
+    QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32);
+    image.fill(QColor(0xE0, 0xE0, 0xE0));
+    QPainter p(&image);
+    p.setPen(QColor(0x80, 0x80, 0x80));
+    p.drawRect(0, 0, image.width() - 1, image.height() - 1);
+    return image;
+}
+
+int extraInt(const Item& item, std::string_view key) {
+    const std::string* value = item.extra(key);
+    if (!value) return 0;
+    try {
+        return std::stoi(*value);
+    } catch (...) {
+        return 0;
+    }
+}
+
+QTextCharFormat::VerticalAlignment verticalAlignment(int vAlign) {
+    switch (vAlign) {
+        case 1:
+        case 4:
+            return QTextCharFormat::AlignMiddle;
+        case 2:
+            return QTextCharFormat::AlignTop;
+        case 3:
+            return QTextCharFormat::AlignBottom;
+        default:
+            return QTextCharFormat::AlignBaseline;
+    }
+}
+
+class DocumentBuilder {
+public:
+    DocumentBuilder(const RichPage& page, const BridgeOptions& options, QTextDocument& doc)
+        : page_(page), options_(options), doc_(doc) {}
+
+    void build();
+
+private:
+    void fill(QTextCursor& cursor, const Document& document, bool fresh);
+    void item(QTextCursor& cursor, const Item& item, int index);
+    void table(QTextCursor& cursor, const Table& table);
+    void image(QTextCursor& cursor, const QImage& image, const Item& item, int vAlign);
+    void rule(QTextCursor& cursor, QColor color, int width);
+    QTextCharFormat charFormat(int style) const;
+    QTextBlockFormat blockFormat(int para) const;
+    void anchor(QTextCursor& cursor, const Checkpoint& checkpoint);
+
+    const RichPage& page_;
+    const BridgeOptions& options_;
+    QTextDocument& doc_;
+    int resources_ = 0;
+};
+
+QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
+    const TextStyle& s = page_.styles.textStyle(styleNo);
+    QTextCharFormat f;
+    f.setFontFamilies({qUtf8(s.fontName)});
+    f.setFontPointSize(std::max(s.size, 1));
+    f.setFontWeight(s.bold() ? QFont::Bold : QFont::Normal);
+    f.setFontItalic(s.italic());
+    f.setFontUnderline(s.underline());
+    f.setFontStrikeOut(s.strikeOut());
+    f.setFontOverline(s.overline);
+    if (s.allCaps) f.setFontCapitalization(QFont::AllUppercase);
+    if (s.charScale != 100 && s.charScale > 0) f.setFontStretch(std::clamp(s.charScale, 1, 4000));
+    if (s.charSpacing)
+        f.setFontLetterSpacingType(QFont::AbsoluteSpacing), f.setFontLetterSpacing(s.charSpacing);
+    f.setForeground(qColor(s.color, 0x000000));
+    if (isColorSet(s.backColor)) f.setBackground(qColor(s.backColor, 0xFFFFFF));
+    if (s.subSuper == SubSuper::Subscript) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (s.subSuper == SubSuper::Superscript)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    return f;
+}
+
+QTextBlockFormat DocumentBuilder::blockFormat(int paraNo) const {
+    const ParaStyle& p = page_.styles.paraStyle(paraNo);
+    QTextBlockFormat f;
+    switch (p.alignment) {
+        case Alignment::Left:
+            f.setAlignment(Qt::AlignLeft);
+            break;
+        case Alignment::Right:
+            f.setAlignment(Qt::AlignRight);
+            break;
+        case Alignment::Center:
+            f.setAlignment(Qt::AlignHCenter);
+            break;
+        case Alignment::Justify:
+            f.setAlignment(Qt::AlignJustify);
+            break;
+    }
+    f.setLeftMargin(p.leftIndent);
+    f.setRightMargin(p.rightIndent);
+    f.setTextIndent(p.firstIndent);
+    f.setTopMargin(p.spaceBefore);
+    f.setBottomMargin(p.spaceAfter);
+    switch (p.lineSpacingType) {
+        case 0:
+            if (p.lineSpacing >= 50 && p.lineSpacing != 100)
+                f.setLineHeight(p.lineSpacing, QTextBlockFormat::ProportionalHeight);
+            break;
+        case 1:
+            f.setLineHeight(p.lineSpacing, QTextBlockFormat::LineDistanceHeight);
+            break;
+        case 2:
+            f.setLineHeight(p.lineSpacing, QTextBlockFormat::MinimumHeight);
+            break;
+        case 3:
+            f.setLineHeight(p.lineSpacing, QTextBlockFormat::FixedHeight);
+            break;
+    }
+    if (isColorSet(p.backColor)) f.setBackground(qColor(p.backColor, 0xFFFFFF));
+    QList<QTextOption::Tab> tabs;
+    for (const auto& t : p.tabs)
+        tabs.append(QTextOption::Tab(t.position, t.align == 1   ? QTextOption::RightTab
+                                                 : t.align == 2 ? QTextOption::CenterTab
+                                                                : QTextOption::LeftTab));
+    if (!tabs.isEmpty()) f.setTabPositions(tabs);
+    return f;
+}
+
+void DocumentBuilder::build() {
+    const Document& doc = page_.document;
+    QTextFrameFormat root = doc_.rootFrame()->frameFormat();
+    Layout layout = doc.layout.value_or(Layout{options_.leftMargin, options_.rightMargin,
+                                               options_.topMargin, options_.bottomMargin, 0, 0, 0});
+    root.setLeftMargin(layout.leftMargin);
+    root.setRightMargin(layout.rightMargin);
+    root.setTopMargin(layout.topMargin);
+    root.setBottomMargin(layout.bottomMargin);
+    if (doc.background) {
+        if (isColorSet(doc.background->color))
+            root.setBackground(qColor(doc.background->color, 0xFFFFFF));
+        QImage picture = decodeItemPicture(doc.background->className, doc.background->picture);
+        if (!picture.isNull() && doc.background->style != 0) root.setBackground(QBrush(picture));
+    }
+    doc_.rootFrame()->setFrameFormat(root);
+    QTextCursor cursor(&doc_);
+    fill(cursor, doc, true);
+    if (doc.endCheckpoint) anchor(cursor, *doc.endCheckpoint);
+}
+
+// `fresh`: the cursor stands in an empty block that the first paragraph takes over.
+void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool fresh) {
+    for (size_t i = 0; i < document.items.size(); ++i) {
+        const Item& it = document.items[i];
+        if (it.startsParagraph) {
+            QTextBlockFormat block = blockFormat(it.paraNo);
+            if (it.pageBreakBefore) {
+                if (!fresh) cursor.insertBlock();
+                rule(cursor, QColor(Qt::red), 1);
+                cursor.insertBlock(block, charFormat(0));
+                block.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+                cursor.setBlockFormat(block);
+            } else if (fresh) {
+                cursor.setBlockFormat(block);
+            } else {
+                cursor.insertBlock(block, charFormat(0));
+            }
+            fresh = false;
+        } else if (it.startsLine) {
+            cursor.insertText(QString(QChar::LineSeparator));
+        }
+        fresh = false;
+        if (it.checkpoint) anchor(cursor, *it.checkpoint);
+        item(cursor, it, static_cast<int>(i));
+        if (it.kind == ItemKind::Table || it.kind == ItemKind::Break) fresh = true;
+    }
+}
+
+void DocumentBuilder::anchor(QTextCursor& cursor, const Checkpoint& checkpoint) {
+    QTextCharFormat f = cursor.charFormat();
+    f.setAnchor(true);
+    f.setAnchorNames({qUtf8(checkpoint.name)});
+    cursor.insertText(QString(QChar(0x200B)), f);
+}
+
+void DocumentBuilder::rule(QTextCursor& cursor, QColor color, int width) {
+    QTextBlockFormat f;
+    f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                  QTextLength(QTextLength::PercentageLength, 100));
+    f.setBackground(color);
+    f.setTopMargin(2);
+    f.setBottomMargin(2);
+    f.setLineHeight(std::max(width, 1), QTextBlockFormat::MinimumHeight);
+    cursor.setBlockFormat(f);
+}
+
+void DocumentBuilder::image(QTextCursor& cursor, const QImage& picture, const Item& it,
+                            int vAlign) {
+    QString name = QStringLiteral("rich-text-picture:%1").arg(resources_++);
+    QImage shown = picture.isNull() ? placeholderImage(32, 32) : picture;
+    doc_.addResource(QTextDocument::ImageResource, QUrl(name), shown);
+    QTextImageFormat f;
+    f.setName(name);
+    int width = extraInt(it, "width"), height = extraInt(it, "height");
+    f.setWidth(width > 0 ? width : shown.width());
+    f.setHeight(height > 0 ? height : shown.height());
+    f.setVerticalAlignment(verticalAlignment(vAlign));
+    if (isLink(it, page_.styles)) {
+        f.setAnchor(true);
+        f.setAnchorHref(qUtf8(linkTarget(it, page_.styles)));
+    }
+    cursor.insertImage(f);
+}
+
+void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
+    switch (it.kind) {
+        case ItemKind::Text: {
+            QTextCharFormat f = charFormat(it.styleNo);
+            if (isLink(it, page_.styles)) {
+                f.setAnchor(true);
+                f.setAnchorHref(qUtf8(linkTarget(it, page_.styles)));
+            }
+            cursor.insertText(qText(itemText(it, page_.styles.textStyle(it.styleNo).charset)), f);
+            return;
+        }
+        case ItemKind::Tab:
+            cursor.insertText(QStringLiteral("\t"), charFormat(it.styleNo));
+            return;
+        case ItemKind::Break: {
+            const auto& b = std::get<BreakLine>(it.payload);
+            return rule(cursor, qColor(b.color, 0x808080), b.width);
+        }
+        case ItemKind::Picture:
+        case ItemKind::HotPicture: {
+            const auto& p = std::get<Picture>(it.payload);
+            return image(cursor, p.bodySaved ? decodeItemPicture(p.className, p.data) : QImage(),
+                         it, p.vAlign);
+        }
+        case ItemKind::Bullet:
+        case ItemKind::Hotspot: {
+            const auto& i = std::get<ImageListImage>(it.payload);
+            QImage picture =
+                options_.imageList ? options_.imageList(i.imageListTag, i.imageIndex) : QImage();
+            return image(cursor, picture.isNull() ? placeholderImage(16, 16) : picture, it, 0);
+        }
+        case ItemKind::Control: {
+            const auto& c = std::get<Control>(it.payload);
+            QTextCharFormat f;
+            f.setObjectType(kControlObjectType);
+            f.setProperty(kControlClassProperty, qUtf8(c.className));
+            f.setProperty(kControlItemProperty, index);
+            f.setProperty(kControlSizeProperty,
+                          QSizeF(c.width > 0 ? c.width : 80, c.height > 0 ? c.height : 20));
+            f.setVerticalAlignment(verticalAlignment(c.vAlign));
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), f);
+            return;
+        }
+        case ItemKind::ListMarker: {
+            const auto& m = std::get<ListMarker>(it.payload);
+            QTextBlockFormat block = cursor.blockFormat();
+            if (m.listNo >= 0 && static_cast<size_t>(m.listNo) < page_.styles.listStyles.size()) {
+                const auto& levels = page_.styles.listStyles[m.listNo].levels;
+                if (m.level >= 0 && static_cast<size_t>(m.level) < levels.size()) {
+                    block.setLeftMargin(levels[m.level].leftIndent);
+                    block.setTextIndent(levels[m.level].markerIndent - levels[m.level].leftIndent);
+                }
+            }
+            cursor.setBlockFormat(block);
+            cursor.insertText(qText(m.text) + QStringLiteral(" "), charFormat(0));
+            return;
+        }
+        case ItemKind::Table:
+            return table(cursor, *it.table());
+        case ItemKind::Label:
+        case ItemKind::Sequence:
+        case ItemKind::NoteReference:
+        case ItemKind::Footnote:
+        case ItemKind::Endnote: {
+            const Label& l = *it.label();
+            QTextCharFormat f = charFormat(l.textStyle);
+            if (it.kind == ItemKind::Footnote || it.kind == ItemKind::Endnote ||
+                it.kind == ItemKind::NoteReference)
+                f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            cursor.insertText(qUtf8(l.text), f);
+            return;
+        }
+    }
+}
+
+void DocumentBuilder::table(QTextCursor& cursor, const Table& t) {
+    if (t.rowCount <= 0 || t.columnCount <= 0) return;
+    QTextTableFormat f;
+    f.setBorder(t.borderWidth);
+    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(qColor(t.borderColor, 0x000000));
+    f.setCellSpacing(t.cellBorderWidth > 0 || t.borderWidth > 0 ? t.cellHSpacing : 0);
+    f.setCellPadding(std::max(t.cellHPadding, t.cellVPadding) + t.cellBorderWidth);
+    if (isColorSet(t.color)) f.setBackground(qColor(t.color, 0xFFFFFF));
+    if (t.bestWidth > 0) f.setWidth(QTextLength(QTextLength::FixedLength, t.bestWidth));
+    if (t.bestWidth < 0) f.setWidth(QTextLength(QTextLength::PercentageLength, -t.bestWidth));
+    QList<QTextLength> widths(t.columnCount, QTextLength());
+    for (const auto& cell : t.cells) {
+        if (cell.colSpan != 1 || cell.bestWidth == 0 || cell.column >= t.columnCount) continue;
+        widths[cell.column] = cell.bestWidth > 0
+                                  ? QTextLength(QTextLength::FixedLength, cell.bestWidth)
+                                  : QTextLength(QTextLength::PercentageLength, -cell.bestWidth);
+    }
+    f.setColumnWidthConstraints(widths);
+    QTextTable* table = cursor.insertTable(t.rowCount, t.columnCount, f);
+    for (const auto& cell : t.cells)
+        if (cell.colSpan > 1 || cell.rowSpan > 1)
+            table->mergeCells(cell.row, cell.column, cell.rowSpan, cell.colSpan);
+    for (const auto& cell : t.cells) {
+        QTextTableCell qcell = table->cellAt(cell.row, cell.column);
+        if (!qcell.isValid()) continue;
+        QTextTableCellFormat cf = qcell.format().toTableCellFormat();
+        if (isColorSet(cell.color)) cf.setBackground(qColor(cell.color, 0xFFFFFF));
+        if (t.cellBorderWidth > 0) {
+            cf.setBorder(t.cellBorderWidth);
+            cf.setBorderBrush(qColor(
+                isColorSet(cell.borderColor) ? cell.borderColor : t.cellBorderColor, 0x000000));
+            cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        }
+        int vAlign = cell.vAlign == 3 && cell.row < static_cast<int>(t.rowVAlign.size())
+                         ? t.rowVAlign[cell.row]
+                         : cell.vAlign;
+        cf.setVerticalAlignment(vAlign == 1   ? QTextCharFormat::AlignMiddle
+                                : vAlign == 2 ? QTextCharFormat::AlignBottom
+                                              : QTextCharFormat::AlignTop);
+        qcell.setFormat(cf);
+        QTextCursor inner = qcell.firstCursorPosition();
+        fill(inner, *cell.document, true);
+    }
+    cursor.setPosition(table->lastPosition() + 1);
+}
+
+}  // namespace
+
+QImage decodeItemPicture(const std::string& className, const std::vector<uint8_t>& data) {
+    if (data.empty()) return {};
+    QImage image = QImage::fromData(data.data(), static_cast<int>(data.size()));
+    if (!image.isNull()) return image;
+    auto decoded = decodePictureOfClass(className, data);
+    return decoded.ok() ? decoded.value() : QImage();
+}
+
+std::unique_ptr<QTextDocument> buildTextDocument(const RichPage& page,
+                                                 const BridgeOptions& options) {
+    auto doc = std::make_unique<QTextDocument>();
+    doc->setUndoRedoEnabled(false);
+    doc->setDocumentMargin(0);
+    auto* handler = new ControlPlaceholder(doc.get());
+    doc->documentLayout()->registerHandler(kControlObjectType, handler);
+    const TextStyle& normal = page.styles.textStyle(0);
+    QFont font(qUtf8(normal.fontName));
+    font.setPointSize(std::max(normal.size, 1));
+    doc->setDefaultFont(font);
+    DocumentBuilder(page, options, *doc).build();
+    return doc;
+}
+
+QImage renderPage(const RichPage& page, int width, const BridgeOptions& options) {
+    auto doc = buildTextDocument(page, options);
+    doc->setTextWidth(width);
+    int height = std::max(1, static_cast<int>(std::ceil(doc->size().height())));
+    QImage image(std::max(width, 1), height, QImage::Format_ARGB32);
+    QColor background = Qt::white;
+    if (page.document.background && isColorSet(page.document.background->color))
+        background = qColor(page.document.background->color, 0xFFFFFF);
+    image.fill(background);
+    QPainter painter(&image);
+    doc->drawContents(&painter);
+    return image;
+}
+
+}  // namespace qb::rich
+
+#include "rich_text_document.moc"

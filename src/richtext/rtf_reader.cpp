@@ -1,0 +1,1012 @@
+#include "richtext/rtf_reader.h"
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/byte_writer.h"
+#include "core/code_page.h"
+#include "core/error.h"
+#include "core/limits.h"
+#include "richtext/rtf_table_builder.h"
+#include "richtext/rtf_tokenizer.h"
+
+namespace qb::rich {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+// Destinations whose text is never shown; groups that start with them are skipped.
+constexpr std::string_view kSkipped[] = {"stylesheet",
+                                         "info",
+                                         "header",
+                                         "headerl",
+                                         "headerr",
+                                         "headerf",
+                                         "footer",
+                                         "footerl",
+                                         "footerr",
+                                         "footerf",
+                                         "footnote",
+                                         "ftnsep",
+                                         "ftnsepc",
+                                         "ftncn",
+                                         "aftnsep",
+                                         "aftnsepc",
+                                         "aftncn",
+                                         "listtable",
+                                         "listoverridetable",
+                                         "rsidtbl",
+                                         "xmlnstbl",
+                                         "generator",
+                                         "themedata",
+                                         "colorschememapping",
+                                         "latentstyles",
+                                         "datastore",
+                                         "defchp",
+                                         "defpap",
+                                         "pgdsctbl",
+                                         "mmathPr",
+                                         "nonshppict",
+                                         "nonesttables",
+                                         "objdata",
+                                         "objclass",
+                                         "shpinst",
+                                         "pn",
+                                         "pnseclvl",
+                                         "annotation",
+                                         "atnid",
+                                         "atnauthor",
+                                         "xe",
+                                         "tc",
+                                         "template",
+                                         "userprops",
+                                         "docvar",
+                                         "revtbl",
+                                         "filetbl",
+                                         "pgptbl",
+                                         "protusertbl",
+                                         "fchars",
+                                         "lchars",
+                                         "author",
+                                         "operator",
+                                         "title",
+                                         "subject",
+                                         "keywords",
+                                         "comment",
+                                         "doccomm",
+                                         "company"};
+
+bool isSkipped(std::string_view word) {
+    return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
+}
+
+const std::unordered_map<std::string_view, char16_t>& specialCharacters() {
+    static const std::unordered_map<std::string_view, char16_t> kMap{
+        {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
+        {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
+        {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
+        {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
+        {"zwbo", u'\u200B'},      {"ltrmark", u'\u200E'}, {"rtlmark", u'\u200F'},
+        {"chftn", u'*'}};
+    return kMap;
+}
+
+// A font's code page: its own \cpg, else its character set, else the document's.
+int codePageOfFontCharset(int charset, int ansiCodePage) {
+    switch (charset) {
+        case 0:
+            return 1252;
+        case 1:
+            return ansiCodePage;
+        case 2:
+            return 0;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return charset < 0 ? ansiCodePage : codePageOfCharset(charset);
+    }
+}
+
+struct Font {
+    std::string name;
+    int charset = -1;
+    int codePage = 0;
+};
+
+struct CharFormat {
+    int font = -1;
+    int halfPoints = 24;
+    uint8_t style = 0;
+    bool hidden = false;
+    int color = 0;
+    int background = 0;
+    SubSuper subSuper = SubSuper::Normal;
+};
+
+struct Border {
+    int style = 0;
+    int width = 0;
+    int color = 0;
+};
+
+struct ParaFormat {
+    Alignment alignment = Alignment::Left;
+    int left = 0, right = 0, first = 0, before = 0, after = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    int shading = 0;
+    Border border;
+    std::vector<TabStop> tabs;
+    int nextTabAlign = 0;
+    bool inTable = false;
+    int depth = 0;  // \itap
+};
+
+enum class Dest : uint8_t {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Instruction,
+    Picture,
+    Bookmark,
+    UprAnsi
+};
+
+struct State {
+    CharFormat chr;
+    ParaFormat para;
+    int uc = 1;
+    Dest dest = Dest::Text;
+    std::string link;
+    bool nestedRowProperties = false;
+    size_t fieldDepth = 0;
+};
+
+struct PictureData {
+    std::string className = "TMetafile";
+    std::string hex;
+    std::string binary;
+    bool dib = false;
+    int goalWidth = 0, goalHeight = 0, width = 0, height = 0;
+    int scaleX = 100, scaleY = 100;
+};
+
+// Where a border word applies.
+enum class BorderTarget : uint8_t { Paragraph, Row, Cell };
+
+class RtfReader {
+public:
+    RtfReader(std::span<const uint8_t> bytes, RichPage& page)
+        : in_(bytes), tokens_(in_), page_(page) {}
+
+    void read();
+
+private:
+    void readTokens();
+    // --- tokens ---
+    void groupStart();
+    void groupEnd();
+    void word(const RtfToken& t);
+    void symbol(uint8_t c);
+    void byte(uint8_t c, bool escaped);
+    bool destinationWord(const RtfToken& t);
+    bool characterWord(const RtfToken& t);
+    bool paragraphWord(const RtfToken& t);
+    bool tableWord(const RtfToken& t);
+    void fontTableWord(const RtfToken& t);
+
+    // --- output ---
+    Document& target();
+    void syncTables(size_t wanted);
+    void closeTable();
+    void emitUnit(char16_t unit);
+    void emitBytes(uint8_t c);
+    void prepareRun();
+    void decodePending();
+    void flushRun();
+    Item& appendItem(ItemKind kind, ItemPayload payload);
+    void endParagraph(bool forCell);
+    void finishParagraph(bool forCell);
+    void endCell(size_t depth);
+    void endRow(size_t depth);
+    void finishPicture();
+    void finishBookmark();
+    void startFieldResult();
+    TextStyle currentTextStyle() const;
+    ParaStyle currentParaStyle() const;
+    int32_t colorAt(int index, int32_t fallback) const;
+    int currentCodePage() const;
+    size_t wantedDepth() const;
+    void warn(std::string message) {
+        page_.diagnostics.push_back({tokens_.position(), std::move(message)});
+    }
+
+    ByteReader in_;
+    RtfTokenizer tokens_;
+    RichPage& page_;
+    State st_;
+    std::vector<State> stack_;
+    bool groupJustStarted_ = false;
+    bool ignorable_ = false;
+    int ucSkip_ = 0;
+
+    int ansiCodePage_ = 1252;
+    int defaultFont_ = 0;
+    std::map<int, Font> fonts_;
+    int fontEntry_ = 0;
+    std::vector<int32_t> colors_;
+    bool colorTableSeen_ = false;
+    bool colorStarted_ = false;
+    int red_ = 0, green_ = 0, blue_ = 0;
+
+    std::string pendingBytes_;
+    int pendingCodePage_ = 0;
+    std::u16string pendingText_;
+    bool runStyleKnown_ = false;
+    bool formatDirty_ = true;
+    int runStyle_ = 0;
+    std::string runLink_;
+
+    bool newParagraph_ = true;
+    bool newLine_ = false;
+    bool pageBreak_ = false;
+    size_t paraStart_ = 0;
+    std::optional<Checkpoint> pendingCheckpoint_;
+    std::string bookmark_;
+
+    std::vector<std::string> fields_;  // instruction texts of the open fields
+    PictureData picture_;
+    std::vector<std::unique_ptr<RtfTableBuilder>> tables_;
+    RtfRowDef rowDef_, nestedRowDef_;
+    RtfCellDef cellDef_;
+    BorderTarget borderTarget_ = BorderTarget::Paragraph;
+};
+
+void RtfReader::read() {
+    try {
+        readTokens();
+    } catch (const Error& e) {
+        page_.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+    }
+    if (!stack_.empty())
+        warn("the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
+    st_.dest = Dest::Text;
+    flushRun();
+    if (!newParagraph_) endParagraph(false);
+    syncTables(0);
+    if (pendingCheckpoint_) page_.document.endCheckpoint = std::move(pendingCheckpoint_);
+}
+
+void RtfReader::readTokens() {
+    for (;;) {
+        RtfToken t = tokens_.next();
+        if (t.kind == RtfToken::End) break;
+        if (ucSkip_ > 0 && t.kind != RtfToken::GroupStart && t.kind != RtfToken::GroupEnd) {
+            --ucSkip_;
+            if (t.kind == RtfToken::Word && t.word == "bin") tokens_.binary(t.parameter);
+            continue;
+        }
+        ucSkip_ = 0;
+        switch (t.kind) {
+            case RtfToken::GroupStart:
+                groupStart();
+                continue;
+            case RtfToken::GroupEnd:
+                groupEnd();
+                break;
+            case RtfToken::Word:
+                word(t);
+                break;
+            case RtfToken::Symbol:
+                symbol(t.byte);
+                break;
+            case RtfToken::HexByte:
+                byte(t.byte, true);
+                break;
+            case RtfToken::Byte:
+                byte(t.byte, false);
+                break;
+            case RtfToken::End:
+                break;
+        }
+        // "{\*\word": the destination word still counts as the group's first.
+        if (t.kind != RtfToken::Symbol || t.byte != '*') groupJustStarted_ = false;
+    }
+}
+
+void RtfReader::groupStart() {
+    if (stack_.size() >= static_cast<size_t>(limits::kMaxRtfGroupDepth))
+        throw Error(ErrorCode::LimitExceeded, tokens_.position(), "RTF groups nest too deeply");
+    stack_.push_back(st_);
+    groupJustStarted_ = true;
+    ignorable_ = false;
+}
+
+void RtfReader::groupEnd() {
+    if (stack_.empty()) return;  // a stray brace: ignored
+    State inner = st_;
+    if (inner.dest == Dest::Picture && stack_.back().dest != Dest::Picture) finishPicture();
+    if (inner.dest == Dest::Bookmark && stack_.back().dest != Dest::Bookmark) finishBookmark();
+    st_ = stack_.back();
+    stack_.pop_back();
+    if (fields_.size() > st_.fieldDepth && inner.fieldDepth > st_.fieldDepth)
+        fields_.resize(st_.fieldDepth);
+    formatDirty_ = true;
+}
+
+void RtfReader::symbol(uint8_t c) {
+    switch (c) {
+        case '*':
+            ignorable_ = true;
+            return;
+        case '~':
+            return emitUnit(u'\u00A0');
+        case '-':
+            return emitUnit(u'\u00AD');
+        case '_':
+            return emitUnit(u'\u2011');
+        case '\\':
+        case '{':
+        case '}':
+            return byte(c, true);
+        default:
+            return;  // \: \| and others carry nothing to show
+    }
+}
+
+void RtfReader::byte(uint8_t c, bool escaped) {
+    switch (st_.dest) {
+        case Dest::Skip:
+        case Dest::UprAnsi:
+            return;
+        case Dest::FontTable:
+            if (c == ';' && !escaped)
+                fonts_[fontEntry_].name =
+                    utf16ToUtf8(decodeCodePage(fonts_[fontEntry_].name, 1252));
+            else if (c != ';')
+                fonts_[fontEntry_].name.push_back(static_cast<char>(c));
+            return;
+        case Dest::ColorTable:
+            if (c == ';') {
+                colors_.push_back(colorStarted_ ? red_ | (green_ << 8) | (blue_ << 16)
+                                                : kColorDefault);
+                colorStarted_ = false;
+                red_ = green_ = blue_ = 0;
+            }
+            return;
+        case Dest::Instruction:
+            if (!fields_.empty()) fields_.back().push_back(static_cast<char>(c));
+            return;
+        case Dest::Bookmark:
+            bookmark_.push_back(static_cast<char>(c));
+            return;
+        case Dest::Picture:
+            if (!escaped) picture_.hex.push_back(static_cast<char>(c));
+            return;
+        case Dest::Text:
+            return emitBytes(c);
+    }
+}
+
+void RtfReader::word(const RtfToken& t) {
+    if (st_.dest == Dest::Skip) {
+        if (t.word == "bin") tokens_.binary(t.parameter);
+        return;
+    }
+    if (st_.dest == Dest::UprAnsi) {
+        if (t.word == "ud") st_.dest = Dest::Text;
+        return;
+    }
+    if (t.word == "bin") {
+        std::string data = tokens_.binary(t.hasParameter ? t.parameter : 0);
+        if (st_.dest == Dest::Picture) picture_.binary += data;
+        return;
+    }
+    if (groupJustStarted_ && destinationWord(t)) return;
+    if (st_.dest == Dest::FontTable) return fontTableWord(t);
+    if (st_.dest == Dest::ColorTable) {
+        if (t.word == "red")
+            red_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
+        else if (t.word == "green")
+            green_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
+        else if (t.word == "blue")
+            blue_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
+        return;
+    }
+    if (st_.dest == Dest::Picture) {
+        const std::string& w = t.word;
+        if (w == "pngblip")
+            picture_.className = "TPngImage";
+        else if (w == "jpegblip")
+            picture_.className = "TJPEGImage";
+        else if (w == "emfblip" || w == "wmetafile")
+            picture_.className = "TMetafile";
+        else if (w == "dibitmap")
+            picture_.className = "TBitmap", picture_.dib = true;
+        else if (w == "picwgoal")
+            picture_.goalWidth = t.parameter;
+        else if (w == "pichgoal")
+            picture_.goalHeight = t.parameter;
+        else if (w == "picw")
+            picture_.width = t.parameter;
+        else if (w == "pich")
+            picture_.height = t.parameter;
+        else if (w == "picscalex")
+            picture_.scaleX = t.parameter;
+        else if (w == "picscaley")
+            picture_.scaleY = t.parameter;
+        return;
+    }
+    if (t.word == "u" && t.hasParameter) {
+        emitUnit(static_cast<char16_t>(t.parameter < 0 ? t.parameter + 65536 : t.parameter));
+        ucSkip_ = st_.uc;
+        return;
+    }
+    if (t.word == "uc") {
+        st_.uc = std::clamp(t.parameter, 0, 16);
+        return;
+    }
+    if (characterWord(t) || paragraphWord(t) || tableWord(t)) return;
+    const std::string& w = t.word;
+    auto special = specialCharacters().find(w);
+    if (special != specialCharacters().end()) return emitUnit(special->second);
+    if (w == "par" || w == "sect") return endParagraph(false);
+    if (w == "page") {
+        endParagraph(false);
+        pageBreak_ = true;
+        return;
+    }
+    if (w == "line") {
+        flushRun();
+        newLine_ = true;
+        return;
+    }
+    if (w == "tab") {
+        flushRun();
+        Item& tab = appendItem(ItemKind::Tab, std::monostate{});
+        tab.styleNo = findOrAddTextStyle(page_.styles, currentTextStyle());
+        return;
+    }
+    if (w == "ansicpg")
+        ansiCodePage_ = t.parameter;
+    else if (w == "mac")
+        ansiCodePage_ = 10000;
+    else if (w == "pc")
+        ansiCodePage_ = 437;
+    else if (w == "pca")
+        ansiCodePage_ = 850;
+    else if (w == "deff")
+        defaultFont_ = t.parameter;
+    else if (w == "fldrslt")
+        startFieldResult();
+    else if (ignorable_ && groupJustStarted_)
+        st_.dest = Dest::Skip;  // {\*\unknown ...}
+}
+
+// Words that open a destination at the start of a group.
+bool RtfReader::destinationWord(const RtfToken& t) {
+    const std::string& w = t.word;
+    if (w == "fonttbl")
+        st_.dest = Dest::FontTable;
+    else if (w == "colortbl") {
+        st_.dest = Dest::ColorTable;
+        colorTableSeen_ = true;
+    } else if (w == "pict") {
+        picture_ = PictureData{};
+        st_.dest = Dest::Picture;
+    } else if (w == "field") {
+        flushRun();
+        fields_.emplace_back();
+        st_.fieldDepth = fields_.size();
+    } else if (w == "fldinst") {
+        st_.dest = Dest::Instruction;
+    } else if (w == "fldrslt") {
+        startFieldResult();
+    } else if (w == "bkmkstart") {
+        bookmark_.clear();
+        st_.dest = Dest::Bookmark;
+    } else if (w == "upr") {
+        st_.dest = Dest::UprAnsi;
+    } else if (w == "nesttableprops") {
+        st_.nestedRowProperties = true;
+    } else if (w == "shppict" || w == "shprslt" || w == "object" || w == "result" ||
+               w == "listtext" || w == "pntext" || w == "ud") {
+        // Shown as they stand.
+    } else if (isSkipped(w) || w == "bkmkend") {
+        st_.dest = Dest::Skip;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void RtfReader::fontTableWord(const RtfToken& t) {
+    if (t.word == "f")
+        fontEntry_ = t.parameter;
+    else if (t.word == "fcharset")
+        fonts_[fontEntry_].charset = t.parameter;
+    else if (t.word == "cpg")
+        fonts_[fontEntry_].codePage = t.parameter;
+    else if (ignorable_ && groupJustStarted_)
+        st_.dest = Dest::Skip;  // {\*\panose ...}
+}
+
+bool RtfReader::characterWord(const RtfToken& t) {
+    const std::string& w = t.word;
+    bool on = !t.hasParameter || t.parameter != 0;
+    CharFormat& c = st_.chr;
+    auto toggle = [&](uint8_t bit) { c.style = on ? (c.style | bit) : (c.style & ~bit); };
+    if (w == "plain")
+        c = CharFormat{};
+    else if (w == "f")
+        c.font = t.parameter;
+    else if (w == "fs")
+        c.halfPoints = t.hasParameter && t.parameter > 0 ? t.parameter : 24;
+    else if (w == "b")
+        toggle(kBold);
+    else if (w == "i")
+        toggle(kItalic);
+    else if (w == "strike" || w == "striked")
+        toggle(kStrikeOut);
+    else if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
+             w == "uldb" || w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" ||
+             w == "ulldash" || w == "ulthd" || w == "ulthdash")
+        toggle(kUnderline);
+    else if (w == "ulnone")
+        c.style &= ~kUnderline;
+    else if (w == "v")
+        c.hidden = on;
+    else if (w == "super")
+        c.subSuper = SubSuper::Superscript;
+    else if (w == "sub")
+        c.subSuper = SubSuper::Subscript;
+    else if (w == "nosupersub")
+        c.subSuper = SubSuper::Normal;
+    else if (w == "cf")
+        c.color = t.parameter;
+    else if (w == "highlight" || w == "cb" || w == "chcbpat")
+        c.background = t.parameter;
+    else
+        return false;
+    formatDirty_ = true;
+    return true;
+}
+
+bool RtfReader::paragraphWord(const RtfToken& t) {
+    const std::string& w = t.word;
+    ParaFormat& p = st_.para;
+    int v = t.parameter;
+    if (w == "pard") {
+        p = ParaFormat{};
+        borderTarget_ = BorderTarget::Paragraph;
+    } else if (w == "ql")
+        p.alignment = Alignment::Left;
+    else if (w == "qr")
+        p.alignment = Alignment::Right;
+    else if (w == "qc")
+        p.alignment = Alignment::Center;
+    else if (w == "qj" || w == "qd")
+        p.alignment = Alignment::Justify;
+    else if (w == "li" || w == "lin")
+        p.left = v;
+    else if (w == "ri" || w == "rin")
+        p.right = v;
+    else if (w == "fi")
+        p.first = v;
+    else if (w == "sb")
+        p.before = v;
+    else if (w == "sa")
+        p.after = v;
+    else if (w == "sl")
+        p.lineSpacing = v;
+    else if (w == "slmult")
+        p.lineMultiple = v != 0;
+    else if (w == "cbpat")
+        p.shading = v;
+    else if (w == "tqr")
+        p.nextTabAlign = 1;
+    else if (w == "tqc")
+        p.nextTabAlign = 2;
+    else if (w == "tx") {
+        if (p.tabs.size() < 64) p.tabs.push_back({v / kTwipsPerPixel, p.nextTabAlign, ""});
+        p.nextTabAlign = 0;
+    } else if (w == "intbl")
+        p.inTable = true;
+    else if (w == "itap") {
+        p.depth = std::clamp(v, 0, limits::kMaxTableNesting);
+        p.inTable = p.depth > 0;
+    } else if (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "box") {
+        borderTarget_ = BorderTarget::Paragraph;
+        p.border.style = 1;
+    } else if (w == "brdrw") {
+        if (borderTarget_ == BorderTarget::Paragraph) p.border.width = v;
+    } else if (w == "brdrcf") {
+        if (borderTarget_ == BorderTarget::Paragraph) p.border.color = v;
+    } else if (w == "brdrnone" || w == "brdrnil") {
+        if (borderTarget_ == BorderTarget::Paragraph)
+            p.border.style = 0;
+        else if (borderTarget_ == BorderTarget::Cell)
+            cellDef_.borders = false;
+    } else if (w == "brdrdb") {
+        if (borderTarget_ == BorderTarget::Paragraph) p.border.style = 2;
+    } else
+        return false;
+    return true;
+}
+
+bool RtfReader::tableWord(const RtfToken& t) {
+    const std::string& w = t.word;
+    RtfRowDef& def = st_.nestedRowProperties ? nestedRowDef_ : rowDef_;
+    if (w == "trowd") {
+        def = RtfRowDef{};
+        cellDef_ = RtfCellDef{};
+    } else if (w == "trleft")
+        def.left = t.parameter;
+    else if (w == "cellx") {
+        cellDef_.rightEdge = t.parameter;
+        if (def.cells.size() < 4096) def.cells.push_back(cellDef_);
+        cellDef_ = RtfCellDef{};
+    } else if (w == "clmgf")
+        cellDef_.mergeFirst = true;
+    else if (w == "clmrg")
+        cellDef_.mergeNext = true;
+    else if (w == "clvmgf")
+        cellDef_.vMergeFirst = true;
+    else if (w == "clvmrg")
+        cellDef_.vMergeNext = true;
+    else if (w == "clcbpat")
+        cellDef_.color = colorAt(t.parameter, kColorNone);
+    else if (w.starts_with("clbrdr")) {
+        borderTarget_ = BorderTarget::Cell;
+        cellDef_.borders = true;
+    } else if (w.starts_with("trbrdr")) {
+        borderTarget_ = BorderTarget::Row;
+        def.borders = true;
+    } else if (w == "cell")
+        endCell(1);
+    else if (w == "nestcell")
+        endCell(std::max<size_t>(tables_.size(), 2));
+    else if (w == "row")
+        endRow(1);
+    else if (w == "nestrow")
+        endRow(std::max<size_t>(tables_.size(), 2));
+    else
+        return false;
+    return true;
+}
+
+// --- output ---
+
+size_t RtfReader::wantedDepth() const {
+    if (!st_.para.inTable) return 0;
+    return static_cast<size_t>(std::max(st_.para.depth, 1));
+}
+
+Document& RtfReader::target() {
+    return tables_.empty() ? page_.document : tables_.back()->cellDocument();
+}
+
+void RtfReader::syncTables(size_t wanted) {
+    if (wanted == tables_.size()) return;
+    flushRun();
+    while (tables_.size() > wanted) closeTable();
+    while (tables_.size() < wanted) {
+        if (!newParagraph_) finishParagraph(false);
+        tables_.push_back(std::make_unique<RtfTableBuilder>());
+        newParagraph_ = true;
+    }
+}
+
+void RtfReader::closeTable() {
+    auto builder = std::move(tables_.back());
+    tables_.pop_back();
+    try {
+        auto table = builder->build();
+        Item& item = target().append(ItemKind::Table, std::move(table));
+        item.startsParagraph = true;
+        item.paraNo = findOrAddParaStyle(page_.styles, ParaStyle{});
+    } catch (const Error& e) {
+        warn(e.detail() + "; the table is left out");
+    }
+    newParagraph_ = true;
+}
+
+int RtfReader::currentCodePage() const {
+    auto it = fonts_.find(st_.chr.font >= 0 ? st_.chr.font : defaultFont_);
+    if (it == fonts_.end()) return ansiCodePage_;
+    if (it->second.codePage > 0) return it->second.codePage;
+    return codePageOfFontCharset(it->second.charset, ansiCodePage_);
+}
+
+int32_t RtfReader::colorAt(int index, int32_t fallback) const {
+    if (index < 0 || static_cast<size_t>(index) >= colors_.size()) return fallback;
+    // An "auto" entry (or index 0 without a colour table) means no colour of its own.
+    int32_t c = colors_[static_cast<size_t>(index)];
+    return c == kColorDefault ? fallback : c;
+}
+
+TextStyle RtfReader::currentTextStyle() const {
+    TextStyle s;
+    s.name = "RTF text";
+    auto it = fonts_.find(st_.chr.font >= 0 ? st_.chr.font : defaultFont_);
+    if (it != fonts_.end()) {
+        if (!it->second.name.empty()) s.fontName = it->second.name;
+        s.charset = it->second.charset < 0 ? 1 : it->second.charset;
+    }
+    s.size = std::max(st_.chr.halfPoints / 2, 1);
+    s.fontStyle = st_.chr.style;
+    s.subSuper = st_.chr.subSuper;
+    s.color = colorAt(st_.chr.color, kColorWindowText);
+    s.backColor = st_.chr.background > 0 ? colorAt(st_.chr.background, kColorNone) : kColorNone;
+    s.unicode = true;
+    if (!st_.link.empty()) {
+        s.jump = true;
+        if (st_.chr.color == 0) s.color = 0xFF0000;
+    }
+    return s;
+}
+
+ParaStyle RtfReader::currentParaStyle() const {
+    const ParaFormat& p = st_.para;
+    ParaStyle s;
+    s.name = "RTF paragraph";
+    s.alignment = p.alignment;
+    s.leftIndent = p.left / kTwipsPerPixel;
+    s.rightIndent = p.right / kTwipsPerPixel;
+    s.firstIndent = p.first / kTwipsPerPixel;
+    s.spaceBefore = p.before / kTwipsPerPixel;
+    s.spaceAfter = p.after / kTwipsPerPixel;
+    if (p.lineSpacing != 0) {
+        if (p.lineMultiple) {
+            s.lineSpacing = std::max(p.lineSpacing * 100 / 240, 50);
+        } else {
+            s.lineSpacingType = p.lineSpacing > 0 ? 2 : 3;
+            s.lineSpacing = std::abs(p.lineSpacing) / kTwipsPerPixel;
+        }
+    }
+    s.backColor = p.shading > 0 ? colorAt(p.shading, kColorNone) : kColorNone;
+    if (p.border.style) {
+        s.border.style = p.border.style;
+        s.border.width = std::max(p.border.width / kTwipsPerPixel, 1);
+        s.border.color = colorAt(p.border.color, kColorWindowText);
+    }
+    s.tabs = p.tabs;
+    return s;
+}
+
+void RtfReader::emitUnit(char16_t unit) {
+    if (st_.dest == Dest::Instruction) {
+        if (!fields_.empty()) fields_.back() += utf16ToUtf8(std::u16string(1, unit));
+        return;
+    }
+    if (st_.dest == Dest::Bookmark) {
+        bookmark_ += utf16ToUtf8(std::u16string(1, unit));
+        return;
+    }
+    if (st_.dest != Dest::Text || st_.chr.hidden) return;
+    syncTables(wantedDepth());
+    prepareRun();
+    decodePending();
+    pendingText_.push_back(unit);
+}
+
+void RtfReader::emitBytes(uint8_t c) {
+    if (st_.chr.hidden) return;
+    syncTables(wantedDepth());
+    prepareRun();
+    int codePage = currentCodePage();
+    if (!pendingBytes_.empty() && codePage != pendingCodePage_) decodePending();
+    pendingCodePage_ = codePage;
+    pendingBytes_.push_back(static_cast<char>(c));
+}
+
+// A change of formatting or link ends the run being collected.
+void RtfReader::prepareRun() {
+    if (!formatDirty_) return;
+    int style = findOrAddTextStyle(page_.styles, currentTextStyle());
+    if (!runStyleKnown_ || style != runStyle_ || st_.link != runLink_) {
+        flushRun();
+        runStyle_ = style;
+        runLink_ = st_.link;
+        runStyleKnown_ = true;
+    }
+    formatDirty_ = false;
+}
+
+void RtfReader::decodePending() {
+    if (pendingBytes_.empty()) return;
+    pendingText_ += decodeCodePage(pendingBytes_, pendingCodePage_);
+    pendingBytes_.clear();
+}
+
+void RtfReader::flushRun() {
+    decodePending();
+    if (pendingText_.empty()) return;
+    TextRun run;
+    run.unicode = true;
+    run.wide = std::move(pendingText_);
+    pendingText_.clear();
+    Item& item = appendItem(ItemKind::Text, std::move(run));
+    item.styleNo = runStyle_;
+    item.tag = runLink_;
+}
+
+Item& RtfReader::appendItem(ItemKind kind, ItemPayload payload) {
+    Document& doc = target();
+    if (doc.items.size() >= limits::kMaxRichTextItems)
+        throw Error(ErrorCode::LimitExceeded, tokens_.position(), "too many items in one document");
+    bool starts = newParagraph_ || doc.items.empty();
+    Item& item = doc.append(kind, std::move(payload));
+    item.startsParagraph = starts;
+    item.startsLine = !starts && newLine_;
+    item.pageBreakBefore = starts && pageBreak_;
+    if (starts) {
+        paraStart_ = doc.items.size() - 1;
+        pageBreak_ = false;
+    }
+    newParagraph_ = newLine_ = false;
+    if (pendingCheckpoint_) {
+        item.checkpoint = std::move(pendingCheckpoint_);
+        pendingCheckpoint_.reset();
+    }
+    return item;
+}
+
+// Paragraph formatting is the state at the paragraph's end, as word processors write it.
+void RtfReader::endParagraph(bool forCell) {
+    if (!forCell) syncTables(wantedDepth());
+    finishParagraph(forCell);
+}
+
+void RtfReader::finishParagraph(bool forCell) {
+    flushRun();
+    Document& doc = target();
+    if (newParagraph_) {
+        // Nothing since the last paragraph end: an empty paragraph, except the one a
+        // writer's \par leaves just before the end of a cell.
+        if (forCell && !doc.items.empty()) return;
+        formatDirty_ = true;
+        prepareRun();
+        Item& empty = appendItem(ItemKind::Text, TextRun{true, "", u"", ""});
+        empty.styleNo = runStyle_;
+    }
+    int para = findOrAddParaStyle(page_.styles, currentParaStyle());
+    for (size_t i = std::min(paraStart_, doc.items.size()); i < doc.items.size(); ++i)
+        doc.items[i].paraNo = para;
+    newParagraph_ = true;
+    newLine_ = false;
+}
+
+void RtfReader::endCell(size_t depth) {
+    syncTables(depth);
+    endParagraph(true);
+    tables_.back()->endCell();
+    newParagraph_ = true;
+}
+
+void RtfReader::endRow(size_t depth) {
+    syncTables(depth);
+    flushRun();
+    tables_.back()->endRow(depth > 1 ? nestedRowDef_ : rowDef_);
+    newParagraph_ = true;
+}
+
+void RtfReader::startFieldResult() {
+    if (st_.dest == Dest::Instruction) {
+        st_.dest = Dest::Skip;  // a nested field's result inside an instruction
+        return;
+    }
+    st_.dest = Dest::Text;
+    if (fields_.empty()) return;
+    // HYPERLINK "url" [\l "anchor"] [\o "tip"] [\t "frame"]: arguments may be quoted.
+    std::vector<std::string> args;
+    const std::string& text = fields_.back();
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            ++i;
+            continue;
+        }
+        std::string arg;
+        if (text[i] == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '"') ++i;
+                arg.push_back(text[i]);
+            }
+            ++i;
+        } else {
+            while (i < text.size() && text[i] != ' ') arg.push_back(text[i++]);
+        }
+        args.push_back(std::move(arg));
+    }
+    if (args.empty()) return;
+    std::string kind = args[0];
+    for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    if (kind != "HYPERLINK") return;
+    std::string address, anchor;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "\\l" && i + 1 < args.size())
+            anchor = args[++i];
+        else if ((args[i] == "\\o" || args[i] == "\\t") && i + 1 < args.size())
+            ++i;
+        else if (!args[i].starts_with("\\") && address.empty())
+            address = args[i];
+    }
+    st_.link = anchor.empty() ? address : address + "#" + anchor;
+    formatDirty_ = true;
+}
+
+void RtfReader::finishBookmark() {
+    if (bookmark_.empty() || bookmark_ == "_GoBack" || pendingCheckpoint_) return;
+    flushRun();  // the anchor starts the next item
+    pendingCheckpoint_ = Checkpoint{ansiToUtf8(bookmark_), "", false, false};
+}
+
+void RtfReader::finishPicture() {
+    std::vector<uint8_t> data;
+    int hi = -1;
+    for (char c : picture_.hex) {
+        int v = (c >= '0' && c <= '9')   ? c - '0'
+                : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                         : -1;
+        if (v < 0) continue;
+        if (hi < 0)
+            hi = v;
+        else
+            data.push_back(static_cast<uint8_t>(hi * 16 + v)), hi = -1;
+    }
+    data.insert(data.end(), picture_.binary.begin(), picture_.binary.end());
+    if (data.empty()) return;
+    if (picture_.dib && data.size() >= 40) {
+        // A bare BITMAPINFO and pixels: give it the file header picture readers expect.
+        ByteReader info(data);
+        uint32_t headerSize = info.u32("a bitmap header");
+        info.skip(10, "a bitmap header");
+        uint16_t bits = info.u16("a bitmap depth");
+        info.skip(16, "a bitmap header");
+        uint32_t colors = info.u32("a colour count");
+        uint32_t palette = bits <= 8 ? (colors ? colors : (1u << bits)) * 4 : 0;
+        ByteWriter file;
+        file.string("BM");
+        file.u32(static_cast<uint32_t>(14 + data.size()));
+        file.u32(0);
+        file.u32(14 + headerSize + palette);
+        file.bytes(data);
+        data = file.take();
+    }
+    st_.dest = Dest::Text;
+    flushRun();
+    Picture p{picture_.className, std::move(data), true, 0};
+    Item& item = appendItem(ItemKind::Picture, std::move(p));
+    item.tag = st_.link;
+    int width =
+        picture_.goalWidth > 0 ? picture_.goalWidth * picture_.scaleX / 100 / kTwipsPerPixel : 0;
+    int height =
+        picture_.goalHeight > 0 ? picture_.goalHeight * picture_.scaleY / 100 / kTwipsPerPixel : 0;
+    if (width > 0 && height > 0) {
+        item.extras.push_back({"width", std::to_string(width)});
+        item.extras.push_back({"height", std::to_string(height)});
+    }
+    if (!st_.link.empty()) item.kind = ItemKind::HotPicture;
+    st_.dest = Dest::Picture;
+}
+
+}  // namespace
+
+void insertRtf(RichPage& page, std::span<const uint8_t> bytes) {
+    RtfReader reader(bytes, page);
+    try {
+        reader.read();
+    } catch (const Error& e) {
+        page.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+    }
+    computeNumbering(page.document, page.styles);
+}
+
+}  // namespace qb::rich

@@ -1,0 +1,211 @@
+#include "richtext/text_export.h"
+
+#include "core/code_page.h"
+
+namespace qb::rich {
+
+namespace {
+
+bool isDelimiter(unsigned char c) {
+    switch (c) {
+        case ' ':
+        case '.':
+        case ';':
+        case ',':
+        case ':':
+        case '(':
+        case ')':
+        case '{':
+        case '}':
+        case '"':
+        case '/':
+        case '\\':
+        case '<':
+        case '>':
+        case '!':
+        case '?':
+        case '[':
+        case ']':
+        case 0x91:
+        case 0x92:
+        case 0x93:
+        case 0x94:
+        case '-':
+        case '+':
+        case '*':
+        case '=':
+        case 0xA0:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool wordsOf(const Document& doc, const StyleSheet& styles,
+             const std::function<bool(std::string_view)>& word) {
+    for (const auto& item : doc.items) {
+        if (const Table* table = item.table()) {
+            for (const auto& cell : table->cells)
+                if (!wordsOf(*cell.document, styles, word)) return false;
+            continue;
+        }
+        if (!item.isText()) continue;
+        const TextStyle& style = styles.textStyle(item.styleNo);
+        if (style.charset == 2) continue;
+        const TextRun& run = item.text();
+        std::string bytes =
+            run.unicode ? encodeCodePage(run.wide, codePageOfCharset(style.charset)) : run.bytes;
+        size_t start = 0;
+        for (size_t i = 0; i <= bytes.size(); ++i) {
+            if (i < bytes.size() && !isDelimiter(static_cast<unsigned char>(bytes[i]))) continue;
+            if (i > start && !word(std::string_view(bytes).substr(start, i - start))) return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+bool isBlank(char16_t c) {
+    return c <= u' ';
+}
+
+std::u16string_view trimmed(std::u16string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::u16string utf16(const std::string& utf8) {
+    return utf8ToUtf16(utf8);
+}
+
+// The text an item shows, for the exports that join items.
+std::u16string shownText(const Item& item, const StyleSheet& styles) {
+    if (item.isText()) return itemText(item, styles.textStyle(item.styleNo).charset);
+    if (item.kind == ItemKind::Tab) return u"\t";
+    if (auto* marker = std::get_if<ListMarker>(&item.payload)) return marker->text + u" ";
+    if (const Label* label = item.label()) return utf16(label->text);
+    return {};
+}
+
+class PlainTextWriter {
+public:
+    explicit PlainTextWriter(const StyleSheet& styles) : styles_(styles) {}
+
+    void document(const Document& doc) {
+        bool first = true;
+        for (const auto& item : doc.items) {
+            if (!first && (item.startsParagraph || item.startsLine)) out += u"\r\n";
+            first = false;
+            if (const Table* t = item.table())
+                table(*t);
+            else
+                out += shownText(item, styles_);
+        }
+    }
+
+    std::u16string out;
+
+private:
+    void table(const Table& t) {
+        std::u16string rowSeparator = utf16(t.textRowSeparator);
+        std::u16string colSeparator = utf16(t.textColSeparator);
+        int row = -1;
+        for (const auto& cell : t.cells) {
+            if (row >= 0) out += cell.row != row ? rowSeparator : colSeparator;
+            row = cell.row;
+            document(*cell.document);
+        }
+    }
+
+    const StyleSheet& styles_;
+};
+
+bool holdsCheckpoint(const Document& doc, std::string_view name) {
+    for (const auto& item : doc.items) {
+        if (item.checkpoint && item.checkpoint->name == name) return true;
+        if (const Table* table = item.table())
+            for (const auto& cell : table->cells)
+                if (holdsCheckpoint(*cell.document, name)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void enumerateWords(const Document& document, const StyleSheet& styles,
+                    const std::function<bool(std::string_view word)>& word) {
+    wordsOf(document, styles, word);
+}
+
+int CountWords(std::u16string_view text) {
+    int count = 0;
+    bool inWord = false;
+    for (char16_t c : text) {
+        bool letter =
+            (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'\'' || c == u'-';
+        if (letter) {
+            if (!inWord) ++count;
+            inWord = true;
+        } else {
+            inWord = c == u'\\';
+        }
+    }
+    return count;
+}
+
+DocumentCounts countDocument(const Document& document, const StyleSheet& styles) {
+    DocumentCounts counts;
+    for (const auto& item : document.items) {
+        if (item.startsParagraph) ++counts.paragraphs;
+        if (!item.isText()) continue;
+        std::u16string text = itemText(item, styles.textStyle(item.styleNo).charset);
+        std::u16string_view t = trimmed(text);
+        counts.words += CountWords(t);
+        counts.characters += static_cast<int>(t.size());
+        if (styles.textStyle(item.styleNo).jump) ++counts.hyperlinks;
+    }
+    return counts;
+}
+
+std::u16string plainText(const Document& document, const StyleSheet& styles) {
+    PlainTextWriter writer(styles);
+    writer.document(document);
+    return std::move(writer.out);
+}
+
+std::u16string annotationText(const Document& document, const StyleSheet& styles) {
+    std::u16string out;
+    bool first = true;
+    for (const auto& item : document.items) {
+        if (!first) out += item.startsParagraph || item.startsLine ? u"\r\n" : u" ";
+        first = false;
+        out += shownText(item, styles);
+    }
+    return out;
+}
+
+std::optional<size_t> findCheckpoint(const Document& document, std::string_view name) {
+    for (size_t i = 0; i < document.items.size(); ++i) {
+        const Item& item = document.items[i];
+        if (item.checkpoint && item.checkpoint->name == name) return i;
+        if (const Table* table = item.table())
+            for (const auto& cell : table->cells)
+                if (holdsCheckpoint(*cell.document, name)) return i;
+    }
+    if (document.endCheckpoint && document.endCheckpoint->name == name)
+        return document.items.size();
+    return std::nullopt;
+}
+
+bool isLink(const Item& item, const StyleSheet& styles) {
+    if (item.kind == ItemKind::HotPicture || item.kind == ItemKind::Hotspot) return true;
+    return item.isText() && styles.textStyle(item.styleNo).jump;
+}
+
+std::string linkTarget(const Item& item, const StyleSheet& styles) {
+    if (!item.tag.empty() || !item.isText()) return item.tag;
+    return utf16ToUtf8(itemText(item, styles.textStyle(item.styleNo).charset));
+}
+
+}  // namespace qb::rich

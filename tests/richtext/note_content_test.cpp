@@ -1,0 +1,62 @@
+// A note's content by its format code: packed RVF, RTF, plain RVF.
+#include <gtest/gtest.h>
+
+#include "book/packed_stream.h"
+#include "core/code_page.h"
+#include "richtext/note_content.h"
+#include "richtext/text_export.h"
+#include "test_data.h"
+
+namespace qb::rich {
+namespace {
+
+std::string textOf(int format, const std::vector<uint8_t>& stream) {
+    RichPage page;
+    page.styles = StyleSheet::hiddenEditorDefaults();
+    LoadNoteContent(format, stream, page);
+    EXPECT_TRUE(page.diagnostics.empty()) << page.diagnostics[0].message;
+    return utf16ToUtf8(plainText(page.document, page.styles));
+}
+
+std::vector<uint8_t> packed(const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> out;
+    TCompAlgo_Zip().Pack(data, out);
+    return out;
+}
+
+TEST(NoteContent, EveryExampleReadsTheSamePlainAndPacked) {
+    for (const char* name :
+         {"01-paragraphs-styles.rvf", "02-picture-checkpoint-link.rvf", "03-table-merged.rvf",
+          "04-unicode-binary.rvf", "04-unicode-hex.rvf"}) {
+        SCOPED_TRACE(name);
+        auto rvf = test::exampleFile(name);
+        std::string plain = textOf(0, rvf);
+        EXPECT_FALSE(plain.empty());
+        EXPECT_EQ(textOf(25, packed(rvf)), plain);
+        EXPECT_EQ(textOf(1, rvf), plain);
+        EXPECT_EQ(textOf(99, rvf), plain);
+    }
+}
+
+TEST(NoteContent, FormatCodesChooseTheReader) {
+    auto rtf = test::bytesOf("{\\rtf1 Hello RTF}");
+    EXPECT_EQ(textOf(35, rtf), "Hello RTF");
+    // Content marked packed that is not packed is read as stored.
+    auto rvf = test::exampleFile("01-paragraphs-styles.rvf");
+    EXPECT_EQ(textOf(25, rvf), textOf(0, rvf));
+    EXPECT_EQ(textOf(25, {}), "");
+    EXPECT_EQ(textOf(35, {}), "");
+}
+
+TEST(NoteContent, LoadPageMergesIntoThePageSheetAndZooms) {
+    RichPage page = loadPage(0, test::exampleFile("01-paragraphs-styles.rvf"), 150);
+    ASSERT_EQ(page.document.items.size(), 4u);
+    const TextStyle& bold = page.styles.textStyle(page.document.items[1].styleNo);
+    EXPECT_TRUE(bold.bold());
+    EXPECT_EQ(bold.size, 15);
+    EXPECT_EQ(page.styles.textStyles[0].fontName, "Verdana");
+    EXPECT_EQ(page.styles.paraStyle(page.document.items[2].paraNo).alignment, Alignment::Center);
+}
+
+}  // namespace
+}  // namespace qb::rich
