@@ -14,16 +14,6 @@
 #include "reader/navigator_view.h"
 
 namespace qb {
-namespace {
-
-TImageList imageListOf(const std::vector<QIcon>& icons) {
-    auto images = std::make_shared<std::vector<QImage>>();
-    images->reserve(icons.size());
-    for (const QIcon& icon : icons) images->push_back(icon.pixmap(16, 16).toImage());
-    return images;
-}
-
-}  // namespace
 
 void TMainReaderForm::createKindViews() {
     overview_ = new TMindscape(panelNotebook_);
@@ -49,7 +39,7 @@ void TMainReaderForm::createKindViews() {
 
 void TMainReaderForm::showNotebook(const NoteNode& notebook) {
     showOnlyPanel(panelNotebook_);
-    overview_->Images = imageListOf(ImageListTree);
+    overview_->Images = &ImageListTree;
     const OverviewFillContext context{vst_->navigatorModel()->baseFont(), scheme.window};
     if (std::optional<Error> failure = fillOverview(*overview_, notebook, context))
         ShowMessageBox(mkError, QString::fromStdString(failure->detail()));

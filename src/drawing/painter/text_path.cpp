@@ -46,6 +46,26 @@ QFont fontOf(const TextBlock& t) {
     return font;
 }
 
+// A font with its metrics and cache key; making them is a font-system look-up that would
+// otherwise run for every text block at every repaint.
+struct FontEntry {
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+    QString key;
+};
+
+FontEntry fontEntryOf(const TextBlock& t) {
+    static std::mutex mutex;
+    static std::unordered_map<std::u16string, FontEntry> entries;
+    std::u16string id = t.FontFamily + char16_t(u'0' + static_cast<int>(t.Style));
+    std::lock_guard lock(mutex);
+    auto it = entries.find(id);
+    if (it != entries.end()) return it->second;
+    if (entries.size() >= 256) entries.clear();
+    QFont font = fontOf(t);
+    return entries.emplace(id, FontEntry{font, QFontMetricsF(font), font.key()}).first->second;
+}
+
 // Glyph outlines of one line at the reference size, by font and text. Outlines cost far
 // more than laying the lines out, and the same texts come back at every repaint.
 struct LineOutline {
@@ -55,15 +75,15 @@ struct LineOutline {
 
 class LineOutlineCache {
 public:
-    LineOutline outline(const QFont& font, const QFontMetricsF& metrics, const QString& line) {
-        QString key = font.key() + QChar(0) + line;
+    LineOutline outline(const FontEntry& entry, const QString& line) {
+        QString key = entry.key + QChar(0) + line;
         std::lock_guard lock(mutex_);
         auto it = lines_.find(key);
         if (it != lines_.end()) return it->second;
         if (lines_.size() >= kMaxEntries) lines_.clear();
         LineOutline made;
-        made.path.addText(QPointF(0, 0), font, line);
-        made.advance = metrics.horizontalAdvance(line);
+        made.path.addText(QPointF(0, 0), entry.font, line);
+        made.advance = entry.metrics.horizontalAdvance(line);
         return lines_.emplace(key, made).first->second;
     }
 
@@ -98,11 +118,14 @@ QPainterPath textPath(const TextBlock& t) {
     if (!(scale > 0)) return {};
     QRectF rect(QPointF(layout.rect.left / scale, layout.rect.top / scale),
                 QPointF(layout.rect.right / scale, layout.rect.bottom / scale));
-    QFont font = fontOf(t);
-    QFontMetricsF metrics(font);
-    QStringList lines;
+    FontEntry entry = fontEntryOf(t);
+    const QFontMetricsF& metrics = entry.metrics;
+    QString text = QString::fromStdU16String(t.Text);
     static const QRegularExpression kLineBreak("\r\n|\r|\n");
-    for (const QString& line : QString::fromStdU16String(t.Text).split(kLineBreak))
+    QStringList lines;
+    QStringList paragraphs =
+        text.contains(u'\r') || text.contains(u'\n') ? text.split(kLineBreak) : QStringList{text};
+    for (const QString& line : paragraphs)
         lines << (layout.wrap ? wrapLine(line, metrics, rect.width()) : QStringList{line});
     double lineHeight = metrics.lineSpacing();
     double total = lineHeight * lines.size();
@@ -112,7 +135,7 @@ QPainterPath textPath(const TextBlock& t) {
     QPainterPath path;
     static LineOutlineCache cache;
     for (const QString& line : lines) {
-        LineOutline outline = cache.outline(font, metrics, line);
+        LineOutline outline = cache.outline(entry, line);
         double x = rect.left();
         if (layout.horizontal == TextAlignType::TextAlignCenter)
             x = rect.center().x() - outline.advance / 2;

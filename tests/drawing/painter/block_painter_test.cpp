@@ -234,6 +234,46 @@ TEST(BlockPainter, AnchorCapsWidenTheLineEnds) {
         EXPECT_GT(paintedWith(cap), flat) << cap;
 }
 
+// The horizontal extent, in pixels, of the dark pixels of a rendered page.
+std::pair<int, int> darkColumns(const QImage& image) {
+    int first = image.width(), last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).red() < 128)
+                first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+TEST(BlockPainter, UnwrappedTextIsAnchoredAtItsAlignmentEdge) {
+    struct Case {
+        TextAlignType align;
+        std::u16string text;
+    };
+    for (const auto& c : {Case{TextAlignType::TextAlignFar, u"Short"},
+                          Case{TextAlignType::TextAlignFar, u"A much longer line of text"},
+                          Case{TextAlignType::TextAlignNear, u"A much longer line of text"},
+                          Case{TextAlignType::TextAlignCenter, u"Centred"}}) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        Page page;
+        auto& t = static_cast<TextBlock&>(page.add(BlockClass::TextBlock, 0.5, 0.5, 1, 0.5));
+        t.Text = c.text;
+        t.WordWrap = false;
+        t.TextAlign = c.align;
+        t.FontSize = 12;
+        auto [first, last] = darkColumns(page.render());
+        ASSERT_LE(first, last);
+        // Far ends at the right edge, near starts at the left edge, centre straddles the
+        // middle, whatever the length of the line.
+        double expected = c.align == TextAlignType::TextAlignFar    ? 1.5 * 96
+                          : c.align == TextAlignType::TextAlignNear ? 0.5 * 96
+                                                                    : 96;
+        double measured = c.align == TextAlignType::TextAlignFar    ? last
+                          : c.align == TextAlignType::TextAlignNear ? first
+                                                                    : (first + last) / 2.0;
+        EXPECT_NEAR(measured, expected, 4);
+    }
+}
+
 TEST(HatchPatterns, EveryStyleIsItsOwnTwoColourTile) {
     std::set<std::vector<bool>> seen;
     for (int i = 0; i < kFillPatternCount; ++i) {
