@@ -1,10 +1,10 @@
 # Project-wide build settings and the helpers every folder uses.
 
-set(QB_WARNINGS -Wall -Wextra -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(QB_WARNINGS -Wall -Wextra -Wnon-virtual-dtor -Wno-missing-field-initializers)
 # GCC 12 reports impossible overlaps inside std::basic_string when inlining at -O2
 # (a known false positive of its -Wrestrict); clang has no such warning.
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  list(APPEND QB_WARNINGS -Wno-restrict)
+  list(APPEND QB_WARNINGS -Wno-restrict -Wshadow=local)
 endif()
 if(QB_WERROR)
   list(APPEND QB_WARNINGS -Werror)

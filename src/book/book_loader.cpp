@@ -79,14 +79,14 @@ NoteReadOutcome readOneNote(ByteReader& in, int version, int64_t endOfNotes, TNo
     return readNoteRecord124(in, version, note);
 }
 
-void setDerivedValues(Book& book, int32_t& version10Counter, TNoteRecord& note) {
+void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime, TNoteRecord& note) {
     if (book.version == 10) {
         note.NoteId = version10Counter++;
         if (note.Kind == nkNotebook) note.ImageIndex = 0;
         if (note.Kind == nkRichText) note.ImageIndex = 16;
     }
     if (book.version <= 30) note.SpareValue3 = -1;
-    if (note.Created <= 1.0) note.Created = delphiNow();
+    if (note.Created <= 1.0) note.Created = loadTime;
     if (note.Kind == nkRichText)
         ++book.RichTextNoteCount;
     else
@@ -106,6 +106,7 @@ void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
     NoteTreeBuilder builder(book.notes);
     int32_t version10Counter = 0;
+    const double loadTime = delphiNow();
     for (bool first = true; first ? !in.atEnd() : in.position() < endOfNotes; first = false) {
         int64_t start = in.position();
         TNoteRecord note;
@@ -123,7 +124,7 @@ void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
             break;
         }
         if (book.version >= 40) giveOwnIcon(book, options, start, node->record);
-        setDerivedValues(book, version10Counter, node->record);
+        setDerivedValues(book, version10Counter, loadTime, node->record);
     }
 }
 

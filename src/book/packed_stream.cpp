@@ -75,7 +75,7 @@ void TCompAlgo_Zip::Unpack(std::span<const uint8_t> source, std::vector<uint8_t>
         int64_t header = in.i32("a packed block header");
         int64_t length = header < 0 ? -header : header;
         if (length > BlockSize) cannotUncompress(in.position() - 4);
-        auto data = in.bytes(length, "a packed block");
+        auto data = in.view(length, "a packed block");
         if (header >= 0) {
             size_t n = inflateBlock(data, block.data(), block.size(), in.position() - length);
             out.insert(out.end(), block.begin(), block.begin() + static_cast<ptrdiff_t>(n));

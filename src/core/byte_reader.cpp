@@ -13,7 +13,9 @@ namespace qb {
 
 namespace {
 constexpr size_t kWindowSize = 64 * 1024;
-}
+// Reads at least this large skip the window and land in their destination at once.
+constexpr size_t kDirectReadSize = 16 * 1024;
+}  // namespace
 
 FileSource::FileSource(const std::string& path) : path_(path) {
     file_ = std::fopen(path.c_str(), "rb");
@@ -77,7 +79,7 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
         size_t inWindow = window_.size() - cursor_;
         if (inWindow == 0) {
             int64_t pos = position();
-            if (n >= kWindowSize) {  // large blobs go straight to their destination
+            if (n >= kDirectReadSize) {
                 source_->readAt(pos, out, n);
                 seek(pos + static_cast<int64_t>(n), what);
                 return;
@@ -132,6 +134,19 @@ std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
     std::vector<uint8_t> out(static_cast<size_t>(n));
     read(out.data(), out.size(), what);
     return out;
+}
+
+std::span<const uint8_t> ByteReader::view(int64_t n, const char* what) {
+    require(n, what);
+    auto count = static_cast<size_t>(n);
+    if (window_.size() - cursor_ >= count) {
+        auto in = window_.subspan(cursor_, count);
+        cursor_ += count;
+        return in;
+    }
+    scratch_.resize(count);
+    read(scratch_.data(), count, what);
+    return scratch_;
 }
 
 std::string ByteReader::string(int64_t n, const char* what) {

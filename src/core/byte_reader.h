@@ -65,6 +65,9 @@ public:
 
     void read(void* dst, size_t n, const char* what);
     std::vector<uint8_t> bytes(int64_t n, const char* what);
+    // The next n bytes without copying where they are in memory; valid until the
+    // next call on this reader.
+    std::span<const uint8_t> view(int64_t n, const char* what);
     std::string string(int64_t n, const char* what);
 
     uint8_t u8OrZero();
@@ -83,6 +86,7 @@ private:
 
     RandomAccessSource* source_ = nullptr;
     std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> scratch_;
     std::span<const uint8_t> window_;
     int64_t windowStart_ = 0;
     size_t cursor_ = 0;

@@ -14,6 +14,8 @@ inline constexpr int kMaxObjectNesting = 256;
 // Nesting of RTF groups and of rich-text documents inside table cells.
 inline constexpr int kMaxRtfGroupDepth = 1024;
 inline constexpr int kMaxTableNesting = 64;
+// Pixels of a doodle picture (a 16384 x 16384 picture, 1 GiB of pixels).
+inline constexpr int64_t kMaxDoodlePixels = int64_t{1} << 28;
 // Items of one rich-text document, and slots of one table's cell grid.
 inline constexpr size_t kMaxRichTextItems = size_t{1} << 22;
 inline constexpr int64_t kMaxTableSlots = int64_t{1} << 20;

@@ -8,13 +8,15 @@
 
 #include "core/error.h"
 #include "pictures/eps_preview.h"
+#include "pictures/pcx_reader.h"
 #include "pictures/psd_reader.h"
 #include "pictures/psp_reader.h"
+#include "pictures/sgi_reader.h"
 
 namespace qb {
 namespace {
 
-enum class Decoder { Qt, Psd, Psp, Eps, None };
+enum class Decoder { Qt, Psd, Psp, Pcx, Sgi, Eps, None };
 
 struct PictureClass {
     std::string_view name;
@@ -33,10 +35,10 @@ constexpr std::array kPictureClasses{
     PictureClass{"TPPMGraphic", Decoder::Qt, "ppm"},
     PictureClass{"TPSDGraphic", Decoder::Psd, "Photoshop"},
     PictureClass{"TPSPGraphic", Decoder::Psp, "Paint Shop Pro"},
+    PictureClass{"TPCXGraphic", Decoder::Pcx, "PCX"},
+    PictureClass{"TSGIGraphic", Decoder::Sgi, "SGI"},
     PictureClass{"TEPSGraphic", Decoder::Eps, "EPS"},
     PictureClass{"TMetafile", Decoder::None, "metafile"},
-    PictureClass{"TPCXGraphic", Decoder::None, "PCX"},
-    PictureClass{"TSGIGraphic", Decoder::None, "SGI"},
     PictureClass{"TRLAGraphic", Decoder::None, "RLA"},
     PictureClass{"TCUTGraphic", Decoder::None, "Dr. Halo CUT"},
     PictureClass{"TAutodeskGraphic", Decoder::None, "Autodesk"},
@@ -90,6 +92,10 @@ QImage decodeWith(Decoder decoder, const char* format, std::span<const uint8_t> 
             return toQImage(readPsdComposite(bytes));
         case Decoder::Psp:
             return toQImage(readPspComposite(bytes));
+        case Decoder::Pcx:
+            return toQImage(readPcx(bytes));
+        case Decoder::Sgi:
+            return toQImage(readSgi(bytes));
         case Decoder::Eps:
             return readWithQt(findEpsTiffPreview(bytes), "tiff");
         case Decoder::None:

@@ -18,7 +18,9 @@ void ComponentWriter::writeShortString(std::string_view text, const char* what) 
 
 void ComponentWriter::beginObject(std::string_view className, std::string_view name, uint8_t flags,
                                   int64_t childPosition) {
-    if (flags != 0) {
+    // Without a prefix, an empty class name would read as the end of a list and a length
+    // byte of 0xF0 or more as a prefix.
+    if (flags != 0 || className.empty() || className.size() >= 0xF0) {
         out_.u8(static_cast<uint8_t>(0xF0 | (flags & 0x0F)));
         if (flags & kHasChildPosition) writeValue(Value::integerValue(childPosition));
     }
@@ -49,6 +51,11 @@ size_t ComponentWriter::beginBinary(std::string_view path) {
     size_t at = out_.size();
     out_.i32(0);
     return at;
+}
+
+void ComponentWriter::beginCollection(std::string_view path) {
+    writeShortString(path, "a property path");
+    out_.u8(static_cast<uint8_t>(ValueType::Collection));
 }
 
 void ComponentWriter::endBinary(size_t placeholder) {
@@ -127,7 +134,7 @@ void ComponentWriter::writeValue(const Value& v) {
         case ValueType::Collection:
             for (const auto& item : v.items) {
                 if (item.order) writeValue(Value::integerValue(*item.order));
-                out_.u8(0x01);
+                beginItem();
                 writeProperties(item.properties);
             }
             endList();

@@ -19,7 +19,7 @@ public:
     explicit ComponentWriter(ByteWriter& out) : out_(out) {}
 
     void writeSignature() { out_.string("TPF0"); }
-    // Prefix (only when flags are set), class name, object name. Properties follow, then
+    // Prefix (when flags are set or the class name needs one), class name, object name. Properties follow, then
     // endList(), then child objects, then endList().
     void beginObject(std::string_view className, std::string_view name, uint8_t flags = 0,
                      int64_t childPosition = 0);
@@ -32,6 +32,10 @@ public:
     // the tag and a length placeholder; endBinary fills in the length of what followed.
     size_t beginBinary(std::string_view path);
     void endBinary(size_t placeholder);
+    // A collection property written in place: beginCollection writes the path and the
+    // tag; each item is beginItem(), its properties, endList(); endList() closes it.
+    void beginCollection(std::string_view path);
+    void beginItem() { out_.u8(0x01); }
     ByteWriter& bytes() { return out_; }
 
 private:

@@ -7,8 +7,11 @@
 #include <QImageWriter>
 
 #include "core/byte_writer.h"
+#include "pictures/gif_writer.h"
+#include "pictures/pcx_writer.h"
 #include "pictures/psd_writer.h"
 #include "pictures/psp_writer.h"
+#include "pictures/sgi_writer.h"
 
 namespace qb {
 namespace {
@@ -138,6 +141,23 @@ TEST_F(PictureDecoder, GifGivesItsFirstFrame) {
     EXPECT_EQ(result.value()->depth(), 32);
 }
 
+TEST_F(PictureDecoder, GifsOfOurWriterDecodeToTheColourCube) {
+    ArgbImage image = makeArgbImage(300, 2);  // more pixels than one run of 9-bit codes
+    for (int x = 0; x < 300; ++x) {
+        image.at(x, 0) = 0xFF000000 | (x % 2 ? 0xFF3366 : 0x00CC99);
+        image.at(x, 1) = 0xFFFFFFFF;
+    }
+    auto result = DecodePicture(kPictureGif, writeGif(image));
+    ASSERT_TRUE(result.ok()) << result.error().detail();
+    const QImage& decoded = *result.value();
+    ASSERT_EQ(decoded.size(), QSize(300, 2));
+    for (int x : {0, 1, 254, 255, 299}) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(decoded.pixel(x, 0), image.at(x, 0));
+    }
+    EXPECT_EQ(decoded.pixel(299, 1), 0xFFFFFFFFu);
+}
+
 TEST_F(PictureDecoder, EmptyStreamsAndUnknownCodesDecodeNothing) {
     Bytes png = encodeWithQt(sample(), "png");
     for (auto [code, bytes] : {std::pair<int, Bytes>{kPicturePng, {}},
@@ -179,6 +199,8 @@ TEST_F(PictureDecoder, ClassNamesPickTheirDecoder) {
         {"TPPMGraphic", encodeWithQt(sample().convertToFormat(QImage::Format_RGB32), "ppm")},
         {"TPSDGraphic", writePsdFromArgb(sampleArgb(), false)},
         {"TEPSGraphic", binaryEpsAround(tiff)},
+        {"TPCXGraphic", writePcx(sampleArgb(), PcxLayout::Rgb24)},
+        {"TSGIGraphic", writeSgi(sampleArgb(), true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);

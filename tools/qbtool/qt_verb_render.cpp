@@ -1,49 +1,92 @@
-// qbtool render BOOK NOTEID OUT.png [--width W] [--zoom Z]: a rich-text note painted as
-// the page lays it out.
-#include <QGuiApplication>
+// qbtool render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png: draws a note as the
+// reader shows it into a PNG file.
+#include <QApplication>
 #include <iostream>
+#include <map>
 
-#include "rich_note.h"
-#include "richtext/qt/rich_text_document.h"
+#include "book_access.h"
+#include "qt_note_renderer.h"
+#include "verb.h"
 
 namespace qbtool {
 namespace {
+
+std::map<int32_t, NoteRenderer>& renderers() {
+    static std::map<int32_t, NoteRenderer> all;
+    return all;
+}
+
+std::optional<QSize> parseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    try {
+        QSize size(std::stoi(text.substr(0, x)), std::stoi(text.substr(x + 1)));
+        if (size.width() < 1 || size.height() < 1 || size.width() > 8000 || size.height() > 8000)
+            return std::nullopt;
+        return size;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 int run(const Args& args) {
     if (args.positional().size() != 3) {
         std::cerr << "qbtool: render needs BOOK, NOTEID and OUT.png\n";
         return kUsage;
     }
-    int width = 800, zoom = 100;
-    try {
-        if (auto w = args.option("--width")) width = std::stoi(*w);
-        if (auto z = args.option("--zoom")) zoom = std::stoi(*z);
-    } catch (const std::exception&) {
-        std::cerr << "qbtool: --width and --zoom take numbers\n";
-        return kUsage;
-    }
-    if (width < 50 || width > 10000 || zoom < 20 || zoom > 1000) {
-        std::cerr << "qbtool: --width is 50..10000 and --zoom 20..1000\n";
+    const auto size = parseSize(args.option("--size").value_or("800x600"));
+    if (!size) {
+        std::cerr << "qbtool: --size must be WIDTHxHEIGHT, each 1 to 8000\n";
         return kUsage;
     }
     int code = kDone;
-    auto page = loadRichNote(args, zoom, code);
-    if (!page) return code;
+    auto book = openBook(args, code);
+    if (!book) return code;
+    int32_t id = 0;
+    try {
+        id = std::stoi(args.positional()[1]);
+    } catch (const std::exception&) {
+        std::cerr << "qbtool: NOTEID must be a number\n";
+        return kUsage;
+    }
+    const qb::NoteNode* node = book->notes.FindNoteById(id);
+    if (!node) {
+        std::cerr << "qbtool: no note with id " << id << "\n";
+        return kUsage;
+    }
+    auto renderer = renderers().find(node->record.Kind);
+    if (renderer == renderers().end()) {
+        std::cerr << "qbtool: notes of kind " << node->record.Kind << " cannot be rendered\n";
+        return kUsage;
+    }
+    ensureQtApplication();
+    std::vector<std::string> problems;
+    QImage image = renderer->second(*book, *node, *size, problems);
+    for (const auto& problem : problems) std::cerr << "qbtool: " << problem << "\n";
+    if (image.isNull() || !image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
+        std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
+        return kDamaged;
+    }
+    return problems.empty() ? kDone : kDamaged;
+}
+
+QBTOOL_VERB("render", "render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png",
+            {"--password", "--size"}, run);
+
+}  // namespace
+
+void ensureQtApplication() {
     static int argc = 1;
     static char name[] = "qbtool";
     static char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    QImage image = qb::rich::renderPage(*page, width);
-    printDiagnostics(*page);
-    if (!image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
-        std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
-        return kUsage;
-    }
-    return kDone;
+    if (QApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QApplication(argc, argv);
 }
 
-QBTOOL_VERB("render", "render [--width W] [--zoom Z] [--password TEXT] BOOK NOTEID OUT.png",
-            {"--password", "--width", "--zoom"}, run);
+bool registerNoteRenderer(int32_t kind, NoteRenderer renderer) {
+    renderers().emplace(kind, renderer);
+    return true;
+}
 
-}  // namespace
 }  // namespace qbtool

@@ -1,0 +1,229 @@
+// Loading a large book against reading the same file into memory, the loader's peak
+// memory against the book's size, and unpacking against plain zlib on the same blocks.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+
+#include "book/book_loader.h"
+#include "book/book_writer.h"
+#include "book/packed_stream.h"
+#include "core/byte_reader.h"
+
+namespace {
+
+constexpr int kNotes = 20000;
+constexpr size_t kContentSize = 16 * 1024;
+
+// Text-like content that packs about as well as real rich text.
+std::vector<uint8_t> pageContent(std::mt19937& rng) {
+    static const char* const words[] = {"the ", "reader ", "book ", "notes ", "page ",   "and ",
+                                        "of ",  "links ",  "tree ", "quill ", "search ", "zoom "};
+    std::string text = "-8 1 0\n";
+    while (text.size() < kContentSize) text += words[rng() % 12];
+    return {text.begin(), text.end()};
+}
+
+const std::string& bookPath() {
+    static const std::string path = [] {
+        auto p = (std::filesystem::temp_directory_path() / "qb_bench_book.qbp").string();
+        qb::Book b;
+        b.version = 40;
+        std::mt19937 rng(1);
+        qb::NoteNode* chapter = nullptr;
+        for (int i = 0; i < kNotes; ++i) {
+            bool isChapter = i % 100 == 0;
+            qb::NoteNode* n = b.notes.append(isChapter ? nullptr : chapter);
+            if (isChapter) chapter = n;
+            n->record.NoteId = i;
+            n->record.Name = u"Note " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+            n->record.Kind = isChapter ? qb::nkNotebook : qb::nkRichText;
+            // Half the pages are stored plain, half packed, as books mix both.
+            std::vector<uint8_t> content = pageContent(rng);
+            if (i % 2) {
+                qb::TCompAlgo_Zip().Pack(content, n->record.ContentStream);
+                n->record.ContentFormat = qb::kContentPackedRvf;
+            } else {
+                n->record.ContentStream = std::move(content);
+            }
+        }
+        auto bytes = qb::writeBookFile(b);
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        return p;
+    }();
+    return path;
+}
+
+// Reading the file into memory as a program would: a new buffer each time.
+void BM_ReadFileIntoMemory(benchmark::State& state) {
+    size_t size = std::filesystem::file_size(bookPath());
+    for (auto _ : state) {
+        std::unique_ptr<char[]> bytes(new char[size]);
+        std::FILE* f = std::fopen(bookPath().c_str(), "rb");
+        if (!f || std::fread(bytes.get(), 1, size, f) != size) state.SkipWithError("cannot read");
+        if (f) std::fclose(f);
+        benchmark::DoNotOptimize(bytes.get());
+    }
+}
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A stricter baseline: the buffer is allocated and touched once, so only copying counts.
+void BM_ReadFileIntoWarmBuffer(benchmark::State& state) {
+    size_t size = std::filesystem::file_size(bookPath());
+    std::vector<char> bytes(size);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(bookPath().c_str(), "rb");
+        if (!f || std::fread(bytes.data(), 1, size, f) != size) state.SkipWithError("cannot read");
+        if (f) std::fclose(f);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ReadFileIntoWarmBuffer)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_LoadBookFile(benchmark::State& state) {
+    for (auto _ : state) {
+        auto book = qb::LoadBookFile(bookPath());
+        if (!book) state.SkipWithError(book.error().what());
+        benchmark::DoNotOptimize(book.value().notes.size());
+        state.PauseTiming();  // closing the book is not part of loading it
+        book = qb::Error(qb::ErrorCode::Io, -1, "");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadBookFile)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+std::vector<std::vector<uint8_t>> packedContents() {
+    auto book = qb::LoadBookFile(bookPath());
+    std::vector<std::vector<uint8_t>> out;
+    book.value().notes.forEach([&](qb::NoteNode& n) {
+        if (n.record.ContentFormat == qb::kContentPackedRvf && out.size() < 2000)
+            out.push_back(n.record.ContentStream);
+    });
+    return out;
+}
+
+void BM_UnpackContent(benchmark::State& state) {
+    static const auto contents = packedContents();
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& c : contents) {
+            std::vector<uint8_t> out;
+            qb::UnpackContent(c, out);
+            bytes += out.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_UnpackContent)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The baseline: zlib inflating the same blocks into one buffer, with no checks of ours.
+void BM_ZlibInflateSameBlocks(benchmark::State& state) {
+    static const auto contents = packedContents();
+    size_t bytes = 0;
+    std::vector<uint8_t> block(65536);
+    for (auto _ : state) {
+        for (const auto& c : contents) {
+            std::vector<uint8_t> out;
+            for (size_t at = 0; at + 4 <= c.size();) {
+                int32_t h;
+                std::memcpy(&h, c.data() + at, 4);
+                at += 4;
+                if (h < 0) {
+                    out.insert(out.end(), c.begin() + at, c.begin() + at - h);
+                    at -= h;
+                    continue;
+                }
+                uLongf n = block.size();
+                uncompress(block.data(), &n, c.data() + at, h);
+                out.insert(out.end(), block.begin(), block.begin() + n);
+                at += h;
+            }
+            bytes += out.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ZlibInflateSameBlocks)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Keeps each benchmark's time per iteration so main can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                seconds[r.benchmark_name()] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+long peakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+// Run as a fresh program so that nothing else of the benchmark counts: prints how far
+// the peak resident size rose while loading.
+int measurePeakChild(const std::string& path) {
+    long before = peakKilobytes();
+    auto book = qb::LoadBookFile(path);
+    long after = peakKilobytes();
+    std::printf("%ld\n", book.ok() ? after - before : -1);
+    return 0;
+}
+
+void reportPeakMemory() {
+    double bookMb = static_cast<double>(std::filesystem::file_size(bookPath())) / (1 << 20);
+    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-peak " + bookPath();
+    std::FILE* child = popen(command.c_str(), "r");
+    long grownKb = -1;
+    if (!child || std::fscanf(child, "%ld", &grownKb) != 1) grownKb = -1;
+    if (child) pclose(child);
+    double peakMb = static_cast<double>(grownKb) / 1024;
+    double goal = 1.15 * bookMb + 40;
+    std::printf(
+        "peak memory of a load: %.1f MB for a %.1f MB book (%.2f x book size; goal %.1f MB) %s\n",
+        peakMb, bookMb, peakMb / bookMb, goal, peakMb <= goal && grownKb >= 0 ? "ok" : "OVER GOAL");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--measure-peak") return measurePeakChild(argv[2]);
+    benchmark::Initialize(&argc, argv);
+    bookPath();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& s = reporter.seconds;
+    if (s.count("BM_LoadBookFile/min_time:2.000") &&
+        s.count("BM_ReadFileIntoMemory/min_time:2.000")) {
+        double ratio =
+            s["BM_LoadBookFile/min_time:2.000"] / s["BM_ReadFileIntoMemory/min_time:2.000"];
+        std::printf("load time / read into memory: %.2f (goal at most 1.5) %s\n", ratio,
+                    ratio <= 1.5 ? "ok" : "OVER GOAL");
+        std::printf(
+            "load time / read into a warm buffer: %.2f\n",
+            s["BM_LoadBookFile/min_time:2.000"] / s["BM_ReadFileIntoWarmBuffer/min_time:2.000"]);
+    }
+    if (s.count("BM_UnpackContent/min_time:2.000") &&
+        s.count("BM_ZlibInflateSameBlocks/min_time:2.000")) {
+        double ratio =
+            s["BM_ZlibInflateSameBlocks/min_time:2.000"] / s["BM_UnpackContent/min_time:2.000"];
+        std::printf("unpacking throughput / plain zlib: %.2f (goal at least 0.9) %s\n", ratio,
+                    ratio >= 0.9 ? "ok" : "UNDER GOAL");
+    }
+    reportPeakMemory();
+    return 0;
+}

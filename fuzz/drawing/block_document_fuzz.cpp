@@ -1,0 +1,42 @@
+// Block documents in either form: whatever reads must write bytes that read back to a
+// document writing the same bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "drawing/block_document.h"
+#include "fuzz_seeds.h"
+
+using namespace qb::drawing;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    BlockDocument d;
+    if (!d.ReadAnyForm({data, size})) {
+        if (!d.root().children().empty()) std::abort();
+        return 0;
+    }
+    auto bytes = d.WriteBinary();
+    BlockDocument again;
+    again.ReadBinary(bytes);
+    if (again.WriteBinary() != bytes) std::abort();
+    return 0;
+}
+
+std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
+    BlockDocument d;
+    for (auto cls : {BlockClass::Rect, BlockClass::Line, BlockClass::TextBlock, BlockClass::Arrow,
+                     BlockClass::Polygon, BlockClass::Image}) {
+        auto b = createBlock(cls);
+        b->Left = 1.5;
+        d.root().AddChild(std::move(b));
+    }
+    Block& line = *d.root().children()[1];
+    line.Points.find(u"end")->connectedPoints.push_back(
+        d.root().children()[0]->Points.find(u"left"));
+    std::string text =
+        "object BlockDocument: BlockDocument\n UnitType = Millimeter\n Paper.Kind = A3\n"
+        " object Root\n  object R: Rect\n   BlockName = 'Box'\n   Fill.Color = -1\n"
+        "   Points = <item\n Name = 'start'\n ConnectedPointsList = 'box=left'\n end>\n"
+        "   object C: TextBlock\n    Text = 'Hi'\n    Locked = True\n   end\n  end\n end\nend\n";
+    return {d.WriteBinary(), std::vector<uint8_t>(text.begin(), text.end())};
+}

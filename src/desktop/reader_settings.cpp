@@ -1,0 +1,68 @@
+#include "desktop/reader_settings.h"
+
+#include "platform/karu_registry.h"
+#include "platform/reader_utilities.h"
+
+namespace qb {
+namespace {
+
+constexpr const char* kSection = "Main";
+
+std::optional<int> readInt(const TkaruRegistry& r, const char* key) {
+    if (!r.ValueExists(key)) return std::nullopt;
+    return r.ReadInteger(key);
+}
+
+std::optional<bool> readBool(const TkaruRegistry& r, const char* key) {
+    if (!r.ValueExists(key)) return std::nullopt;
+    return r.ReadBool(key);
+}
+
+}  // namespace
+
+QString settingsFilePath(const QString& folder) {
+    if (folder.isEmpty()) return {};
+    return folder + GetExeBaseName() + ".ini";
+}
+
+ReaderSettings readReaderSettings(const QString& iniPath) {
+    ReaderSettings s;
+    if (iniPath.isEmpty()) return s;
+    TkaruRegistry r(iniPath);
+    if (!r.OpenKey(kSection, false)) return s;
+    s.Maximized = readBool(r, "Maximized");
+    s.VstShrunken = readBool(r, "VstShrunken");
+    s.LastVstPositionW2 = readInt(r, "LastVstPositionW2");
+    if (!s.Maximized.value_or(false)) {
+        s.Top = readInt(r, "Top");
+        s.Left = readInt(r, "Left");
+        s.Width = readInt(r, "Width");
+        s.Height = readInt(r, "Height");
+    }
+    s.FilterIndex = readInt(r, "OpenDialog.FilterIndex");
+    if (r.ValueExists("OpenFilename")) s.OpenFilename = r.ReadString("OpenFilename");
+    if (auto theme = readInt(r, "ThemeColor")) s.ThemeColor = static_cast<uint32_t>(*theme);
+    return s;
+}
+
+void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state) {
+    if (iniPath.isEmpty()) return;
+    TkaruRegistry r(iniPath);
+    if (!r.OpenKey(kSection, true)) return;
+    if (state.maximized) {
+        r.WriteBool("Maximized", true);
+    } else {
+        r.WriteInteger("Top", state.bounds.top());
+        r.WriteInteger("Left", state.bounds.left());
+        r.WriteInteger("Width", state.bounds.width());
+        r.WriteInteger("Height", state.bounds.height());
+        r.WriteBool("Maximized", false);
+    }
+    r.WriteInteger("OpenDialog.FilterIndex", state.filterIndex);
+    r.WriteString("OpenFilename", state.openFilename);
+    r.WriteBool("VstShrunken", state.vstShrunken);
+    r.WriteInteger("LastVstPositionW2", state.vstWidth);
+    r.WriteInteger("ThemeColor", static_cast<int>(state.themeColor));
+}
+
+}  // namespace qb

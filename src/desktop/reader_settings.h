@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace qb {
+
+// The window state the reader remembers between runs, section "Main" of the settings
+// file. A key missing from the file is an empty optional: the window keeps its default.
+struct ReaderSettings {
+    std::optional<bool> Maximized;
+    std::optional<bool> VstShrunken;
+    std::optional<int> LastVstPositionW2;
+    std::optional<int> Top, Left, Width, Height;
+    std::optional<int> FilterIndex;  // "OpenDialog.FilterIndex"
+    std::optional<QString> OpenFilename;
+    std::optional<uint32_t> ThemeColor;  // 0x00BBGGRR
+};
+
+// What the window writes when it closes.
+struct ReaderStateToSave {
+    bool maximized = false;
+    QRect bounds;  // kept from an earlier save when maximized
+    int filterIndex = 1;
+    QString openFilename;
+    bool vstShrunken = false;
+    int vstWidth = 195;
+    uint32_t themeColor = 0;
+};
+
+// The settings file of this executable: folder "Karu eBooks" of the user's
+// application-data folder, named after the executable with ".ini". `folder` empty:
+// no file (the folder does not exist).
+QString settingsFilePath(const QString& folder);
+
+// Reads the settings; never creates the folder. Bounds are read only when the file
+// does not say the window was maximized.
+ReaderSettings readReaderSettings(const QString& iniPath);
+// Writes the settings atomically. Maximized windows leave the stored bounds as they were.
+void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state);
+
+}  // namespace qb

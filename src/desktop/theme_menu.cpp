@@ -1,0 +1,64 @@
+#include "desktop/theme_menu.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QGridLayout>
+#include <QMenu>
+#include <QToolButton>
+#include <QWidgetAction>
+
+#include "controls/color_scheme.h"
+
+namespace qb {
+
+const std::array<uint32_t, 36> kThemePaletteRgb{
+    0xD6E6F5, 0xF8F8F8, 0xD0C5C1, 0xC0D1C0, 0xFFFF80, 0x80FF80,  //
+    0xB3FFFF, 0xFFC1FF, 0xFFCECE, 0x95A3FF, 0xFFA579, 0xC8D0E0,  //
+    0xFFF9D7, 0xFFEBD7, 0xEAFBD2, 0xAFE098, 0xDEE2CD, 0xF1EABE,  //
+    0xEDF0BF, 0xFBEBC6, 0xEA8A6A, 0xFFEAEA, 0xD8EDF1, 0xB7DEE6,  //
+    0xD9E3E6, 0xC8EFF7, 0xDFFBFF, 0xB3EAFF, 0x7DCEFF, 0xB7D3F7,  //
+    0xE1D9F4, 0xE7C2EF, 0xF1DDF4, 0xE1D8FE, 0xCEFFD9, 0xEEFFCE,
+};
+
+namespace {
+
+QWidget* makePalette(QMenu* menu, const std::function<void(QColor)>& choose) {
+    auto* grid = new QWidget(menu);
+    grid->setObjectName("ThemeColorPalette");
+    auto* layout = new QGridLayout(grid);
+    layout->setSpacing(2);
+    layout->setContentsMargins(4, 4, 4, 4);
+    for (int i = 0; i < static_cast<int>(kThemePaletteRgb.size()); ++i) {
+        const QColor color = QColor::fromRgb(kThemePaletteRgb[i]);
+        auto* cell = new QToolButton(grid);
+        cell->setFixedSize(18, 18);
+        cell->setAutoRaise(true);
+        cell->setStyleSheet(QString("background:%1;border:1px solid #808080;").arg(color.name()));
+        QObject::connect(cell, &QToolButton::clicked, menu, [menu, choose, color] {
+            menu->close();
+            choose(color);
+        });
+        layout->addWidget(cell, i / 6, i % 6);
+    }
+    return grid;
+}
+
+}  // namespace
+
+void fillThemeMenu(QMenu* menu, QWidget* dialogParent, std::function<void(QColor)> choose) {
+    menu->addAction("Karu Default", [choose] { choose(colorFromTColor(kKaruDefaultThemeColor)); });
+    menu->addAction("Windows Style",
+                    [choose] { choose(QApplication::palette().color(QPalette::Button)); });
+    menu->addSeparator();
+    auto* palette = new QWidgetAction(menu);
+    palette->setDefaultWidget(makePalette(menu, choose));
+    menu->addAction(palette);
+    menu->addSeparator();
+    menu->addAction("Other Color...", [dialogParent, choose] {
+        const QColor chosen = QColorDialog::getColor(themeColor(), dialogParent);
+        if (chosen.isValid()) choose(chosen);
+    });
+    menu->addAction("Cancel", [] {});
+}
+
+}  // namespace qb

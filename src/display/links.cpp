@@ -1,0 +1,151 @@
+#include "display/links.h"
+
+#include <array>
+#include <utility>
+
+#include "platform/reader_utilities.h"
+#include "platform/url_launcher.h"
+
+namespace qb {
+namespace {
+
+constexpr std::array<std::pair<const char*, int>, 12> kPrefixCodes{{
+    {"HTTP://", 1},
+    {"HTTPS://", 2},
+    {"FTP://", 3},
+    {"FILE:///", 4},
+    {"GOPHER://", 5},
+    {"MAILTO:", 8},
+    {"NEWS:", 9},
+    {"TELNET:", 10},
+    {"WAIS:", 11},
+    {"WWW.", 12},
+    {"FTP.", 13},
+    {"QUILLBOX://ID.", 100},
+}};
+
+constexpr std::array<const char*, 11> kWebPrefixes{
+    "HTTP://", "FTP://", "FILE:///", "GOPHER://",   "HTTPS://", "NEWS:",
+    "TELNET:", "WAIS:",  "WWW.",     "QUILLBOX://", "FTP.",
+};
+
+// Browsers asked over DDE, in order; the first character of an entry switches it
+// ("-" off); the rest is the service name.
+constexpr std::array<const char*, 5> kBrowserList{"+Firefox", "+Netscape", "+Mozilla", "+IExplore",
+                                                  "+Opera"};
+
+bool openViaBrowser(const QString& url) {
+    for (const char* raw : kBrowserList) {
+        const QString entry(raw);
+        if (entry.size() <= 1 || entry.startsWith('-')) continue;
+        if (OpenUrlViaDde(entry.mid(1), url)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int ClassifyLink(const QString& target) {
+    const QString upper = target.toUpper();
+    int code = kLinkNone;
+    for (const auto& [prefix, c] : kPrefixCodes)
+        if (upper.startsWith(prefix)) {
+            code = c;
+            break;
+        }
+    if (upper.startsWith("QUILLBOX://GO.")) code = kLinkNoteByName;
+    if (target.contains(":\\") || target.contains("|\\"))
+        code = kLinkFile;
+    else if (LooksLikeEmailAddress(target))
+        code = kLinkMail;
+    return code;
+}
+
+bool IsWebAddress(const QString& address) {
+    const QString upper = address.toUpper();
+    for (const char* prefix : kWebPrefixes)
+        if (upper.startsWith(prefix)) return true;
+    return false;
+}
+
+InternalLink splitInternalLink(const QString& target, const QString& prefix) {
+    QString s = target.trimmed();
+    s.remove(prefix, Qt::CaseInsensitive);
+    const qsizetype hash = s.indexOf('#');
+    if (hash < 0) return {s, {}};
+    return {s.left(hash), s.mid(hash + 1)};
+}
+
+std::optional<int32_t> linkNoteId(const QString& notePart) {
+    bool ok = false;
+    const int value = notePart.toInt(&ok, 10);
+    if (!ok || value < 0) return std::nullopt;
+    return value;
+}
+
+QString linkHintText(const QString& existingHint, const QString& shown) {
+    QString hint = existingHint;
+    if (!hint.isEmpty()) hint += ' ';
+    if (!shown.isEmpty())
+        hint += "Left Click to launch \r\n" + shown;
+    else
+        hint += "Left Click to launch this hyperlink";
+    return hint + "|Left Click to launch: " + shown;
+}
+
+QString shellErrorExplanation(int code) {
+    switch (code) {
+        case 0:
+            return "The operating system is out of memory or resources.";
+        case 2:
+            return "The specified file was not found.";
+        case 3:
+            return "The specified path was not found.";
+        case 5:
+            return "The operating system denied access to the specified file.";
+        case 8:
+            return "There was not enough memory to complete the operation.";
+        case 11:
+            return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image).";
+        case 26:
+            return "A sharing violation occurred. Make sure the file is already open or locked "
+                   "by another appliction.";
+        case 27:
+            return "The filename association is incomplete or invalid.";
+        case 28:
+            return "The DDE transaction could not be completed because the request timed out.";
+        case 29:
+            return "The DDE transaction failed.";
+        case 30:
+            return "The DDE transaction could not be completed because other DDE transactions "
+                   "were being processed.";
+        case 31:
+            return "There is no application associated with the given filename extension.";
+        case 32:
+            return "The specified dynamic-link library was not found.";
+        default:
+            return {};
+    }
+}
+
+std::optional<QString> LaunchUrl(const QString& address) {
+    if (QString(address).remove(' ').isEmpty()) return std::nullopt;
+    QString target = address;
+    // Paths here start with "/", so the third slash of "file:///" stays with the path.
+    const qsizetype fileScheme = target.indexOf("file:///", 0, Qt::CaseInsensitive);
+    if (fileScheme >= 0) target.remove(fileScheme, 7);
+    if (IsWebAddress(target)) {
+        const QString url = target.contains("://") ? target : "http://" + target;
+        if (!openViaBrowser(url)) ShellOpen(url);
+        return std::nullopt;
+    }
+    if (LooksLikeEmailAddress(target)) {
+        ShellOpen(target.toUpper().contains("MAILTO:") ? target : "mailto:" + target);
+        return std::nullopt;
+    }
+    const int result = ShellOpen(target);
+    if (result <= 32) return target + "\r\n" + shellErrorExplanation(result);
+    return std::nullopt;
+}
+
+}  // namespace qb

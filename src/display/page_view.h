@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QTextBrowser>
+#include <functional>
+
+class QMenu;
+
+namespace qb {
+
+// The page viewer: a read-only rich-text browser with the reader's keys and wheel
+// steps, links reported instead of followed, and selection only when the book
+// allows copying. Scroll positions are pixels.
+class TkaruRichView : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit TkaruRichView(QWidget* parent = nullptr);
+
+    void setAllowSelection(bool allow);
+    bool allowSelection() const { return allowSelection_; }
+
+    int scrollPosition() const;
+    int maxScrollPosition() const;
+    void scrollToPosition(int pixels);
+
+    // Scrolls so that the named anchor is at the top; false when the page has none.
+    bool GoToCheckpoint(const QString& name);
+
+    // The pop-up menu shown on a right click (owned by the caller).
+    void setPopupMenu(QMenu* menu) { popup_ = menu; }
+    // The tooltip over a link with this target; empty shows none.
+    void setLinkHint(std::function<QString(const QString& target)> hint) {
+        hint_ = std::move(hint);
+    }
+
+    // Copies the selection as plain text, HTML and RTF-less rich text.
+    void copySelection();
+
+signals:
+    // A link was clicked; the target as the document stores it.
+    void rvJump(const QString& target);
+    // Space on the page.
+    void nextNoteRequested();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    bool allowSelection_ = true;
+    QMenu* popup_ = nullptr;
+    std::function<QString(const QString&)> hint_;
+};
+
+}  // namespace qb

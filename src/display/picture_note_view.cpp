@@ -1,0 +1,46 @@
+#include "display/picture_note_view.h"
+
+#include "display/image_view.h"
+#include "pictures/picture_decoder.h"
+
+namespace qb {
+namespace {
+
+constexpr int kBlankImageSide = 400;
+
+std::optional<Error> decodeInto(TImgView32& view, int code, std::span<const uint8_t> content) {
+    auto decoded = DecodePicture(code, content);
+    if (!decoded) return decoded.error();
+    if (decoded.value()) view.SetBitmap(std::move(*decoded.value()));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Error> showDoodleNote(TImgView32& view, int imageFormat,
+                                    std::span<const uint8_t> content) {
+    view.SetBitmap(QImage());
+    return decodeInto(view, imageFormat, content);
+}
+
+std::optional<Error> showImageNote(TImgView32& view, std::span<const uint8_t> content) {
+    QImage blank(kBlankImageSide, kBlankImageSide, QImage::Format_ARGB32);
+    blank.fill(0);
+    view.SetBitmap(std::move(blank));
+    return decodeInto(view, kPicturePng, content);
+}
+
+QString pictureErrorMessage(const QString& noteName, const Error& error) {
+    return QStringLiteral("The picture of the note \"%1\" cannot be shown: %2.")
+        .arg(noteName, QString::fromStdString(error.detail()));
+}
+
+std::optional<QString> showPictureNote(TImgView32& view, const TNoteRecord& note) {
+    auto error = note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
+                                       : showImageNote(view, note.ContentStream);
+    if (!error) return std::nullopt;
+    return pictureErrorMessage(
+        QString::fromUtf16(note.Name.data(), static_cast<qsizetype>(note.Name.size())), *error);
+}
+
+}  // namespace qb

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+#include "overview/mindscape_cell.h"
+#include "overview/mindscape_layout.h"
+
+class QScrollBar;
+
+namespace qb {
+
+// How the background picture is drawn.
+enum TBackgroundPictureMode : int32_t {
+    bpmTiledScrolling = 0,  // tiles anchored at document (0, 0), moving with the cells
+    bpmTiledFixed = 1,      // tiles from the view's top-left corner
+    bpmCentered = 2,
+    bpmStretched = 3,
+};
+
+// The notebook overview: child notes as cells on a scrollable surface, painted into a
+// back buffer. Only the read-only behaviour exists here: cells cannot be moved, resized
+// or connected. Owns its cells.
+class TMindscape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMindscape(QWidget* parent = nullptr);
+    ~TMindscape() override;
+
+    // Appends a cell with the defaults; x = -1 centres it in the control.
+    TmmObjectBase* AddCell(int x, int y);
+    // Frees every cell, forgets the focused cell, drops the background picture and
+    // resets the background colour and mode, then updates the view.
+    void ClearCells();
+    void ArrangeCells();
+    // Repaints, then recomputes the content extent and the scroll bars.
+    void UpdateView();
+    TmmObjectBase* FindCellById(int32_t id) const;
+
+    const CellList& Cells() const { return cells_; }
+    TmmObjectBase* FocusedCell() const { return focusedCell_; }
+
+    uint32_t BackgroundColor = 0xFFFFFFFF;
+    QImage BackgroundPicture;
+    int32_t BackgroundPictureMode = bpmTiledScrolling;
+    bool ShowBackgroundPicture = true;
+    bool AutoArrange = true;
+    bool ReadOnly = false;
+    int32_t FrameWidth = 2;
+    ArrangeMargins Margins;
+    int32_t GridSize = 10;
+    bool ShowGrid = false;
+    TImageList Images;  // handed to every new cell
+
+    // Renders the whole buffer now (what a repaint does before the screen is updated).
+    void PaintBuffer();
+    const QImage& buffer() const { return buffer_; }
+    // The document point at the view's top-left corner.
+    QPoint scrollPosition() const;
+    const ContentExtent& contentExtent() const { return extent_; }
+    QScrollBar* horizontalBar() const { return horizontalBar_; }
+    QScrollBar* verticalBar() const { return verticalBar_; }
+
+    // Milliseconds of a wrapping 32-bit clock, for the control's own double-click test.
+    void setTickSource(std::function<uint32_t()> ticks) { ticks_ = std::move(ticks); }
+
+signals:
+    void mouseDown(Qt::MouseButton button, QPoint viewPoint);
+    void mouseUp(Qt::MouseButton button, QPoint viewPoint);
+    void mouseMoved(QPoint viewPoint);
+    void doubleClicked();  // OnDoubleClick
+    void scrolled();       // OnScroll
+    void focusedCellChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void repaintView();
+    void updateScrollBars();
+    void placeScrollBars();
+    void paintBackground(QPainter& painter);
+    void paintGrid(QPainter& painter);
+    void paintSelectionFrame(QPainter& painter);
+    void paintChrome(QPainter& painter);
+    void focusCellAt(QPoint documentPoint);
+    QPoint toDocument(QPoint viewPoint) const { return viewPoint + scrollPosition(); }
+
+    CellList cells_;
+    TmmObjectBase* focusedCell_ = nullptr;
+    int32_t cellsCreated_ = 0;
+    QImage buffer_;
+    ContentExtent extent_;
+    QScrollBar* horizontalBar_;
+    QScrollBar* verticalBar_;
+    bool settingBars_ = false;
+    uint32_t lastMouseDown_ = 0;
+    bool ignoreUntilMouseUp_ = false;
+    bool buttonDown_ = false;
+    std::function<uint32_t()> ticks_;
+};
+
+}  // namespace qb

@@ -1,0 +1,159 @@
+#include "reader/main_reader_form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "controls/win_magnet_form.h"
+#include "display/page_view.h"
+#include "platform/reader_utilities.h"
+#include "reader/builtin_icons.h"
+#include "reader/command_line.h"
+#include "reader/navigator_view.h"
+
+namespace qb {
+namespace {
+
+// Stands for the private message the window posts itself once it is on screen.
+const QEvent::Type kDeferredStartEvent = static_cast<QEvent::Type>(QEvent::User + 0x481);
+
+QWidget* makePanel(const char* name, QWidget* parent) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    auto* layout = new QGridLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return panel;
+}
+
+}  // namespace
+
+TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), arguments_(arguments) {
+    setObjectName("TMainReaderForm");
+    QApplication::setApplicationName(GetExeBaseName().toLower());
+    setWindowTitle(GetExeBaseName());
+    magnet_ = new TWinMagnetForm(this);
+    setThemeColor(colorFromTColor(kKaruDefaultThemeColor));
+    resetImageList();
+
+    createCentralArea();
+    createActions();
+    createMenus();
+    createToolbars();
+    createStatusBar();
+    createPagePopupMenu();
+    resize(538, 372 + 80);
+
+    LoadSettings();
+    const QString first = arguments_.value(0);
+    if (!first.isEmpty() && QFileInfo(first).isFile()) {
+        if (LoadBookFile(first)) FileName = first;
+    } else if (HasOwnBook(exePath().toStdString())) {
+        LoadOwnBook();
+    }
+    openDialogFolder_ = QFileInfo(FileName).absolutePath();
+    UpdatePageStatus();
+}
+
+TMainReaderForm::~TMainReaderForm() {
+    // The navigator looks at the book's tree; let it go before the book does.
+    vst_->navigatorModel()->setTree(nullptr);
+}
+
+void TMainReaderForm::createCentralArea() {
+    vst_ = new NavigatorView(this);
+    connect(vst_, &NavigatorView::focusChanged, this,
+            [this](NoteNode* previous, NoteNode* current) {
+                vstFocusChanging(previous, current);
+                vstFocusChanged(current);
+            });
+    vst_->navigatorModel()->setImageList(&ImageListTree);
+    navigatorTabs_ = new QTabWidget(this);
+    navigatorTabs_->addTab(vst_, "Contents");
+    navigatorTabs_->setMinimumWidth(100);
+
+    auto* pageArea = new QWidget(this);
+    auto* stack = new QGridLayout(pageArea);
+    stack->setContentsMargins(0, 0, 0, 0);
+    panelRVE_ = makePanel("PanelRVE", pageArea);
+    panelNotebook_ = makePanel("PanelNotebook", pageArea);
+    panelDrawing_ = makePanel("PanelDrawing", pageArea);
+    panelImage_ = makePanel("PanelImage", pageArea);
+    for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_}) {
+        stack->addWidget(p, 0, 0);
+        p->setVisible(p == panelRVE_);
+    }
+    rv_ = new TkaruRichView(panelRVE_);
+    rv_->setObjectName("rv");
+    panelRVE_->layout()->addWidget(rv_);
+    connect(rv_, &TkaruRichView::rvJump, this, &TMainReaderForm::rvJump);
+    connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
+    rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
+
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    splitter_->setObjectName("ExSplitter1");
+    splitter_->setOpaqueResize(true);
+    splitter_->addWidget(navigatorTabs_);
+    splitter_->addWidget(pageArea);
+    splitter_->setCollapsible(0, true);
+    splitter_->setCollapsible(1, false);
+    splitter_->setStretchFactor(1, 1);
+    splitter_->setSizes({navigatorWidth_, 343});
+    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
+        if (!navigatorCollapsed()) navigatorWidth_ = splitter_->sizes().value(0);
+        vst_->doItemsLayout();
+    });
+    setCentralWidget(splitter_);
+}
+
+QWidget* TMainReaderForm::panel(int kind) const {
+    switch (kind) {
+        case nkNotebook:
+            return panelNotebook_;
+        case nkDrawing:
+            return panelDrawing_;
+        case nkDoodle:
+        case nkImage:
+            return panelImage_;
+        default:
+            return panelRVE_;
+    }
+}
+
+bool TMainReaderForm::navigatorCollapsed() const {
+    return splitter_->sizes().value(0) == 0;
+}
+
+void TMainReaderForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (event->spontaneous() || showingBookSplash_) return;
+    ApplyBookProperties(true);
+    ApplyThemeColor();
+    QCoreApplication::postEvent(this, new QEvent(kDeferredStartEvent));
+}
+
+void TMainReaderForm::closeEvent(QCloseEvent* event) {
+    SaveSettings();
+    event->accept();
+}
+
+void TMainReaderForm::customEvent(QEvent* event) {
+    if (event->type() == kDeferredStartEvent)
+        DeferredStart();
+    else
+        QMainWindow::customEvent(event);
+}
+
+void TMainReaderForm::DeferredStart() {
+    const DeferredCommand command = deferredCommandOf(arguments_);
+    if (command.kind == DeferredCommand::Id) OpenLink("quillbox://id." + command.value);
+    if (command.kind == DeferredCommand::Goto) OpenLink("quillbox://go." + command.value);
+}
+
+}  // namespace qb

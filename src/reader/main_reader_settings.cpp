@@ -1,0 +1,80 @@
+// Window state kept between runs, the colour theme and the view switches.
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+
+#include "controls/color_scheme.h"
+#include "desktop/reader_settings.h"
+#include "platform/user_folders.h"
+#include "reader/main_reader_form.h"
+#include "reader/navigator_view.h"
+
+namespace qb {
+
+void TMainReaderForm::LoadSettings() {
+    const ReaderSettings s =
+        readReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, false)));
+    if (s.Maximized.value_or(false)) setWindowState(windowState() | Qt::WindowMaximized);
+    if (s.LastVstPositionW2) navigatorWidth_ = std::max(100, *s.LastVstPositionW2);
+    if (s.VstShrunken)
+        splitter_->setSizes({*s.VstShrunken ? 0 : navigatorWidth_, splitter_->width()});
+    else if (s.LastVstPositionW2)
+        splitter_->setSizes({navigatorWidth_, splitter_->width()});
+    if (!s.Maximized.value_or(false)) {
+        QRect bounds = geometry();
+        if (s.Top) bounds.moveTop(*s.Top);
+        if (s.Left) bounds.moveLeft(*s.Left);
+        if (s.Width) bounds.setWidth(*s.Width);
+        if (s.Height) bounds.setHeight(*s.Height);
+        setGeometry(bounds);
+    }
+    savedBounds_ = geometry();
+    if (s.FilterIndex) openDialogFilterIndex_ = *s.FilterIndex;
+    if (s.OpenFilename) FileName = *s.OpenFilename;
+    if (s.ThemeColor) setThemeColor(colorFromTColor(*s.ThemeColor));
+}
+
+void TMainReaderForm::SaveSettings() {
+    ReaderStateToSave state;
+    state.maximized = isMaximized();
+    state.bounds = state.maximized ? savedBounds_ : geometry();
+    state.filterIndex = openDialogFilterIndex_;
+    state.openFilename = FileName;
+    state.vstShrunken = navigatorCollapsed();
+    state.vstWidth = navigatorCollapsed() ? navigatorWidth_ : splitter_->sizes().value(0);
+    state.themeColor = tcolorFromColor(themeColor());
+    writeReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, true)), state);
+}
+
+void TMainReaderForm::ApplyThemeColor() {
+    scheme = deriveColorScheme(themeColor(), systemColorScheme());
+    setPalette(paletteOf(scheme, themeColor()));
+    QPalette menus = menuBar()->palette();
+    menus.setColor(QPalette::Window, scheme.menu);
+    menus.setColor(QPalette::WindowText, scheme.windowText);
+    menus.setColor(QPalette::ButtonText, scheme.windowText);
+    menuBar()->setPalette(menus);
+    mainToolbar_->setPalette(paletteOf(scheme, themeColor()));
+    vst_->doItemsLayout();
+    update();
+}
+
+void TMainReaderForm::chooseThemeColor(const QColor& color) {
+    setThemeColor(color);
+    ApplyThemeColor();
+}
+
+void TMainReaderForm::MMButton18Click() {
+    if (navigatorCollapsed())
+        splitter_->setSizes({navigatorWidth_, std::max(100, splitter_->width() - navigatorWidth_)});
+    else
+        splitter_->setSizes({0, splitter_->width()});
+    action("actToggleNavigator")->setChecked(!navigatorCollapsed());
+}
+
+void TMainReaderForm::toggleMainToolbar() {
+    mainToolbar_->setVisible(!mainToolbar_->isVisibleTo(this));
+    action("actShowMainToolbar")->setChecked(mainToolbar_->isVisibleTo(this));
+}
+
+}  // namespace qb

@@ -1,0 +1,140 @@
+#include "reader/navigator_model.h"
+
+#include <QFontMetrics>
+#include <QPalette>
+#include <algorithm>
+
+#include "book/book_format.h"
+#include "core/code_page.h"
+#include "reader/builtin_icons.h"
+
+namespace qb {
+
+QColor resolveTColor(int32_t tcolor, const QPalette& palette) {
+    const auto value = static_cast<uint32_t>(tcolor);
+    if ((value & 0xFF000000u) == 0x80000000u) {
+        switch (value & 0xFF) {
+            case 5:
+                return palette.color(QPalette::Base);
+            case 15:
+                return palette.color(QPalette::Button);
+            case 13:
+                return palette.color(QPalette::Highlight);
+            case 14:
+                return palette.color(QPalette::HighlightedText);
+            default:
+                return palette.color(QPalette::Text);
+        }
+    }
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+NavigatorModel::NavigatorModel(QObject* parent) : QAbstractItemModel(parent) {}
+
+void NavigatorModel::setTree(const NoteTree* tree) {
+    beginResetModel();
+    tree_ = tree;
+    endResetModel();
+}
+
+void NavigatorModel::setBaseFont(const QFont& font) {
+    baseFont_ = font;
+}
+
+NoteNode* NavigatorModel::nodeOf(const QModelIndex& index) {
+    return index.isValid() ? static_cast<NoteNode*>(index.internalPointer()) : nullptr;
+}
+
+QModelIndex NavigatorModel::indexOf(const NoteNode* node) const {
+    if (!node) return {};
+    return createIndex(static_cast<int>(node->index()), 0, const_cast<NoteNode*>(node));
+}
+
+void NavigatorModel::nodeChanged(const NoteNode* node) {
+    const QModelIndex i = indexOf(node);
+    if (i.isValid()) emit dataChanged(i, i);
+}
+
+int NavigatorModel::imageIndexOf(const NoteNode& node) {
+    const int base = node.record.ImageIndex;
+    if (node.record.Kind == nkNotebook && node.expanded && node.hasChildren())
+        return base + kOpenNotebookOffset;
+    return base;
+}
+
+QFont NavigatorModel::captionFont(const TNoteRecord& r) const {
+    QFont f = baseFont_;
+    if (!r.CaptionFontName.empty())
+        f.setFamily(QString::fromStdU16String(decodeAnsi(r.CaptionFontName)));
+    if (r.CaptionFontSize >= 1 && r.CaptionFontSize <= 99) f.setPointSize(r.CaptionFontSize);
+    f.setBold(r.CaptionBold);
+    f.setItalic(r.CaptionItalic);
+    // The navigator draws the underline flag as a strike-out, and ignores the
+    // strike-out flag: books rely on this look.
+    f.setUnderline(false);
+    f.setStrikeOut(r.CaptionUnderline);
+    return f;
+}
+
+QModelIndex NavigatorModel::index(int row, int column, const QModelIndex& parent) const {
+    if (!tree_ || column != 0 || row < 0) return {};
+    const NoteNode* p = nodeOf(parent);
+    const auto& list = p ? p->children() : tree_->topLevel();
+    if (row >= static_cast<int>(list.size())) return {};
+    return createIndex(row, 0, list[static_cast<size_t>(row)].get());
+}
+
+QModelIndex NavigatorModel::parent(const QModelIndex& child) const {
+    const NoteNode* n = nodeOf(child);
+    if (!n || n->depth() == 0) return {};
+    return indexOf(n->parent());
+}
+
+int NavigatorModel::rowCount(const QModelIndex& parent) const {
+    if (!tree_) return 0;
+    if (!parent.isValid()) return static_cast<int>(tree_->topLevel().size());
+    return static_cast<int>(nodeOf(parent)->children().size());
+}
+
+int NavigatorModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
+    const NoteNode* n = nodeOf(index);
+    if (!n) return {};
+    const TNoteRecord& r = n->record;
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return QString::fromStdU16String(r.Name);
+        case Qt::DecorationRole: {
+            const int i = imageIndexOf(*n);
+            if (!icons_ || i < 0 || i >= static_cast<int>(icons_->size())) return {};
+            return (*icons_)[static_cast<size_t>(i)];
+        }
+        case Qt::FontRole:
+            return captionFont(r);
+        case Qt::ForegroundRole:
+            if (r.CaptionFontColor == 0) return {};
+            return resolveTColor(r.CaptionFontColor, QPalette());
+        case Qt::BackgroundRole:
+            if (r.NavigatorBackColor <= 200) return {};
+            return resolveTColor(r.NavigatorBackColor, QPalette());
+        case Qt::SizeHintRole: {
+            const QFontMetrics m(captionFont(r));
+            const int height = std::max(18, m.boundingRect("Wy").height() + 4);
+            return QSize(m.horizontalAdvance(QString::fromStdU16String(r.Name)) + 40, height);
+        }
+        default:
+            return {};
+    }
+}
+
+QVariant NavigatorModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return QString("Quillbox");
+    return {};
+}
+
+}  // namespace qb

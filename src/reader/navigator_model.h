@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QFont>
+#include <QIcon>
+#include <vector>
+
+#include "book/note_tree.h"
+
+namespace qb {
+
+// A Windows colour value (0x00BBGGRR, or a system colour 0x800000nn resolved with
+// `palette`) as a QColor.
+QColor resolveTColor(int32_t tcolor, const QPalette& palette);
+
+// The navigator's item model over the note tree: one column, one row per note, each
+// in the note's caption font, icon and row colour. The tree is owned by the book; the
+// model only looks at it.
+class NavigatorModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit NavigatorModel(QObject* parent = nullptr);
+
+    // Replaces the whole tree (nullptr: empty).
+    void setTree(const NoteTree* tree);
+    const NoteTree* tree() const { return tree_; }
+    void setImageList(const std::vector<QIcon>* icons) { icons_ = icons; }
+    // The tree's font, as the book's navigator font record sets it; set it before the tree.
+    void setBaseFont(const QFont& font);
+    const QFont& baseFont() const { return baseFont_; }
+
+    QModelIndex indexOf(const NoteNode* node) const;
+    static NoteNode* nodeOf(const QModelIndex& index);
+    // Repaints one node (its icon follows its expansion).
+    void nodeChanged(const NoteNode* node);
+
+    // The image index the navigator shows for a node: notebooks that are expanded and
+    // have children show their open icon.
+    static int imageIndexOf(const NoteNode& node);
+    // The caption font of a node, from the tree's font and the note's caption fields.
+    QFont captionFont(const TNoteRecord& record) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+private:
+    const NoteTree* tree_ = nullptr;
+    const std::vector<QIcon>* icons_ = nullptr;
+    QFont baseFont_;
+};
+
+}  // namespace qb

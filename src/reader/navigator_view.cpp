@@ -1,0 +1,139 @@
+#include "reader/navigator_view.h"
+
+#include <QApplication>
+#include <QHeaderView>
+
+#include "core/code_page.h"
+
+namespace qb {
+
+bool incrementalSearchMatches(const QString& typed, const QString& name) {
+    auto eightBit = [](const QString& s) {
+        QByteArray b = QByteArray::fromStdString(encodeAnsi(s.toStdU16String()));
+        return QString::fromLatin1(b).toLower();
+    };
+    const QString a = eightBit(typed), b = eightBit(name);
+    const qsizetype n = std::min(a.size(), b.size());
+    return a.left(n) == b.left(n);
+}
+
+NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent) {
+    model_ = new NavigatorModel(this);
+    setModel(model_);
+    setObjectName("vst");
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setDragEnabled(false);
+    setExpandsOnDoubleClick(true);
+    setAutoScroll(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformRowHeights(false);
+    setIconSize(QSize(16, 16));
+    setRootIsDecorated(true);
+    header()->setStretchLastSection(true);
+    connect(this, &QTreeView::expanded, this,
+            [this](const QModelIndex& i) { onExpansion(i, true); });
+    connect(this, &QTreeView::collapsed, this,
+            [this](const QModelIndex& i) { onExpansion(i, false); });
+}
+
+NoteNode* NavigatorView::focusedNode() const {
+    return NavigatorModel::nodeOf(currentIndex());
+}
+
+void NavigatorView::focusNode(NoteNode* node) {
+    const QModelIndex i = model_->indexOf(node);
+    if (!i.isValid()) return;
+    for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) expand(p);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void NavigatorView::focusNodeQuietly(NoteNode* node) {
+    quiet_ = true;
+    focusNode(node);
+    quiet_ = false;
+}
+
+void NavigatorView::clearNavigatorSelection() {
+    selectionModel()->clearSelection();
+}
+
+void NavigatorView::applyExpansion() {
+    const NoteTree* tree = model_->tree();
+    if (!tree) return;
+    tree->forEach([this](NoteNode& n) { setExpanded(model_->indexOf(&n), n.expanded); });
+}
+
+void NavigatorView::setNavigatorColors(const QColor& text, const QColor& background) {
+    background_ = background;
+    QPalette p = palette();
+    p.setColor(QPalette::Text, text);
+    if (!hasBackground_) p.setColor(QPalette::Base, background);
+    setPalette(p);
+}
+
+void NavigatorView::setBackgroundPicture(const QPixmap& picture) {
+    hasBackground_ = !picture.isNull();
+    QPalette p = palette();
+    if (hasBackground_)
+        p.setBrush(QPalette::Base, QBrush(picture));
+    else
+        p.setColor(QPalette::Base, background_.isValid()
+                                       ? background_
+                                       : QApplication::palette().color(QPalette::Base));
+    setPalette(p);
+    viewport()->update();
+}
+
+bool NavigatorView::SelectNoteById(int32_t noteId) {
+    clearNavigatorSelection();
+    const NoteTree* tree = model_->tree();
+    NoteNode* node = tree ? tree->FindNoteById(noteId) : nullptr;
+    if (node) focusNode(node);
+    return node != nullptr;
+}
+
+void NavigatorView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTreeView::currentChanged(current, previous);
+    if (!quiet_)
+        emit focusChanged(NavigatorModel::nodeOf(previous), NavigatorModel::nodeOf(current));
+}
+
+// A collapsed notebook becomes the current note, so that what stays visible is what
+// the page shows.
+void NavigatorView::onExpansion(const QModelIndex& index, bool expanded) {
+    NoteNode* node = NavigatorModel::nodeOf(index);
+    if (!node) return;
+    node->expanded = expanded;
+    model_->nodeChanged(node);
+    if (!expanded && !quiet_ && node != focusedNode()) {
+        clearNavigatorSelection();
+        focusNode(node);
+    }
+}
+
+// Unlike a plain tree view, the search covers collapsed nodes too, from the focused
+// node onward and round to the start.
+void NavigatorView::keyboardSearch(const QString& search) {
+    const NoteTree* tree = model_->tree();
+    if (!tree || tree->empty() || search.isEmpty()) return;
+    if (!typedTimer_.isValid() || typedTimer_.elapsed() > QApplication::keyboardInputInterval())
+        typed_.clear();
+    typed_ += search;
+    typedTimer_.restart();
+    NoteNode* start = focusedNode() ? focusedNode() : tree->first();
+    // A single new letter looks from the next node on, as repeated letters cycle.
+    NoteNode* n = typed_.size() == 1 ? start->next() : start;
+    for (size_t steps = 0; steps < tree->size(); ++steps) {
+        if (!n) n = tree->first();
+        if (incrementalSearchMatches(typed_, QString::fromStdU16String(n->record.Name))) {
+            if (n != focusedNode()) focusNode(n);
+            return;
+        }
+        n = n->next();
+    }
+}
+
+}  // namespace qb

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include "reader/navigator_model.h"
+
+namespace qb {
+
+// The navigator (`vst`): the note tree with one focused, selected note. A focus move,
+// by the user or by focusNode, is reported once through focusChanged; the window
+// gates and shows the note there.
+class NavigatorView : public QTreeView {
+    Q_OBJECT
+public:
+    explicit NavigatorView(QWidget* parent = nullptr);
+
+    NavigatorModel* navigatorModel() const { return model_; }
+    NoteNode* focusedNode() const;
+
+    // Selects and focuses the node (its ancestors expanded), which reports the move.
+    void focusNode(NoteNode* node);
+    // Focuses without reporting (while a book is loaded).
+    void focusNodeQuietly(NoteNode* node);
+    void clearNavigatorSelection();
+    // Expands or collapses every node as its `expanded` says.
+    void applyExpansion();
+
+    void setNavigatorColors(const QColor& text, const QColor& background);
+    // Draws `picture` tiled behind the rows; a null picture switches it off.
+    void setBackgroundPicture(const QPixmap& picture);
+    bool hasBackgroundPicture() const { return hasBackground_; }
+
+    // SelectNoteById: focuses the first node in tree order with that id.
+    bool SelectNoteById(int32_t noteId);
+
+signals:
+    void focusChanged(NoteNode* previous, NoteNode* current);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyboardSearch(const QString& search) override;
+
+private:
+    void onExpansion(const QModelIndex& index, bool expanded);
+    NavigatorModel* model_;
+    bool quiet_ = false;
+    bool hasBackground_ = false;
+    QColor background_;
+    QString typed_;
+    QElapsedTimer typedTimer_;
+};
+
+// The rule of incremental search: both texts as 8-bit text, compared without case
+// over the length of the shorter one.
+bool incrementalSearchMatches(const QString& typed, const QString& name);
+
+}  // namespace qb

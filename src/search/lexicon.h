@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/sql_statement.h"
+
+namespace qb::search {
+
+// The two lexicon tables.
+enum class LexiconTable { Words, Occurrences };
+
+// The word index of a book: `wordlist` (one row per distinct word) and `wordlex` (one row
+// per occurrence), in a private in-memory SQLite database. Each table lives in a schema
+// of its own ("wrd" and "lex") so that it can be saved to and loaded from a file of its
+// own; SQL names them without a schema. Words are 8-bit text in the code page the
+// lexicon was created with, which also decides what "without regard to case" means.
+class Lexicon {
+public:
+    // Creates both tables empty, for the system ANSI code page at this moment.
+    Lexicon();
+    ~Lexicon();
+    Lexicon(const Lexicon&) = delete;
+    Lexicon& operator=(const Lexicon&) = delete;
+
+    // Holds a run of additions in one transaction; finish() commits them, and a load
+    // that ends without finish() rolls them back. Meanwhile words are found through a
+    // hash of their upper-cased forms, and the occurrence indexes are built once at the
+    // end instead of row by row.
+    class BulkLoad {
+    public:
+        explicit BulkLoad(Lexicon& lexicon);
+        ~BulkLoad();
+        BulkLoad(const BulkLoad&) = delete;
+        BulkLoad& operator=(const BulkLoad&) = delete;
+
+        void finish();
+
+    private:
+        Lexicon& lexicon_;
+        SqlTransaction transaction_;
+    };
+
+    sqlite3* database() const { return db_.get(); }
+    int codePage() const { return codePage_; }
+
+    // The `wordlist`.`id` of the word, compared without regard to case; adds the word,
+    // spelled as given, when it is missing.
+    int64_t FindOrAddWord(std::string_view word);
+    // Stores one occurrence of a word unless it is shorter than 3 or longer than 30
+    // bytes or a stop word. Like every call here that runs SQL, throws SqlError when
+    // SQLite fails (a loaded file that passed the checks may still be damaged deeper).
+    void AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word);
+    // The id of the word compared without regard to case, if it is known.
+    std::optional<int64_t> findWordId(std::string_view word);
+
+    int64_t wordCount() const;
+    int64_t occurrenceCount() const;
+
+    // Schema name and table name of a table inside database().
+    static const char* schemaOf(LexiconTable table);
+    static const char* tableNameOf(LexiconTable table);
+    // Replaces a table by an empty one (all its rows and indexes go).
+    void resetTable(LexiconTable table);
+    // The schema text (see schemaText()) of a table as this class creates it.
+    const std::string& expectedSchema(LexiconTable table) const;
+    // Drops the prepared statements, which must not be active while a schema is replaced.
+    void releaseStatements();
+
+private:
+    void createTable(LexiconTable table);
+    int64_t addWord(std::string_view word);
+
+    // Upper-cased word -> id, kept only while a BulkLoad runs.
+    class WordCache;
+
+    int codePage_;
+    SqliteConnection db_;
+    std::string expectedSchema_[2];
+    std::unique_ptr<SqlStatement> findWord_;
+    std::unique_ptr<SqlStatement> addWord_;
+    std::unique_ptr<SqlStatement> addOccurrence_;
+    std::unique_ptr<WordCache> wordCache_;
+};
+
+// Whether a word as delivered goes into the lexicon: 3 to 30 bytes and not a stop word.
+bool isIndexedWord(std::string_view word);
+
+}  // namespace qb::search

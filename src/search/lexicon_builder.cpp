@@ -1,0 +1,97 @@
+#include "search/lexicon_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+
+#include "search/lexicon_files.h"
+
+namespace qb::search {
+
+namespace {
+
+// Whole seconds of a steady clock, as the tick count divided by 1000.
+int64_t wholeSeconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+               .count() /
+           1000;
+}
+
+bool isReaderItself(const std::string& programPath) {
+    std::string name = std::filesystem::path(programPath).filename().string();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name == kReaderFileName;
+}
+
+bool isIndexed(const NoteNode& node, const NotePasswordGate& passwords) {
+    const TNoteRecord& note = node.record;
+    return passwords.isOpen(node) && note.Kind == nkRichText && !note.ContentStream.empty();
+}
+
+std::string buildHint(int64_t seconds, const Lexicon& lexicon) {
+    return "(" + std::to_string(seconds) + " second/s)" +
+           " Words: " + std::to_string(lexicon.wordCount()) + " " +
+           " Lexicon Entries: " + std::to_string(lexicon.occurrenceCount()) + " ";
+}
+
+}  // namespace
+
+TLEXWordEnumHelper::TLEXWordEnumHelper(int32_t noteId, Lexicon* lexicon, std::function<void()> pump)
+    : noteId_(noteId), lexicon_(lexicon), pump_(std::move(pump)) {}
+
+void TLEXWordEnumHelper::EnumerateNote(NoteContentReader& reader, const TNoteRecord& note) {
+    if (!lexicon_) return;
+    wordCounter_ = 0;
+    reader.enumerateWords(note, [this](std::string_view word) { onWord(word); });
+}
+
+void TLEXWordEnumHelper::onWord(std::string_view word) {
+    lexicon_->AddWordOccurrence(noteId_, ++wordCounter_, word);
+    if (pump_ && wordCounter_ % kWordsBetweenPumps == 0) pump_();
+}
+
+void buildLexicon(Lexicon& lexicon, const NoteTree& notes, const NotePasswordGate& passwords,
+                  NoteContentReader& reader, const std::function<void()>& pump) {
+    Lexicon::BulkLoad bulk(lexicon);
+    try {
+        notes.forEach([&](const NoteNode& node) {
+            if (!isIndexed(node, passwords)) return;
+            TLEXWordEnumHelper helper(node.record.NoteId, &lexicon, pump);
+            helper.EnumerateNote(reader, node.record);
+        });
+    } catch (...) {
+        bulk.finish();
+        throw;
+    }
+    bulk.finish();
+}
+
+Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const LexiconStartup& startup) {
+    return catchError([&]() -> LexiconStartupOutcome {
+        LexiconStartupOutcome outcome;
+        if (isReaderItself(startup.programPath)) return outcome;
+        const auto files = LexiconFiles::beside(startup.programPath);
+        if (files.bothExist()) {
+            if (!loadLexiconFiles(lexicon, files)) return outcome;
+            outcome.state = LexiconStartupOutcome::Loaded;
+        } else {
+            const auto& args = startup.arguments;
+            if (std::find(args.begin(), args.end(), kBuildLexiconSwitch) == args.end())
+                return outcome;
+            const int64_t start = wholeSeconds();
+            if (startup.notes && startup.passwords && startup.reader)
+                buildLexicon(lexicon, *startup.notes, *startup.passwords, *startup.reader,
+                             startup.pump);
+            saveLexiconFiles(lexicon, files);
+            outcome.state = LexiconStartupOutcome::Built;
+            outcome.logoHint = buildHint(wholeSeconds() - start, lexicon);
+        }
+        outcome.showInstantResults = lexicon.occurrenceCount() > 0;
+        return outcome;
+    });
+}
+
+}  // namespace qb::search

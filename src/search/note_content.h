@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "book/note_record.h"
+
+namespace qb::search {
+
+// What the searches need of the rich-text core: a rich-text note's content loaded (the
+// note's ContentFormat says how) into a document, then either its words or its plain
+// text. Both throw qb::Error when the content cannot be loaded.
+class NoteContentReader {
+public:
+    virtual ~NoteContentReader() = default;
+
+    // Calls onWord for every word of the document in order, each as 8-bit text in the
+    // code page of its text's font; no word spans two text items and text in symbol
+    // fonts delivers none.
+    virtual void enumerateWords(const TNoteRecord& note,
+                                const std::function<void(std::string_view word)>& onWord) = 0;
+    // The document as Unicode plain text, paragraphs on lines of their own, no wrapping.
+    virtual std::u16string plainText(const TNoteRecord& note) = 0;
+};
+
+}  // namespace qb::search

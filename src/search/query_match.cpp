@@ -1,0 +1,78 @@
+#include "search/query_match.h"
+
+#include "core/code_page.h"
+#include "search/ansi_case.h"
+
+namespace qb::search {
+
+namespace {
+
+bool endsWord(std::u16string_view text, size_t after) {
+    if (after >= text.size()) return true;
+    switch (text[after]) {
+        case u' ':
+        case u'/':
+        case u';':
+        case u',':
+        case u'.':
+        case u'\r':
+        case u'\t':
+        case u'\n':
+            return true;
+        default:
+            return false;
+    }
+}
+
+// 0-based index of the first occurrence at or after `from`, or npos. An empty word
+// occurs nowhere.
+size_t findWord(std::u16string_view text, const std::u16string& word, size_t from) {
+    if (word.empty() || from >= text.size()) return std::u16string_view::npos;
+    return text.find(word, from);
+}
+
+int32_t allWords(size_t from, std::u16string_view text, const std::vector<std::u16string>& words) {
+    for (const auto& word : words) {
+        size_t found = findWord(text, word, from);
+        if (found == std::u16string_view::npos || !endsWord(text, found + word.size())) return -1;
+    }
+    return static_cast<int32_t>(findWord(text, words.front(), from) + 1);
+}
+
+int32_t anyWord(size_t from, std::u16string_view text, const std::vector<std::u16string>& words) {
+    for (const auto& word : words) {
+        size_t found = findWord(text, word, from);
+        if (found != std::u16string_view::npos) return static_cast<int32_t>(found + 1);
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::u16string upperForMatching(std::u16string_view text) {
+    return upperViaCodePage(text, systemAnsiCodePage());
+}
+
+std::vector<std::u16string> upperForMatching(const std::vector<std::u16string>& words) {
+    std::vector<std::u16string> upper;
+    upper.reserve(words.size());
+    for (const auto& word : words) upper.push_back(upperForMatching(word));
+    return upper;
+}
+
+int32_t matchUpperCased(MatchMode mode, int32_t start, int32_t limit, std::u16string_view text,
+                        const std::vector<std::u16string>& words) {
+    if (words.empty() || text.empty()) return -1;
+    const size_t from = start > 1 ? static_cast<size_t>(start - 1) : 0;
+    int32_t position =
+        mode == MatchMode::AllWords ? allWords(from, text, words) : anyWord(from, text, words);
+    if (limit != -1 && position > limit) return -1;
+    return position;
+}
+
+int32_t MatchQueryWords(MatchMode mode, int32_t start, int32_t limit, std::u16string_view text,
+                        const std::vector<std::u16string>& words) {
+    return matchUpperCased(mode, start, limit, upperForMatching(text), upperForMatching(words));
+}
+
+}  // namespace qb::search

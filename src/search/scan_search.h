@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "book/note_tree.h"
+#include "book/password.h"
+#include "core/result.h"
+#include "search/note_content.h"
+#include "search/search_hit.h"
+
+namespace qb::search {
+
+// A note row gets at most this many hit rows and one more.
+inline constexpr int32_t kMaxHitRowsBeforeStop = 100;
+// Characters of plain text a snippet starts from.
+inline constexpr size_t kSnippetLength = 50;
+
+// The search that reads the notes: every note in tree order, except those behind a
+// password other than the remembered one and those of kind nkOther, is matched in its
+// name, its three further texts and, for rich text, its content. A matching note gives
+// a note row; a match in the content adds hit rows with snippets under it, and only hit
+// rows count into the result count. An error while a note's content is loaded ends
+// the search and comes back as the error.
+Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                                NoteContentReader& reader, std::u16string_view searchText);
+
+// The text around a hit at a 1-based position of the plain text.
+std::u16string snippetAt(std::u16string_view plainText, int32_t position);
+
+}  // namespace qb::search

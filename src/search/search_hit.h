@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qb::search {
+
+// Where a scan search found the words; the lexicon search always reports Content.
+enum FoundIn : int32_t {
+    kFoundInName = 0,
+    kFoundInExtraText1 = 1,
+    kFoundInDescription = 2,
+    kFoundInExtraText2 = 3,
+    kFoundInContent = 4,
+};
+
+enum RowKind : int32_t { kNoteRow = 0, kHitRow = 1 };
+
+// One row of the search result list.
+struct SearchHitRecord {
+    int32_t noteId = 0;
+    int32_t rowKind = kNoteRow;
+    // Lexicon search: the Ranking; scan-search note row: its number of hit rows.
+    int32_t ranking = 0;
+    int32_t iconIndex = 0;
+    std::u16string noteName;
+    std::u16string snippet;
+    int32_t ordinal = 1;
+    std::u16string searchText;
+    int32_t foundIn = kFoundInContent;
+
+    bool operator==(const SearchHitRecord&) const = default;
+};
+
+// A note row and the hit rows under it.
+struct SearchRow {
+    SearchHitRecord note;
+    std::vector<SearchHitRecord> hits;
+
+    bool operator==(const SearchRow&) const = default;
+};
+
+// A statement the SQL engine refused, for the page view to show.
+struct SqlFailure {
+    std::string sql;
+    std::string message;
+};
+
+// What a search hands to the window. When `replacesRows` is false the window keeps the
+// rows and the result count it shows (too many words, or an SQL failure to show).
+struct SearchResult {
+    bool replacesRows = true;
+    std::vector<SearchRow> rows;
+    int32_t resultCount = 0;
+    std::optional<SqlFailure> sqlFailure;
+};
+
+// The name and icon of a note, as the result rows show them.
+struct NoteLabel {
+    std::u16string name;
+    int32_t iconIndex = 0;
+};
+
+}  // namespace qb::search

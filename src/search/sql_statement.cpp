@@ -1,0 +1,84 @@
+#include "search/sql_statement.h"
+
+#include <utility>
+
+namespace qb::search {
+
+SqlError::SqlError(std::string sql, std::string message)
+    : Error(ErrorCode::Inconsistent, -1, "SQL failed: " + message + " (" + sql + ")"),
+      sql_(std::move(sql)),
+      message_(std::move(message)) {}
+
+void execSql(sqlite3* db, const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
+    std::string text = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    throw SqlError(sql, text);
+}
+
+SqlStatement::SqlStatement(sqlite3* db, std::string sql) : db_(db), sql_(std::move(sql)) {
+    if (sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_,
+                           nullptr) != SQLITE_OK)
+        fail();
+}
+
+SqlStatement::~SqlStatement() {
+    sqlite3_finalize(statement_);
+}
+
+SqlStatement& SqlStatement::bind(int index, int64_t value) {
+    if (sqlite3_bind_int64(statement_, index, value) != SQLITE_OK) fail();
+    return *this;
+}
+
+SqlStatement& SqlStatement::bindText(int index, std::string_view text) {
+    if (sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
+bool SqlStatement::step() {
+    int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail();
+}
+
+void SqlStatement::reset() {
+    sqlite3_reset(statement_);
+}
+
+int64_t SqlStatement::columnInt(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+bool SqlStatement::columnIsNull(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string SqlStatement::columnText(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string();
+}
+
+void SqlStatement::fail() const {
+    throw SqlError(sql_, sqlite3_errmsg(db_));
+}
+
+SqlTransaction::SqlTransaction(sqlite3* db) : db_(db) {
+    execSql(db_, "BEGIN");
+}
+
+SqlTransaction::~SqlTransaction() {
+    if (open_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void SqlTransaction::commit() {
+    execSql(db_, "COMMIT");
+    open_ = false;
+}
+
+}  // namespace qb::search

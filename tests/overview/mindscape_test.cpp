@@ -1,0 +1,159 @@
+#include "overview/mindscape.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "qt_app.h"
+
+namespace qb {
+namespace {
+
+class Mindscape : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ensureApplication();
+        view = std::make_unique<TMindscape>();
+        view->ReadOnly = true;
+        view->setTickSource([this] { return ticks; });
+        view->resize(400, 300);
+        view->show();
+    }
+
+    void click(QPoint at, uint32_t advanceMs = 1000) {
+        ticks += advanceMs;
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+    }
+
+    uint32_t ticks = 100000;
+    std::unique_ptr<TMindscape> view;
+};
+
+TEST_F(Mindscape, AddCellGivesRunningIdsCaptionsAndCentredPlacement) {
+    TmmObjectBase* first = view->AddCell(-1, -1);
+    TmmObjectBase* second = view->AddCell(30, 40);
+    EXPECT_EQ(first->Id, 1);
+    EXPECT_EQ(second->Id, 2);
+    EXPECT_EQ(first->Caption, "Cell 1");
+    EXPECT_EQ(second->Caption, "Cell 2");
+    EXPECT_EQ(QPoint(first->Left, first->Top), QPoint(150, 112));
+    EXPECT_EQ(QPoint(second->Left, second->Top), QPoint(30, 40));
+    EXPECT_EQ(first->UniqueName.size(), 36);
+    EXPECT_NE(first->UniqueName, second->UniqueName);
+    EXPECT_EQ(view->FindCellById(2), second);
+    EXPECT_EQ(view->FindCellById(3), nullptr);
+}
+
+TEST_F(Mindscape, ClearCellsResetsBackgroundAndRestartsIds) {
+    view->AddCell(0, 0);
+    view->BackgroundColor = 0xFF123456;
+    view->BackgroundPicture = QImage(8, 8, QImage::Format_ARGB32);
+    view->BackgroundPictureMode = bpmStretched;
+    click({50, 30});
+    ASSERT_NE(view->FocusedCell(), nullptr);
+    view->ClearCells();
+    EXPECT_TRUE(view->Cells().empty());
+    EXPECT_EQ(view->FocusedCell(), nullptr);
+    EXPECT_TRUE(view->BackgroundPicture.isNull());
+    EXPECT_EQ(view->BackgroundColor, 0xFFFFFFFFu);
+    EXPECT_EQ(view->BackgroundPictureMode, bpmTiledScrolling);
+    EXPECT_FALSE(view->ShowBackgroundPicture);
+    EXPECT_EQ(view->AddCell(0, 0)->Id, 1);
+}
+
+TEST_F(Mindscape, ResizeRearrangesAndPlacesTheBars) {
+    for (int i = 0; i < 5; ++i) view->AddCell(0, 0);
+    view->resize(300, 200);
+    EXPECT_EQ(QPoint(view->Cells()[4]->Left, view->Cells()[4]->Top), QPoint(10, 180));
+    EXPECT_EQ(view->verticalBar()->geometry(), QRect(284, 1, 16, 182));
+    EXPECT_EQ(view->horizontalBar()->geometry(), QRect(1, 183, 282, 16));
+    EXPECT_TRUE(view->verticalBar()->isEnabled());
+    EXPECT_EQ(view->verticalBar()->maximum(), (10 + 255 + 100) - 200);
+    EXPECT_TRUE(view->horizontalBar()->isEnabled());
+    EXPECT_EQ(view->horizontalBar()->maximum(), (10 + 220 + 100) - 300);
+    view->resize(700, 200);
+    EXPECT_EQ(view->Cells()[4]->Top, 10);
+    EXPECT_FALSE(view->horizontalBar()->isEnabled());
+    EXPECT_EQ(view->horizontalBar()->value(), 0);
+}
+
+TEST_F(Mindscape, AWideCellEnablesTheHorizontalBar) {
+    view->AddCell(0, 0)->Width = 900;
+    view->ArrangeCells();
+    view->UpdateView();
+    EXPECT_EQ(view->Cells()[0]->Left, 10);
+    EXPECT_TRUE(view->horizontalBar()->isEnabled());
+    EXPECT_EQ(view->horizontalBar()->pageStep(), 400);
+}
+
+TEST_F(Mindscape, ClickFocusesTheTopmostCellWithinItsEdgeBands) {
+    TmmObjectBase* lower = view->AddCell(100, 100);
+    TmmObjectBase* upper = view->AddCell(150, 120);
+    view->AutoArrange = false;
+    QSignalSpy downs(view.get(), &TMindscape::mouseDown);
+    QSignalSpy ups(view.get(), &TMindscape::mouseUp);
+    click({160, 130});
+    EXPECT_EQ(view->FocusedCell(), upper);
+    EXPECT_TRUE(upper->Selected);
+    EXPECT_FALSE(lower->Selected);
+    click({120, 178});  // 3 pixels below the lower cell
+    EXPECT_EQ(view->FocusedCell(), lower);
+    EXPECT_FALSE(upper->Selected);
+    click({120, 181});  // 6 pixels below
+    EXPECT_EQ(view->FocusedCell(), nullptr);
+    EXPECT_FALSE(lower->Selected);
+    EXPECT_EQ(downs.count(), 3);
+    EXPECT_EQ(ups.count(), 3);
+}
+
+TEST_F(Mindscape, ScrollingShiftsDocumentPoints) {
+    view->AutoArrange = false;
+    TmmObjectBase* far = view->AddCell(100, 700);
+    view->UpdateView();
+    QSignalSpy scrolls(view.get(), &TMindscape::scrolled);
+    view->verticalBar()->setValue(600);
+    EXPECT_EQ(scrolls.count(), 1);
+    click({120, 120});
+    EXPECT_EQ(view->FocusedCell(), far);
+}
+
+TEST_F(Mindscape, ItsOwnDoubleClickFiresWithin500MsAndSkipsTheSecondPress) {
+    view->AutoArrange = false;
+    TmmObjectBase* a = view->AddCell(10, 10);
+    TmmObjectBase* b = view->AddCell(200, 10);
+    QSignalSpy doubles(view.get(), &TMindscape::doubleClicked);
+    QSignalSpy ups(view.get(), &TMindscape::mouseUp);
+    click({20, 20});
+    click({210, 20}, 499);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(view->FocusedCell(), a);  // the second press focused nothing
+    EXPECT_FALSE(b->Selected);
+    EXPECT_EQ(ups.count(), 1);  // its mouse-up was swallowed
+    click({210, 20}, 500);
+    EXPECT_EQ(doubles.count(), 1);
+    EXPECT_EQ(view->FocusedCell(), b);
+}
+
+TEST_F(Mindscape, FocusedCellChangedOnlyFromTheCellsTopLeftCorner) {
+    view->AutoArrange = false;
+    view->AddCell(100, 100);
+    QSignalSpy changed(view.get(), &TMindscape::focusedCellChanged);
+    click({150, 150});
+    EXPECT_EQ(changed.count(), 0);
+    click({117, 117});
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(Mindscape, CursorIsAHandOverCells) {
+    view->AutoArrange = false;
+    view->AddCell(100, 100);
+    QTest::mouseMove(view.get(), {150, 150});
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseMove(view.get(), {20, 20});
+    EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,119 @@
+#include "search/lexicon_files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace qb::search {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LexiconFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("qb_lexicon_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        files_ = LexiconFiles::beside((dir_ / "Manual.exe").string());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static void fill(Lexicon& lexicon) {
+        lexicon.AddWordOccurrence(3, 1, "Quillbox");
+        lexicon.AddWordOccurrence(3, 2, "reader");
+        lexicon.AddWordOccurrence(9, 4, "READER");
+    }
+    static std::vector<uint8_t> readBytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir_;
+    LexiconFiles files_;
+};
+
+TEST_F(LexiconFilesTest, NamesFilesAfterTheProgram) {
+    EXPECT_EQ(fs::path(files_.words).filename(), "Manual.qb_wrd");
+    EXPECT_EQ(fs::path(files_.occurrences).filename(), "Manual.qb_lex");
+    EXPECT_FALSE(files_.bothExist());
+}
+
+TEST_F(LexiconFilesTest, RoundTripsBothTables) {
+    Lexicon built;
+    fill(built);
+    saveLexiconFiles(built, files_);
+    ASSERT_TRUE(files_.bothExist());
+    EXPECT_FALSE(fs::exists(files_.words + ".part"));
+
+    Lexicon loaded;
+    ASSERT_TRUE(loadLexiconFiles(loaded, files_));
+    EXPECT_EQ(loaded.wordCount(), 2);
+    EXPECT_EQ(loaded.occurrenceCount(), 3);
+    EXPECT_EQ(loaded.findWordId("quillBOX"), 1);
+    // The loaded tables go on working: new words continue the ids.
+    EXPECT_EQ(loaded.FindOrAddWord("another"), 3);
+    loaded.AddWordOccurrence(10, 1, "reader");
+    EXPECT_EQ(loaded.occurrenceCount(), 4);
+}
+
+TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailSilentlyAndLeaveAnEmptyTable) {
+    Lexicon built;
+    fill(built);
+    saveLexiconFiles(built, files_);
+    const auto good = readBytes(files_.words);
+    auto truncated =
+        std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    auto scrambled = good;
+    for (size_t i = 100; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
+    const auto occurrencesFile = readBytes(files_.occurrences);  // the other table
+    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b'};
+
+    for (const auto& bytes :
+         {truncated, scrambled, occurrencesFile, text, std::vector<uint8_t>{}}) {
+        SCOPED_TRACE(bytes.size());
+        Lexicon lexicon;
+        fill(lexicon);
+        EXPECT_FALSE(loadLexiconTableFromBytes(lexicon, LexiconTable::Words, bytes));
+        writeBytes(files_.words, bytes);
+        EXPECT_FALSE(loadLexiconTable(lexicon, LexiconTable::Words, files_.words));
+        EXPECT_EQ(lexicon.wordCount(), 0);
+        EXPECT_EQ(lexicon.occurrenceCount(), 3);
+        EXPECT_EQ(lexicon.FindOrAddWord("fresh"), 1);
+    }
+    Lexicon lexicon;
+    EXPECT_TRUE(loadLexiconTableFromBytes(lexicon, LexiconTable::Words, good));
+    EXPECT_EQ(lexicon.wordCount(), 2);
+}
+
+TEST_F(LexiconFilesTest, StopsAtTheFirstMissingFile) {
+    Lexicon built;
+    fill(built);
+    saveLexiconTable(built, LexiconTable::Words, files_.words);
+    EXPECT_FALSE(files_.bothExist());
+    Lexicon lexicon;
+    EXPECT_FALSE(loadLexiconFiles(lexicon, files_));
+    EXPECT_EQ(lexicon.wordCount(), 2);
+    EXPECT_EQ(lexicon.occurrenceCount(), 0);
+}
+
+TEST_F(LexiconFilesTest, UnwritablePathRaisesAnIoError) {
+    Lexicon lexicon;
+    try {
+        saveLexiconTable(lexicon, LexiconTable::Words, (dir_ / "missing" / "x.qb_wrd").string());
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Io);
+    }
+}
+
+}  // namespace
+}  // namespace qb::search

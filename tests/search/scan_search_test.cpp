@@ -1,0 +1,102 @@
+#include "search/scan_search.h"
+
+#include <gtest/gtest.h>
+
+#include "fake_content_reader.h"
+
+namespace qb::search {
+namespace {
+
+std::vector<std::u16string> snippets(const SearchRow& row) {
+    std::vector<std::u16string> texts;
+    for (const auto& hit : row.hits) texts.push_back(hit.snippet);
+    return texts;
+}
+
+TEST(ScanSearch, SnippetsAreFiftyCharactersOnOneLine) {
+    const std::u16string text = u"tea, teapot\r\nand more tea" + std::u16string(60, u'x');
+    EXPECT_EQ(snippetAt(u"tea, teapot", 1), u"tea, teapot...");
+    EXPECT_EQ(snippetAt(text, 6),
+              u"..." + (u"teapot and more tea" + std::u16string(30, u'x')) + u"...");
+    EXPECT_EQ(snippetAt(u"a tea  ", 3), u"...tea...");
+}
+
+TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
+    NoteTree tree;
+    NotePasswordGate passwords;
+    FakeContentReader reader;
+    NoteNode* book = addNote(tree, nullptr, 1, u"Tea notes", nkNotebook);
+    addNote(tree, book, 2, u"Brewing", nkRichText, "tea, teapot\r\nand more tea");
+    NoteNode* texts = addNote(tree, book, 3, u"Texts", nkDoodle);
+    texts->record.Description = u"about tea";
+    texts->record.ExtraText2 = u"tea";
+    addNote(tree, nullptr, 4, u"Steam", nkRichText, "Steam tea");
+    addNote(tree, nullptr, 5, u"tea", nkOther);
+    NoteNode* locked = addNote(tree, nullptr, 6, u"Locked tea", nkRichText, "tea");
+    locked->record.Password = ScramblePassword("secret");
+
+    auto result = ScanSearch(tree, passwords, reader, u" tea ");
+    ASSERT_TRUE(result.ok());
+    const auto& rows = result.value().rows;
+    ASSERT_EQ(rows.size(), 3u);
+
+    EXPECT_EQ(rows[0].note,
+              (SearchHitRecord{1, kNoteRow, 0, 101, u"Tea notes", u"", 1, u"tea", kFoundInName}));
+    EXPECT_TRUE(rows[0].hits.empty());
+
+    EXPECT_EQ(rows[1].note,
+              (SearchHitRecord{2, kNoteRow, 3, 102, u"Brewing", u"", 1, u"tea", kFoundInContent}));
+    EXPECT_EQ(snippets(rows[1]),
+              (std::vector<std::u16string>{u"tea, teapot and more tea...",
+                                           u"...teapot and more tea...", u"...tea..."}));
+    SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
+    EXPECT_EQ(rows[1].hits[2], third);
+
+    EXPECT_EQ(rows[2].note.noteId, 3);
+    EXPECT_EQ(rows[2].note.foundIn, kFoundInExtraText2);  // the last place that matched
+    EXPECT_EQ(result.value().resultCount, 3);             // hit rows only
+}
+
+TEST(ScanSearch, AProtectedNoteIsSearchedOnlyWithTheRememberedPassword) {
+    NoteTree tree;
+    FakeContentReader reader;
+    NoteNode* locked = addNote(tree, nullptr, 6, u"Locked", nkRichText, "tea");
+    locked->record.Password = ScramblePassword("secret");
+    NotePasswordGate passwords;
+    EXPECT_TRUE(ScanSearch(tree, passwords, reader, u"tea").value().rows.empty());
+    EXPECT_EQ(reader.loads, 0);
+    ASSERT_TRUE(
+        passwords.CheckNotePassword(locked, false, [] { return std::string("secret"); }, {}));
+    EXPECT_EQ(ScanSearch(tree, passwords, reader, u"tea").value().rows.size(), 1u);
+}
+
+TEST(ScanSearch, StopsAfterOneHundredAndOneHitRows) {
+    NoteTree tree;
+    NotePasswordGate passwords;
+    FakeContentReader reader;
+    std::string content;
+    for (int i = 0; i < 150; ++i) content += "green tea ";
+    addNote(tree, nullptr, 1, u"Many", nkRichText, content);
+    auto result = ScanSearch(tree, passwords, reader, u"tea green").value();
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0].hits.size(), 101u);
+    EXPECT_EQ(result.rows[0].note.ranking, 101);
+    EXPECT_EQ(result.resultCount, 101);
+    EXPECT_EQ(result.rows[0].note.searchText, u"tea\r\ngreen");
+    EXPECT_EQ(result.rows[0].hits[100].ordinal, 101);
+    // Any word in list order: "tea" is looked for first, so "green" never gives a hit.
+    EXPECT_EQ(result.rows[0].hits[1].snippet.substr(0, 10), u"...tea gre");
+}
+
+TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {
+    NoteTree tree;
+    NotePasswordGate passwords;
+    FakeContentReader reader;
+    addNote(tree, nullptr, 1, u"Bad", nkRichText, "!fail");
+    auto result = ScanSearch(tree, passwords, reader, u"tea");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().detail(), "bad content");
+}
+
+}  // namespace
+}  // namespace qb::search

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "book/book.h"
+
+// Qt verbs of qbtool: an application object for widgets drawn off screen, and the
+// renderers `qbtool render` picks by note kind. Each kind's renderer lives in a
+// qt_verb_render_*.cpp file of its own and registers with QBTOOL_NOTE_RENDERER.
+namespace qbtool {
+
+// Creates the one application object, on the offscreen platform unless one is set.
+void ensureQtApplication();
+
+// Draws what the reader shows for `node` in a page area of `size`. Problems the reader
+// would report (a picture that does not decode) go to `problems`; the image shows
+// what remains. A null image means nothing could be drawn.
+using NoteRenderer = QImage (*)(const qb::Book& book, const qb::NoteNode& node, QSize size,
+                                std::vector<std::string>& problems);
+
+bool registerNoteRenderer(int32_t kind, NoteRenderer renderer);
+
+}  // namespace qbtool
+
+#define QBTOOL_NOTE_RENDERER(kind, fn)                                    \
+    static const bool QBTOOL_CONCAT(qbtoolRendererRegistered, __LINE__) = \
+        ::qbtool::registerNoteRenderer(kind, fn)

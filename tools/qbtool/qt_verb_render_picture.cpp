@@ -1,0 +1,31 @@
+// `qbtool render` for doodle and image notes: the image view with the note's picture.
+#include "book/note_record.h"
+#include "display/image_view.h"
+#include "display/picture_note_view.h"
+#include "qt_note_renderer.h"
+#include "verb.h"
+
+namespace qbtool {
+namespace {
+
+QImage renderPicture(const qb::Book&, const qb::NoteNode& node, QSize size,
+                     std::vector<std::string>& problems) {
+    qb::TImgView32 view;
+    view.resize(size);
+    const qb::TNoteRecord& note = node.record;
+    auto error = note.Kind == qb::nkDoodle
+                     ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)
+                     : qb::showImageNote(view, note.ContentStream);
+    if (error) {
+        QString name =
+            QString::fromUtf16(note.Name.data(), static_cast<qsizetype>(note.Name.size()));
+        problems.push_back(qb::pictureErrorMessage(name, *error).toStdString());
+    }
+    return view.grab().toImage();
+}
+
+QBTOOL_NOTE_RENDERER(qb::nkDoodle, renderPicture);
+QBTOOL_NOTE_RENDERER(qb::nkImage, renderPicture);
+
+}  // namespace
+}  // namespace qbtool
