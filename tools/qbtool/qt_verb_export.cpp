@@ -1,9 +1,9 @@
 // qbtool export --text|--html BOOK NOTEID: a rich-text note as the scan search sees it
 // (plain text) or as the page bridge builds it (HTML).
-#include <QGuiApplication>
 #include <iostream>
 
 #include "core/code_page.h"
+#include "qt_note_renderer.h"
 #include "rich_note.h"
 #include "richtext/qt/rich_text_document.h"
 #include "richtext/text_export.h"
@@ -21,10 +21,7 @@ int run(const Args& args) {
     auto page = loadRichNote(args, 100, code);
     if (!page) return code;
     if (html) {
-        static int argc = 1;
-        static char name[] = "qbtool";
-        static char* argv[] = {name, nullptr};
-        QGuiApplication app(argc, argv);
+        ensureQtApplication();
         std::cout << qb::rich::buildTextDocument(*page)->toHtml().toStdString();
     } else {
         std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document, page->styles)) << "\n";
