@@ -97,26 +97,30 @@ BENCHMARK(BM_QtImageReader)
     ->Unit(benchmark::kMillisecond);
 
 template <typename F>
-double medianSeconds(F&& work) {
-    std::vector<double> runs;
-    for (int i = 0; i < 5; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        runs.push_back(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
+double seconds(F&& work) {
+    auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> runs) {
     std::sort(runs.begin(), runs.end());
     return runs[runs.size() / 2];
 }
 
+// Alternates the two decoders, so that the load of a shared machine falls on both alike.
 void printDecodeRatios() {
     for (int code : {qb::kPictureJpeg, qb::kPicturePng}) {
-        double ours =
-            medianSeconds([&] { benchmark::DoNotOptimize(qb::DecodePicture(code, photo(code))); });
-        double qt = medianSeconds(
-            [&] { benchmark::DoNotOptimize(decodeWithQt(photo(code), formatOf(code))); });
+        std::vector<double> ours, qt;
+        for (int i = 0; i < 7; ++i) {
+            ours.push_back(
+                seconds([&] { benchmark::DoNotOptimize(qb::DecodePicture(code, photo(code))); }));
+            qt.push_back(seconds(
+                [&] { benchmark::DoNotOptimize(decodeWithQt(photo(code), formatOf(code))); }));
+        }
         std::printf("4000 x 3000 %s: DecodePicture %.1f ms, Qt reader %.1f ms, ratio %.3f\n",
-                    formatOf(code), ours * 1000, qt * 1000, ours / qt);
+                    formatOf(code), median(ours) * 1000, median(qt) * 1000,
+                    median(ours) / median(qt));
     }
 }
 

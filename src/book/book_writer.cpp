@@ -11,8 +11,14 @@ namespace qb {
 
 namespace {
 
-void writeOldName(ByteWriter& out, const std::u16string& name) {
-    writeShortString(out, encodeAnsi(name), 83);
+// The part the 320- and 124-byte records share, up to the note kind.
+void writeOldRecordStart(ByteWriter& out, const TNoteRecord& n, int32_t level) {
+    out.boolean(n.Expanded);
+    out.zeros(3);
+    out.i32(n.NoteId);
+    writeShortString(out, encodeAnsi(n.Name), 83);
+    out.i32(level);
+    out.zeros(8);
 }
 
 void writeFlagBytes(ByteWriter& out, bool a, bool b, bool c, bool d) {
@@ -98,12 +104,7 @@ void BookWriter::addNote40(const TNoteRecord& n, int32_t level) {
 
 void BookWriter::addNote320(const TNoteRecord& n, int32_t level) {
     const size_t start = out_.size();
-    out_.boolean(n.Expanded);
-    out_.zeros(3);
-    out_.i32(n.NoteId);
-    writeOldName(out_, n.Name);
-    out_.i32(level);
-    out_.zeros(8);
+    writeOldRecordStart(out_, n, level);
     for (int32_t v : {n.Kind, n.ImageIndex, n.SpareValue3, n.SpareValue5, n.OverviewPictureMode})
         out_.i32(v);
     out_.zeros(16);
@@ -125,12 +126,7 @@ void BookWriter::addNote320(const TNoteRecord& n, int32_t level) {
 
 void BookWriter::addNote124(const TNoteRecord& n, int32_t level) {
     const size_t start = out_.size();
-    out_.boolean(n.Expanded);
-    out_.zeros(3);
-    out_.i32(n.NoteId);
-    writeOldName(out_, n.Name);
-    out_.i32(level);
-    out_.zeros(8);
+    writeOldRecordStart(out_, n, level);
     out_.i32(n.Kind);
     out_.i32(n.ImageIndex);
     out_.zeros(12);

@@ -42,6 +42,15 @@ void TkaruRichView::setAllowSelection(bool allow) {
     }
 }
 
+void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
+    // The browser frees a document of its own when it is replaced; ours we free.
+    QTextDocument* previous = document();
+    const bool ours = previous && previous->parent() == this;
+    page->setParent(this);
+    setDocument(page.release());
+    if (ours) delete previous;
+}
+
 int TkaruRichView::scrollPosition() const {
     return verticalScrollBar()->value();
 }

@@ -2,6 +2,7 @@
 
 #include <QTextBrowser>
 #include <functional>
+#include <memory>
 
 class QMenu;
 
@@ -14,6 +15,9 @@ class TkaruRichView : public QTextBrowser {
     Q_OBJECT
 public:
     explicit TkaruRichView(QWidget* parent = nullptr);
+
+    // Shows a new page; the view owns it from now on and frees the previous one.
+    void setPageDocument(std::unique_ptr<QTextDocument> page);
 
     void setAllowSelection(bool allow);
     bool allowSelection() const { return allowSelection_; }

@@ -2,12 +2,6 @@
 
 namespace qb {
 
-int ZoomedFontSize(double size, int zoomPercent) {
-    double product = size * zoomPercent / 100.0;
-    if (product <= 4) product = 4;
-    return static_cast<int>(product);
-}
-
 int increasedZoom(int z) {
     return z < kZoomMax ? z + kZoomStep : z;
 }

@@ -7,9 +7,6 @@ inline constexpr int kZoomMax = 1000;
 inline constexpr int kZoomStep = 10;
 inline constexpr int kZoomNormal = 100;
 
-// A text style's size at `zoomPercent`: the product, at least 4, truncated.
-int ZoomedFontSize(double size, int zoomPercent);
-
 // The zoom after Increase or Decrease; unchanged at the limits.
 int increasedZoom(int zoomPercent);
 int decreasedZoom(int zoomPercent);

@@ -57,6 +57,17 @@ bool BlockDocument::ReadAnyForm(std::span<const uint8_t> data) {
     return false;
 }
 
+bool BlockDocument::ReadWithFallbacks(std::span<const uint8_t> data, size_t position) {
+    if (position <= data.size()) {
+        try {
+            ReadBinary(data.subspan(position));
+            return true;
+        } catch (const Error&) {
+        }
+    }
+    return ReadAnyForm(data);
+}
+
 std::vector<uint8_t> BlockDocument::WriteBinary() const {
     ByteWriter out;
     WriteBinary(out);

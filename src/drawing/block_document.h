@@ -44,6 +44,10 @@ public:
     // The text form from the start of `data`, else the binary form from its start.
     // Never throws; returns false, with an empty Root, when neither reads.
     bool ReadAnyForm(std::span<const uint8_t> data);
+    // What the viewer does with a stream: binary from `position`, else the text form and
+    // then the binary form from the start. Never throws; false with an empty Root when
+    // nothing reads.
+    bool ReadWithFallbacks(std::span<const uint8_t> data, size_t position);
     // "TPF0" and the document record, appended to `out`.
     void WriteBinary(ByteWriter& out) const;
     std::vector<uint8_t> WriteBinary() const;

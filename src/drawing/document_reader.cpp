@@ -8,22 +8,29 @@
 
 namespace qb::drawing {
 
-// Builds a document from the object tree of a component stream. The tree is complete
-// before anything is applied, so a damaged stream never reaches the model.
+// Builds a document from a component stream, applying each entry as it is read, so
+// that memory stays proportional to the nesting, not to the document. The blocks are
+// built under a new Root that replaces the document's only once everything has read.
 class DocumentReader {
 public:
-    explicit DocumentReader(BlockDocument& document) : document_(document) {}
+    DocumentReader(BlockDocument& document, streaming::ComponentReader& in)
+        : document_(document), in_(in) {}
 
-    void read(const streaming::Object& record) {
-        document_.Name = record.name;
-        for (const auto& p : record.properties) applyDocumentProperty(document_, p);
+    void read() {
+        in_.readSignature();
+        streaming::ComponentReader::NestingGuard guard(in_);
+        // The class of the document record is not checked: it is read into this document.
+        document_.Name = in_.readObjectHeader().name;
+        for (streaming::Property p; in_.readProperty(p); p = {})
+            applyDocumentProperty(document_, p);
         std::unique_ptr<Root> root;
-        for (const auto& child : record.children) {
-            if (child.className != "Root")
-                throw Error(ErrorCode::Inconsistent, child.offset,
-                            "the document holds a " + child.className + " where its Root belongs");
+        while (!in_.readListEnd()) {
+            streaming::Object header = in_.readObjectHeader();
+            if (header.className != "Root")
+                throw Error(ErrorCode::Inconsistent, header.offset,
+                            "the document holds a " + header.className + " where its Root belongs");
             // A later Root record replaces an earlier one, freeing it.
-            std::unique_ptr<Block> block = readBlock(child);
+            std::unique_ptr<Block> block = readBlock(header);
             root.reset(static_cast<Root*>(block.release()));
         }
         if (root) {
@@ -33,39 +40,43 @@ public:
     }
 
 private:
-    std::unique_ptr<Block> readBlock(const streaming::Object& record) {
-        auto cls = findBlockClass(record.className);
+    std::unique_ptr<Block> readBlock(const streaming::Object& header) {
+        streaming::ComponentReader::NestingGuard guard(in_);
+        auto cls = findBlockClass(header.className);
         if (!cls)
-            throw Error(ErrorCode::Inconsistent, record.offset,
-                        "\"" + record.className + "\" is no block class");
+            throw Error(ErrorCode::Inconsistent, header.offset,
+                        "\"" + header.className + "\" is no block class");
         std::unique_ptr<Block> block = createBlock(*cls);
-        claimName(record);
-        block->Name = record.name;
-        for (const auto& p : record.properties) applyBlockProperty(*block, p);
-        for (const auto& child : record.children) block->AddChild(readBlock(child));
+        claimName(header);
+        block->Name = header.name;
+        for (streaming::Property p; in_.readProperty(p); p = {}) applyBlockProperty(*block, p);
+        while (!in_.readListEnd()) block->AddChild(readBlock(in_.readObjectHeader()));
         return block;
     }
 
     // Connections find blocks by name, so names are unique within a document (compared
     // as the look-ups compare them); empty names may repeat.
-    void claimName(const streaming::Object& record) {
-        if (record.name.empty()) return;
-        std::string folded = record.name;
+    void claimName(const streaming::Object& header) {
+        if (header.name.empty()) return;
+        std::string folded = header.name;
         for (char& c : folded)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (!names_.insert(std::move(folded)).second)
-            throw Error(ErrorCode::Inconsistent, record.offset,
-                        "two blocks are named " + record.name);
+            throw Error(ErrorCode::Inconsistent, header.offset,
+                        "two blocks are named " + header.name);
     }
 
     BlockDocument& document_;
+    streaming::ComponentReader& in_;
     std::unordered_set<std::string> names_;
 };
 
 void BlockDocument::ReadBinary(std::span<const uint8_t> data) {
     Clear();
     try {
-        DocumentReader(*this).read(streaming::readComponent(data));
+        ByteReader bytes(data);
+        streaming::ComponentReader in(bytes);
+        DocumentReader(*this, in).read();
     } catch (const Error&) {
         Clear();
         throw;

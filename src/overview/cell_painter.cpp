@@ -4,6 +4,7 @@
 
 #include "overview/cell_shadow.h"
 #include "overview/elided_text.h"
+#include "overview/outline.h"
 
 namespace qb {
 namespace {
@@ -31,13 +32,6 @@ bool anyCornerInside(const QRect& r, const QRect& buffer) {
     return false;
 }
 
-void outline(QPainter& painter, const QRect& r, const QColor& color) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
-}
-
 void paintShadow(QPainter& painter, TmmObjectBase& cell, const QRect& cellRect) {
     if (!cell.ShadowBuilt) {
         cell.ShadowBitmap = buildCellShadow(cell);
@@ -56,9 +50,9 @@ void paintIcon(QPainter& painter, const TmmObjectBase& cell, const QRect& band, 
                QRect& captionRect) {
     if (!cell.Images || cell.ImageIndex == -1) return;
     if (cell.ImageIndex >= 0 && static_cast<size_t>(cell.ImageIndex) < cell.Images->size())
-        painter.drawImage(
+        painter.drawPixmap(
             QPoint(band.left() + kIconLeft, band.top() + (titleHeight - kIconSize) / 2),
-            (*cell.Images)[static_cast<size_t>(cell.ImageIndex)]);
+            (*cell.Images)[static_cast<size_t>(cell.ImageIndex)].pixmap(kIconSize, kIconSize));
     captionRect.setLeft(captionRect.left() + kIconIndent);
 }
 
@@ -136,7 +130,7 @@ void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectB
         QRect ring = cellRect;
         for (int i = 0; i < cell.BorderWidth; ++i) {
             ring.adjust(-1, -1, 1, 1);
-            outline(painter, ring, argbColor(cell.BorderColor));
+            outlineRect(painter, ring, argbColor(cell.BorderColor));
         }
     }
     QRect captionRect = band.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0);

@@ -37,7 +37,7 @@ void blurLine(uint32_t* first, int count, int stride, const std::vector<float>& 
             for (int c = 0; c < 4; ++c) acc[c] += weights[k] * src[k * 4 + c];
         uint32_t out = 0;
         for (int c = 0; c < 4; ++c)
-            out |= static_cast<uint32_t>(std::clamp(std::lround(acc[c]), 0L, 255L)) << (8 * c);
+            out |= static_cast<uint32_t>(std::clamp(acc[c] + 0.5f, 0.0f, 255.0f)) << (8 * c);
         first[static_cast<ptrdiff_t>(i) * stride] = out;
     }
 }

@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "overview/cell_painter.h"
+#include "overview/outline.h"
 
 namespace qb {
 namespace {
@@ -23,13 +24,6 @@ uint32_t steadyTicks() {
     using namespace std::chrono;
     return static_cast<uint32_t>(
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void frame(QPainter& painter, const QRect& r, const QColor& color) {
-    painter.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
-    painter.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
-    painter.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
 }
 
 // A sunken outer line and a raised inner one, the look of an etched group frame.
@@ -128,12 +122,15 @@ void TMindscape::repaintView() {
     update();
 }
 
+// A bar whose range shrinks moves the view; the buffer then follows it.
 void TMindscape::updateScrollBars() {
+    const QPoint before = scrollPosition();
     extent_ = computeContentExtent(cells_, width(), height());
     settingBars_ = true;
     applyRange(horizontalBar_, extent_.horizontal);
     applyRange(verticalBar_, extent_.vertical);
     settingBars_ = false;
+    if (scrollPosition() != before) repaintView();
 }
 
 void TMindscape::placeScrollBars() {
@@ -208,8 +205,8 @@ void TMindscape::paintSelectionFrame(QPainter& painter) {
     QRect r =
         bounds.translated(-scrollPosition())
             .adjusted(-kSelectionMargin, -kSelectionMargin, kSelectionMargin, kSelectionMargin);
-    frame(painter, r, color);
-    frame(painter, r.adjusted(-1, -1, 1, 1), color);
+    outlineRect(painter, r, color);
+    outlineRect(painter, r.adjusted(-1, -1, 1, 1), color);
 }
 
 void TMindscape::paintChrome(QPainter& painter) {
@@ -227,11 +224,7 @@ void TMindscape::paintEvent(QPaintEvent*) {
 }
 
 void TMindscape::resizeEvent(QResizeEvent*) {
-    if (AutoArrange) {
-        ArrangeCells();
-        repaintView();
-        updateScrollBars();
-    }
+    if (AutoArrange) ArrangeCells();
     placeScrollBars();
     updateScrollBars();
     repaintView();

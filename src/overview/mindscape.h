@@ -52,7 +52,7 @@ public:
     ArrangeMargins Margins;
     int32_t GridSize = 10;
     bool ShowGrid = false;
-    TImageList Images;  // handed to every new cell
+    TImageList Images = nullptr;  // handed to every new cell
 
     // Renders the whole buffer now (what a repaint does before the screen is updated).
     void PaintBuffer();

@@ -2,17 +2,18 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QRect>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 namespace qb {
 
-// The icons a cell may show, shared with the navigator; index -1 means none.
-using TImageList = std::shared_ptr<const std::vector<QImage>>;
+// The icons a cell may show: the navigator's image list, owned by the main window,
+// which outlives the overview; index -1 means none.
+using TImageList = const std::vector<QIcon>*;
 
 // A font with the colour its text is drawn in.
 struct CellFont {
@@ -30,6 +31,17 @@ enum TPicturePosition : int32_t {
     ppCentered = 5,
     ppStretched = 6,
 };
+
+// Cells taken from a book are held within these bounds, so that sums of positions
+// and sizes never overflow.
+inline constexpr int32_t kMaxCellSide = 1 << 16;
+inline constexpr int32_t kMaxCellCoordinate = 1 << 24;
+
+inline int32_t clampCellCoordinate(int64_t v) {
+    return static_cast<int32_t>(v < -kMaxCellCoordinate  ? -kMaxCellCoordinate
+                                : v > kMaxCellCoordinate ? kMaxCellCoordinate
+                                                         : v);
+}
 
 inline constexpr int32_t DefaultCellWidth = 100;
 inline constexpr int32_t DefaultCellHeight = 75;
@@ -68,7 +80,7 @@ struct TmmObjectBase {
     QImage ShadowBitmap;
     bool ShadowBuilt = false;
     int32_t ImageIndex = 0;
-    TImageList Images;
+    TImageList Images = nullptr;
     CellFont CaptionFont{QFont(QStringLiteral("Verdana"), 8)};
     CellFont TextFont{QFont(QStringLiteral("Tahoma"), 8)};
     QImage Picture;

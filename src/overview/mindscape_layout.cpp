@@ -18,20 +18,20 @@ ScrollRange scrollRange(int content, int view, int smallestStart) {
 }  // namespace
 
 void ArrangeCells(CellList& cells, int clientWidth, const ArrangeMargins& margins) {
-    const int available = clientWidth - (margins.left + margins.right);
-    int x = margins.left;
-    int y = margins.top;
-    int rowHeight = 0;
+    const int64_t available = int64_t{clientWidth} - (margins.left + margins.right);
+    int64_t x = margins.left;
+    int64_t y = margins.top;
+    int64_t rowHeight = 0;
     for (auto& cell : cells) {
         if (x != margins.left && x + margins.left + cell->Width > available) {
             x = margins.left;
             y += rowHeight + margins.verticalSpacing;
             rowHeight = 0;
         }
-        cell->Top = y;
-        cell->Left = x;
+        cell->Top = clampCellCoordinate(y);
+        cell->Left = clampCellCoordinate(x);
         x += cell->Width + margins.horizontalSpacing;
-        rowHeight = std::max(rowHeight, cell->Height);
+        rowHeight = std::max<int64_t>(rowHeight, cell->Height);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "overview/notebook_overview.h"
 
+#include <algorithm>
+
 #include "core/code_page.h"
 #include "overview/mindscape.h"
 #include "overview/windows_color.h"
@@ -57,12 +59,12 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
              const OverviewFillContext& context) {
     TmmObjectBase& cell = *overview.AddCell(-1, -1);
     cell.Id = note.NoteId;
-    cell.Width = note.CellWidth;
-    cell.Height = note.CellHeight;
-    cell.Left = note.CellLeft;
-    cell.Top = note.CellTop;
+    cell.Width = std::clamp(note.CellWidth, 0, kMaxCellSide);
+    cell.Height = std::clamp(note.CellHeight, 0, kMaxCellSide);
+    cell.Left = clampCellCoordinate(note.CellLeft);
+    cell.Top = clampCellCoordinate(note.CellTop);
     if (cell.Left < 1 || cell.Top < 1) {
-        cell.Top = (cell.Height + kColumnGap) * n + kColumnTop;
+        cell.Top = clampCellCoordinate(int64_t{cell.Height + kColumnGap} * n + kColumnTop);
         cell.Left = kColumnLeft;
     }
     cell.CaptionFont = captionFont(note, context, overview.palette());

@@ -6,8 +6,9 @@
 #include "core/byte_reader.h"
 #include "core/error.h"
 
-// The header is strict. Pixel data that ends early leaves the remaining rows black, and
-// runs may cross row ends, as some writers let them.
+// The header is strict. Pixel data that ends early leaves the rows it does not reach
+// transparent (the last row it reaches is padded with zeros), and runs may cross row
+// ends, as some writers let them.
 namespace qb {
 namespace {
 
@@ -70,12 +71,15 @@ public:
     RowDecoder(ByteReader& r, int64_t end, bool runLength)
         : r_(r), end_(end), runLength_(runLength) {}
 
-    void next(std::vector<uint8_t>& row) {
+    // Returns false, decoding nothing, once the data is used up.
+    bool next(std::vector<uint8_t>& row) {
+        if (pending_ == 0 && r_.position() >= end_) return false;
         for (auto& byte : row) {
-            if (pending_ == 0) fetch();
+            while (pending_ == 0 && r_.position() < end_) fetch();
             byte = pending_ > 0 ? value_ : 0;
             if (pending_ > 0) --pending_;
         }
+        return true;
     }
 
 private:
@@ -135,7 +139,7 @@ ArgbImage readPcx(std::span<const uint8_t> data) {
     std::vector<uint8_t> row(static_cast<size_t>(h.planes) * h.bytesPerLine);
     const size_t bpl = h.bytesPerLine;
     for (int y = 0; y < h.height; ++y) {
-        rows.next(row);
+        if (!rows.next(row)) break;
         for (int x = 0; x < h.width; ++x) {
             uint32_t& pixel = image.at(x, y);
             if (h.bitsPerPixel == 8 && h.planes >= 3) {

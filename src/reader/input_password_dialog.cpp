@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "controls/win_magnet_form.h"
 #include "core/code_page.h"
 #include "reader/message_box.h"
 
@@ -33,6 +34,7 @@ void setAskPasswordHook(AskPasswordHook h) {
 
 TInputPEBForm::TInputPEBForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Enter Password");
+    new TWinMagnetForm(this);
     setFont(QFont("Verdana"));
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
 
@@ -59,6 +61,8 @@ TInputPEBForm::TInputPEBForm(QWidget* parent) : QDialog(parent) {
     remember->setStyleSheet("background:#FFF2B3;padding:4px;");
     confirmLayout->addWidget(remember, 2, 0);
     confirmPanel_->setVisible(false);
+    entry_->installEventFilter(this);
+    confirm_->installEventFilter(this);
 
     auto* ok = new QPushButton("&OK", this);
     auto* cancel = new QPushButton("&Cancel", this);
@@ -103,22 +107,31 @@ void TInputPEBForm::accept() {
     QDialog::accept();
 }
 
-// Enter and Esc act when released, as in the original form; the presses are
-// swallowed so that the dialog's default handling does not act twice.
+bool TInputPEBForm::handleKey(QEvent* event) {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Escape) return false;
+    if (event->type() == QEvent::KeyRelease) {
+        if (enter)
+            accept();
+        else
+            reject();
+    }
+    return true;
+}
+
+bool TInputPEBForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == entry_ || watched == confirm_) && handleKey(event)) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
 void TInputPEBForm::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
+    if (!handleKey(event)) QDialog::keyPressEvent(event);
 }
 
 void TInputPEBForm::keyReleaseEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        accept();
-    else if (key == Qt::Key_Escape)
-        reject();
-    else
-        QDialog::keyReleaseEvent(event);
+    if (!handleKey(event)) QDialog::keyReleaseEvent(event);
 }
 
 AskedPassword AskPassword(const QString& caption, const QString& prompt, bool mask) {

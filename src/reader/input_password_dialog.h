@@ -29,8 +29,14 @@ public slots:
     void accept() override;
 
 protected:
+    // Enter and Esc act when released, in the dialog or in an entry box; their presses
+    // are consumed so that nothing acts twice.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool handleKey(QEvent* event);
 
 private:
     QLabel* prompt_;

@@ -1,5 +1,6 @@
 // Showing the focused note: the password gate, the panel for the note's kind, the
 // page, the zoom commands and the page counter.
+#include <QApplication>
 #include <QDateTime>
 #include <QLabel>
 #include <QToolButton>
@@ -11,6 +12,8 @@
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"
 #include "reader/navigator_view.h"
+#include "richtext/note_content.h"
+#include "richtext/qt/rich_text_document.h"
 
 namespace qb {
 
@@ -59,14 +62,14 @@ void TMainReaderForm::vstFocusChanged(NoteNode* node) {
             PageLoading = false;
             break;
         case nkNotebook:
-            showOnlyPanel(panelNotebook_);
+            showNotebook(*node);
             break;
         case nkDrawing:
-            showOnlyPanel(panelDrawing_);
+            showDrawing(note);
             break;
         case nkDoodle:
         case nkImage:
-            showOnlyPanel(panelImage_);
+            showPicture(note);
             break;
         default:
             break;  // a note that shows nothing leaves the page as it was
@@ -76,8 +79,12 @@ void TMainReaderForm::vstFocusChanged(NoteNode* node) {
 }
 
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
-    rv_->clear();
     note.LastViewed = delphiNow();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream, ZoomPercent);
+    rich::BridgeOptions options;
+    rv_->setPageDocument(rich::buildTextDocument(page, options));
+    QApplication::restoreOverrideCursor();
     rv_->scrollToPosition(0);
 }
 

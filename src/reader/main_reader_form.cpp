@@ -95,6 +95,7 @@ void TMainReaderForm::createCentralArea() {
     connect(rv_, &TkaruRichView::rvJump, this, &TMainReaderForm::rvJump);
     connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
     rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
+    createKindViews();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName("ExSplitter1");

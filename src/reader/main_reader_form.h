@@ -23,7 +23,13 @@ class QToolButton;
 
 namespace qb {
 
+namespace drawing {
+class TBlockViewer;
+}
+
 class NavigatorView;
+class TImgView32;
+class TMindscape;
 class TkaruRichView;
 class TWinMagnetForm;
 
@@ -106,6 +112,9 @@ public:
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
+    TMindscape* overview() const { return overview_; }
+    drawing::TBlockViewer* blockViewer() const { return blockViewer_; }
+    TImgView32* ivDoodle() const { return ivDoodle_; }
     QToolButton* statusButton(const char* objectName) const;
     QAction* action(const char* objectName) const;
     QSplitter* splitter() const { return splitter_; }
@@ -142,6 +151,10 @@ private:
 
     // Display.
     void showOnlyPanel(QWidget* panel);
+    void createKindViews();
+    void showNotebook(const NoteNode& notebook);
+    void showDrawing(const TNoteRecord& note);
+    void showPicture(const TNoteRecord& note);
     void LoadPage(TNoteRecord& note);
     bool CheckNotePassword(NoteNode* node);
     void focusRichTextNote(NoteNode* node);
@@ -154,6 +167,9 @@ private:
     TWinMagnetForm* magnet_ = nullptr;
     NavigatorView* vst_ = nullptr;
     TkaruRichView* rv_ = nullptr;
+    TMindscape* overview_ = nullptr;
+    drawing::TBlockViewer* blockViewer_ = nullptr;
+    TImgView32* ivDoodle_ = nullptr;
     QTabWidget* navigatorTabs_ = nullptr;
     QSplitter* splitter_ = nullptr;
     QWidget* panelRVE_ = nullptr;

@@ -114,8 +114,6 @@ void NavigatorView::onExpansion(const QModelIndex& index, bool expanded) {
     }
 }
 
-// Unlike a plain tree view, the search covers collapsed nodes too, from the focused
-// node onward and round to the start.
 void NavigatorView::keyboardSearch(const QString& search) {
     const NoteTree* tree = model_->tree();
     if (!tree || tree->empty() || search.isEmpty()) return;

@@ -34,12 +34,15 @@ public:
     // SelectNoteById: focuses the first node in tree order with that id.
     bool SelectNoteById(int32_t noteId);
 
+    // Typing in the tree: unlike a plain tree view, the search covers collapsed nodes
+    // too, from the focused node onward and round to the start.
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void focusChanged(NoteNode* previous, NoteNode* current);
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
-    void keyboardSearch(const QString& search) override;
 
 private:
     void onExpansion(const QModelIndex& index, bool expanded);

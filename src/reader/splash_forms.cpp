@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include "controls/win_magnet_form.h"
 #include "display/links.h"
 
 namespace qb {
@@ -94,6 +95,7 @@ TcustomSplashForm::TcustomSplashForm(const QString& title, const QImage& picture
                                      QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint | Qt::Dialog), picture_(picture) {
     setWindowTitle("Quillbox eBook");
+    new TWinMagnetForm(this);
     opacity_ = fadeIn ? 0 : 255;
 
     auto* titleLabel = new QLabel(title, this);

@@ -1,30 +1,25 @@
 #pragma once
 
-#include <optional>
 #include <string_view>
+#include <vector>
 
-#include "richtext/component_values.h"
 #include "richtext/document.h"
+#include "streaming/object.h"
 
-// A light look into a control's component stream ("TPF0", root object, properties):
-// enough to size its placeholder and to find the documents the maker's controls keep
-// in binary properties. A stream that cannot be read gives nothing.
+// The component stream of a control ("TPF0", root object, properties), read through the
+// streaming module: enough to size its placeholder and to find the documents the maker's
+// controls keep in binary properties.
 namespace qb::rich {
 
-std::optional<Value> findControlProperty(const Control& control, std::string_view name);
-// Sets width and height from the stream's Width and Height, when it has them.
-void readControlSize(Control& control);
+// Fills the control's properties, width and height from its stream. A stream that
+// cannot be read leaves them empty and answers false; the bytes stay as they are.
+bool readControlProperties(Control& control);
 // The RVF document a control keeps in a binary property as an i32 length and bytes
 // ("KaruRVAnnotate", "KaruRVDocument"); empty when there is none.
 std::vector<uint8_t> controlDocumentBytes(const Control& control, std::string_view property);
 
-// Writes a minimal stream for tests and samples: root object of `className` with the
-// given integer, string and binary properties.
-struct ControlProperty {
-    std::string name;
-    Value value;
-};
+// A control's stream for tests and samples: root object of `className` with `properties`.
 std::vector<uint8_t> writeControlStream(std::string_view className,
-                                        const std::vector<ControlProperty>& properties);
+                                        std::vector<streaming::Property> properties);
 
 }  // namespace qb::rich

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "richtext/colors.h"
+#include "streaming/value.h"
 
 // The rich-text document model: a flat list of items as the rich-text component keeps
 // them, each flagged where it starts a paragraph or a line. A document owns its items;
@@ -68,8 +69,8 @@ struct ImageListImage {
     int hotImageIndex = 0;
 };
 
-// A control: its class and its component stream, kept as bytes; Width and Height
-// are taken from the stream when it can be read.
+// A control: its class and its component stream as stored, with the root object's
+// properties and its Width and Height when the stream can be read.
 struct Control {
     std::string className;
     std::vector<uint8_t> stream;
@@ -77,6 +78,7 @@ struct Control {
     int vAlign = 0;
     int width = 0;
     int height = 0;
+    std::vector<streaming::Property> properties;
 };
 
 struct ListMarker {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "core/byte_writer.h"
@@ -250,6 +251,10 @@ private:
     std::u16string pendingText_;
     bool runStyleKnown_ = false;
     bool formatDirty_ = true;
+    int runCodePage_ = 1252;
+    // Text styles already found for a character format; emptied when fonts or colours change.
+    using StyleKey = std::tuple<int, int, uint8_t, int, int, int, bool>;
+    std::map<StyleKey, int> styleCache_;
     int runStyle_ = 0;
     std::string runLink_;
 
@@ -800,16 +805,23 @@ void RtfReader::emitBytes(uint8_t c) {
     if (st_.chr.hidden) return;
     syncTables(wantedDepth());
     prepareRun();
-    int codePage = currentCodePage();
-    if (!pendingBytes_.empty() && codePage != pendingCodePage_) decodePending();
-    pendingCodePage_ = codePage;
+    if (!pendingBytes_.empty() && runCodePage_ != pendingCodePage_) decodePending();
+    pendingCodePage_ = runCodePage_;
     pendingBytes_.push_back(static_cast<char>(c));
 }
 
 // A change of formatting or link ends the run being collected.
 void RtfReader::prepareRun() {
     if (!formatDirty_) return;
-    int style = findOrAddTextStyle(page_.styles, currentTextStyle());
+    runCodePage_ = currentCodePage();
+    const CharFormat& c = st_.chr;
+    StyleKey key{c.font,           c.halfPoints, c.style,
+                 c.color,          c.background, static_cast<int>(c.subSuper),
+                 !st_.link.empty()};
+    auto cached = styleCache_.find(key);
+    int style = cached != styleCache_.end()
+                    ? cached->second
+                    : styleCache_[key] = findOrAddTextStyle(page_.styles, currentTextStyle());
     if (!runStyleKnown_ || style != runStyle_ || st_.link != runLink_) {
         flushRun();
         runStyle_ = style;

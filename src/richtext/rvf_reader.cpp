@@ -428,7 +428,8 @@ void DocumentReader::control(const RvfHeader& h) {
         c.className = lex_.textLine("a control class");
         ex = extras(h.count - 3);
         c.stream = payload(h.mode, "control data");
-        readControlSize(c);
+        if (!readControlProperties(c))
+            warn(lex_.position(), "a control's stream cannot be read; kept as bytes");
     }
     Item& item = place(ItemKind::Control, std::move(c), h, h.options);
     item.name = std::move(name);

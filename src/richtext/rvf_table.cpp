@@ -1,128 +1,80 @@
 #include "richtext/rvf_table.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 #include <string_view>
 
 #include "core/error.h"
 #include "core/limits.h"
-#include "richtext/component_values.h"
+#include "richtext/stream_values.h"
+#include "streaming/component_reader.h"
+#include "streaming/component_writer.h"
 
 namespace qb::rich {
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kSides{"Left", "Top", "Right", "Bottom"};
+using streaming::Object;
+using streaming::Value;
+using streaming::ValueType;
+
 constexpr std::array<std::string_view, 5> kBorderStyles{"rvtbRaised", "rvtbLowered", "rvtbColor",
                                                         "rvtbRaisedColor", "rvtbLoweredColor"};
 constexpr std::array<std::string_view, 4> kCellVAligns{"rvcTop", "rvcMiddle", "rvcBottom",
                                                        "rvcVDefault"};
 
-int32_t colorOf(const Value& v, int32_t fallback) {
-    if (v.isInteger()) return static_cast<int32_t>(v.integer);
-    return colorFromIdent(v.text).value_or(fallback);
-}
-
-int intOf(const Value& v, int fallback) {
-    return v.isInteger() ? static_cast<int>(v.integer) : fallback;
-}
-
-template <size_t N>
-int enumOf(const Value& v, const std::array<std::string_view, N>& names, int fallback) {
-    if (v.isInteger()) return static_cast<int>(v.integer);
-    for (size_t i = 0; i < N; ++i)
-        if (names[i] == v.text) return static_cast<int>(i);
-    return fallback;
-}
-
-int sideOf(std::string_view name, std::string_view prefix) {
-    if (!name.starts_with(prefix)) return -1;
-    for (size_t i = 0; i < kSides.size(); ++i)
-        if (name.substr(prefix.size()) == kSides[i]) return static_cast<int>(i);
-    return -1;
+int intValue(const Value& v, int fallback) {
+    return static_cast<int>(intOf(v, fallback));
 }
 
 // Background images: i32 class-name length, class name, i32 picture length, picture.
-std::vector<uint8_t> backgroundPicture(const std::vector<uint8_t>& value) {
-    ByteReader r(value);
+std::vector<uint8_t> backgroundPicture(const Value& value) {
+    if (value.type != ValueType::Binary) return {};
+    ByteReader r(value.toBinary());
     r.skip(r.i32("a background class name length"), "a background class name");
     int32_t n = r.i32("a background picture length");
     return r.bytes(n, "a background picture");
 }
 
-class TableStreamReader {
-public:
-    TableStreamReader(std::span<const uint8_t> bytes, const CellDocumentReader& readCell,
-                      std::vector<Diagnostic>& diagnostics)
-        : bytes_(bytes), in_(bytes_), readCell_(readCell), diagnostics_(diagnostics) {}
-
-    std::unique_ptr<Table> read();
-
-private:
-    void objectHeader();
-    void tableProperty(const std::string& name);
-    void grid();
-    void cell(TableCell& cell);
-    void cellProperty(TableCell& cell, const std::string& name);
-    void fillUncovered();
-    std::vector<int> intList(const char* what);
-
-    ByteReader bytes_;
-    ValueReader in_;
-    const CellDocumentReader& readCell_;
-    std::vector<Diagnostic>& diagnostics_;
-    std::unique_ptr<Table> table_ = std::make_unique<Table>();
-    std::vector<bool> occupied_;
+struct GridCell {
+    int colSpan = 1, rowSpan = 1;
+    Object cell;
 };
 
-void TableStreamReader::objectHeader() {
-    int64_t at = bytes_.position();
-    uint8_t prefix = bytes_.u8("an object prefix");
-    if ((prefix & 0xF0) == 0xF0) {
-        if (prefix & 2) in_.integer("a child position");
-    } else {
-        bytes_.seek(at, "an object");
+// The cell grid, property C: counts, then a list of span pairs and cell objects, one for
+// every slot that no earlier span covers. Not one typed value, so it is read here.
+void readGrid(streaming::ComponentReader& reader, int64_t& rows, int64_t& columns,
+              std::vector<GridCell>& cells) {
+    ByteReader& bytes = reader.bytes();
+    int64_t at = bytes.position();
+    rows = reader.readInteger();
+    if (rows == 0) return;
+    columns = reader.readInteger();
+    if (rows < 0 || columns <= 0 || rows * columns > limits::kMaxTableSlots)
+        throw Error(ErrorCode::LimitExceeded, at, "the table's grid size is out of range");
+    if (bytes.u8("the cell list") != static_cast<uint8_t>(ValueType::List))
+        throw Error(ErrorCode::Inconsistent, bytes.position() - 1,
+                    "the cell list does not start a list");
+    while (!reader.readListEnd()) {
+        GridCell c;
+        c.colSpan = static_cast<int>(std::clamp<int64_t>(reader.readInteger(), 1, columns));
+        c.rowSpan = static_cast<int>(std::clamp<int64_t>(reader.readInteger(), 1, rows));
+        c.cell = reader.readObject();
+        if (static_cast<int64_t>(cells.size()) >= rows * columns)
+            throw Error(ErrorCode::Inconsistent, bytes.position(),
+                        "a table holds more cells than slots");
+        cells.push_back(std::move(c));
     }
-    in_.shortString("an object class");
-    in_.shortString("an object name");
 }
 
-std::unique_ptr<Table> TableStreamReader::read() {
-    if (bytes_.string(4, "the table stream signature") != "TPF0")
-        throw Error(ErrorCode::Inconsistent, 0, "the table stream lacks its TPF0 signature");
-    objectHeader();
-    while (!in_.atListEnd()) {
-        std::string name = in_.shortString("a table property name");
-        if (name == "C")
-            grid();
-        else if (name == "RowVAlign")
-            table_->rowVAlign = intList("row alignments");
-        else if (name == "RowPageBreakBefore")
-            in_.skipValue("row page breaks");
-        else
-            tableProperty(name);
-    }
-    fillUncovered();
-    return std::move(table_);
-}
-
-std::vector<int> TableStreamReader::intList(const char* what) {
-    std::vector<int> values;
-    in_.expect(ValueType::List, what);
-    while (!in_.atListEnd()) values.push_back(static_cast<int>(in_.integer(what)));
-    return values;
-}
-
-void TableStreamReader::tableProperty(const std::string& name) {
-    Value v = in_.value("a table property");
-    Table& t = *table_;
+void tableProperty(Table& t, const std::string& name, const Value& v) {
     int side = -1;
     if (name == "T.Color")
         t.color = colorOf(v, t.color);
     else if (name == "T.BestWidth")
-        t.bestWidth = intOf(v, 0);
+        t.bestWidth = intValue(v, 0);
     else if (name == "T.BorderWidth")
-        t.borderWidth = intOf(v, 0);
+        t.borderWidth = intValue(v, 0);
     else if (name == "T.BorderColor")
         t.borderColor = colorOf(v, t.borderColor);
     else if (name == "T.BorderLightColor")
@@ -130,7 +82,7 @@ void TableStreamReader::tableProperty(const std::string& name) {
     else if (name == "T.BorderStyle")
         t.borderStyle = enumOf(v, kBorderStyles, 0);
     else if (name == "T.CellBorderWidth")
-        t.cellBorderWidth = intOf(v, 0);
+        t.cellBorderWidth = intValue(v, 0);
     else if (name == "T.CellBorderColor")
         t.cellBorderColor = colorOf(v, t.cellBorderColor);
     else if (name == "T.CellBorderLightColor")
@@ -138,83 +90,40 @@ void TableStreamReader::tableProperty(const std::string& name) {
     else if (name == "T.CellBorderStyle")
         t.cellBorderStyle = enumOf(v, kBorderStyles, 1);
     else if (name == "T.CellPadding")
-        t.cellHPadding = t.cellVPadding = intOf(v, 1);
+        t.cellHPadding = t.cellVPadding = intValue(v, 1);
     else if (name == "T.CellHPadding")
-        t.cellHPadding = intOf(v, 1);
+        t.cellHPadding = intValue(v, 1);
     else if (name == "T.CellVPadding")
-        t.cellVPadding = intOf(v, 1);
+        t.cellVPadding = intValue(v, 1);
     else if (name == "T.CellHSpacing")
-        t.cellHSpacing = intOf(v, 2);
+        t.cellHSpacing = intValue(v, 2);
     else if (name == "T.CellVSpacing")
-        t.cellVSpacing = intOf(v, 2);
+        t.cellVSpacing = intValue(v, 2);
     else if (name == "T.BorderHSpacing")
-        t.borderHSpacing = intOf(v, 2);
+        t.borderHSpacing = intValue(v, 2);
     else if (name == "T.BorderVSpacing")
-        t.borderVSpacing = intOf(v, 2);
+        t.borderVSpacing = intValue(v, 2);
     else if (name == "T.HeadingRowCount")
-        t.headingRowCount = intOf(v, 0);
+        t.headingRowCount = intValue(v, 0);
     else if (name == "T.TextRowSeparator")
-        t.textRowSeparator = v.text;
+        t.textRowSeparator = textOf(v);
     else if (name == "T.TextColSeparator")
-        t.textColSeparator = v.text;
+        t.textColSeparator = textOf(v);
     else if (name == "T.BackgroundImg")
-        t.backgroundImage = backgroundPicture(v.binary);
+        t.backgroundImage = backgroundPicture(v);
+    else if (name == "RowVAlign" && v.type == ValueType::List)
+        for (const auto& e : v.list) t.rowVAlign.push_back(intValue(e, 3));
     else if ((side = sideOf(name, "T.VisibleBorders.")) >= 0)
-        t.visibleBorders[side] = v.boolean();
+        t.visibleBorders[side] = boolOf(v);
 }
 
-// The cell grid is not one typed value: counts, then a list of span pairs and cell
-// objects, one for every slot that no earlier span covers.
-void TableStreamReader::grid() {
-    int64_t at = bytes_.position();
-    int64_t rows = in_.integer("the row count");
-    if (rows == 0) return;
-    int64_t columns = in_.integer("the column count");
-    if (rows < 0 || columns <= 0 || rows * columns > limits::kMaxTableSlots)
-        throw Error(ErrorCode::LimitExceeded, at, "the table's grid size is out of range");
-    Table& t = *table_;
-    t.rowCount = static_cast<int>(rows);
-    t.columnCount = static_cast<int>(columns);
-    occupied_.assign(static_cast<size_t>(rows * columns), false);
-    in_.expect(ValueType::List, "the cell list");
-    size_t slot = 0;
-    while (!in_.atListEnd()) {
-        int64_t cellAt = bytes_.position();
-        TableCell c;
-        c.colSpan = static_cast<int>(in_.integer("a column span"));
-        c.rowSpan = static_cast<int>(in_.integer("a row span"));
-        cell(c);
-        while (slot < occupied_.size() && occupied_[slot]) ++slot;
-        if (slot >= occupied_.size()) {
-            diagnostics_.push_back({cellAt, "a table holds more cells than slots; dropped"});
-            continue;
-        }
-        c.row = static_cast<int>(slot / columns);
-        c.column = static_cast<int>(slot % columns);
-        c.colSpan = std::clamp(c.colSpan, 1, t.columnCount - c.column);
-        c.rowSpan = std::clamp(c.rowSpan, 1, t.rowCount - c.row);
-        for (int r = 0; r < c.rowSpan; ++r)
-            for (int k = 0; k < c.colSpan; ++k)
-                occupied_[static_cast<size_t>((c.row + r) * columns + c.column + k)] = true;
-        t.cells.push_back(std::move(c));
-    }
-}
-
-void TableStreamReader::cell(TableCell& c) {
-    objectHeader();
-    while (!in_.atListEnd()) cellProperty(c, in_.shortString("a cell property name"));
-    if (!in_.atListEnd())
-        throw Error(ErrorCode::Inconsistent, bytes_.position(), "a table cell has child objects");
-    if (!c.document) c.document = emptyCellDocument();
-}
-
-void TableStreamReader::cellProperty(TableCell& c, const std::string& name) {
-    Value v = in_.value("a cell property");
+void cellProperty(TableCell& c, const std::string& name, const Value& v,
+                  const CellDocumentReader& readCell) {
     int side = -1;
-    if (name == "C.Data") {
-        ByteReader data(v.binary);
+    if (name == "C.Data" && v.type == ValueType::Binary) {
+        ByteReader data(v.toBinary());
         int32_t n = data.i32("a cell document's size");
-        c.document = readCell_(data.bytes(n, "a cell document"));
+        c.document = readCell(data.bytes(n, "a cell document"));
     } else if (name == "C.Color")
         c.color = colorOf(v, c.color);
     else if (name == "C.BorderColor")
@@ -222,38 +131,59 @@ void TableStreamReader::cellProperty(TableCell& c, const std::string& name) {
     else if (name == "C.BorderLightColor")
         c.borderLightColor = colorOf(v, c.borderLightColor);
     else if (name == "C.BestWidth")
-        c.bestWidth = intOf(v, 0);
+        c.bestWidth = intValue(v, 0);
     else if (name == "C.BestHeight")
-        c.bestHeight = intOf(v, 0);
+        c.bestHeight = intValue(v, 0);
     else if (name == "C.VAlign")
         c.vAlign = enumOf(v, kCellVAligns, 3);
     else if (name == "C.Hint")
-        c.hint = v.text;
+        c.hint = textOf(v);
     else if (name == "C.BackgroundImg")
-        c.backgroundImage = backgroundPicture(v.binary);
+        c.backgroundImage = backgroundPicture(v);
     else if ((side = sideOf(name, "C.VisibleBorders.")) >= 0)
-        c.visibleBorders[side] = v.boolean();
+        c.visibleBorders[side] = boolOf(v);
 }
 
-void TableStreamReader::fillUncovered() {
-    Table& t = *table_;
-    bool repaired = false;
-    for (size_t slot = 0; slot < occupied_.size(); ++slot) {
-        if (occupied_[slot]) continue;
+// Puts each cell into the next free slot in row-major order; slots left empty get empty
+// cells, with a diagnostic.
+void placeCells(Table& t, std::vector<GridCell>& grid, const CellDocumentReader& readCell,
+                std::vector<Diagnostic>& diagnostics) {
+    std::vector<bool> occupied(static_cast<size_t>(t.rowCount) * static_cast<size_t>(t.columnCount),
+                               false);
+    size_t slot = 0;
+    for (auto& g : grid) {
+        while (slot < occupied.size() && occupied[slot]) ++slot;
+        if (slot >= occupied.size()) {
+            diagnostics.push_back({g.cell.offset, "a table holds more cells than slots; dropped"});
+            break;
+        }
         TableCell c;
         c.row = static_cast<int>(slot / static_cast<size_t>(t.columnCount));
         c.column = static_cast<int>(slot % static_cast<size_t>(t.columnCount));
+        c.colSpan = std::min(g.colSpan, t.columnCount - c.column);
+        c.rowSpan = std::min(g.rowSpan, t.rowCount - c.row);
+        for (int r = 0; r < c.rowSpan; ++r)
+            for (int k = 0; k < c.colSpan; ++k)
+                occupied[static_cast<size_t>((c.row + r) * t.columnCount + c.column + k)] = true;
+        for (const auto& p : g.cell.properties) cellProperty(c, p.path, p.value, readCell);
+        if (!c.document) c.document = emptyCellDocument();
+        t.cells.push_back(std::move(c));
+    }
+    bool repaired = false;
+    for (size_t s = 0; s < occupied.size(); ++s) {
+        if (occupied[s]) continue;
+        TableCell c;
+        c.row = static_cast<int>(s / static_cast<size_t>(t.columnCount));
+        c.column = static_cast<int>(s % static_cast<size_t>(t.columnCount));
         c.document = emptyCellDocument();
         t.cells.push_back(std::move(c));
         repaired = true;
     }
-    if (repaired) {
-        diagnostics_.push_back({-1, "a table's cells leave slots empty; filled with empty cells"});
-        std::stable_sort(t.cells.begin(), t.cells.end(),
-                         [](const TableCell& a, const TableCell& b) {
-                             return a.row != b.row ? a.row < b.row : a.column < b.column;
-                         });
-    }
+    if (!repaired) return;
+    diagnostics.push_back({-1, "a table's cells leave slots empty; filled with empty cells"});
+    std::stable_sort(t.cells.begin(), t.cells.end(), [](const TableCell& a, const TableCell& b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
 }
 
 // --- writing ---
@@ -265,119 +195,105 @@ public:
     std::vector<uint8_t> write(const Table& t);
 
 private:
-    void intProperty(std::string_view name, int value, int fallback) {
-        if (value == fallback) return;
-        out_.name(name);
-        out_.integer(value);
+    void integer(std::string_view path, int value, int fallback) {
+        if (value != fallback) out_.writeProperty(path, Value::integerValue(value));
     }
-    void colorProperty(std::string_view name, int32_t value, int32_t fallback) {
-        if (value == fallback) return;
-        out_.name(name);
-        if (auto ident = identOfColor(value); !ident.empty())
-            out_.ident(ident);
-        else
-            out_.integer(value);
+    void color(std::string_view path, int32_t value, int32_t fallback) {
+        if (value != fallback) out_.writeProperty(path, colorValue(value));
     }
-    void cell(const TableCell& c);
+    void shortString(std::string_view text) {
+        bytes_.u8(static_cast<uint8_t>(text.size()));
+        bytes_.string(text);
+    }
+    Object cellObject(const TableCell& c);
 
     ByteWriter bytes_;
-    ValueWriter out_;
+    streaming::ComponentWriter out_;
     const CellDocumentWriter& writeCell_;
 };
 
 std::vector<uint8_t> TableStreamWriter::write(const Table& t) {
     const Table d;
-    bytes_.string("TPF0");
-    out_.shortString("TRVTableSW");
-    out_.shortString("");
-    out_.name("T.TextRowSeparator");
-    out_.string(t.textRowSeparator);
-    out_.name("T.TextColSeparator");
-    out_.string(t.textColSeparator);
-    colorProperty("T.Color", t.color, d.color);
-    intProperty("T.BestWidth", t.bestWidth, 0);
-    intProperty("T.HeadingRowCount", t.headingRowCount, 0);
-    intProperty("T.BorderWidth", t.borderWidth, 0);
-    colorProperty("T.BorderColor", t.borderColor, d.borderColor);
-    colorProperty("T.BorderLightColor", t.borderLightColor, d.borderLightColor);
-    if (t.borderStyle != d.borderStyle) {
-        out_.name("T.BorderStyle");
-        out_.ident(kBorderStyles[static_cast<size_t>(t.borderStyle) % kBorderStyles.size()]);
-    }
-    if (t.cellBorderStyle != d.cellBorderStyle) {
-        out_.name("T.CellBorderStyle");
-        out_.ident(kBorderStyles[static_cast<size_t>(t.cellBorderStyle) % kBorderStyles.size()]);
-    }
-    intProperty("T.CellBorderWidth", t.cellBorderWidth, 0);
-    colorProperty("T.CellBorderColor", t.cellBorderColor, d.cellBorderColor);
-    colorProperty("T.CellBorderLightColor", t.cellBorderLightColor, d.cellBorderLightColor);
+    out_.writeSignature();
+    out_.beginObject("TRVTableSW", "");
+    out_.writeProperty("T.TextRowSeparator", textValue(t.textRowSeparator));
+    out_.writeProperty("T.TextColSeparator", textValue(t.textColSeparator));
+    color("T.Color", t.color, d.color);
+    integer("T.BestWidth", t.bestWidth, 0);
+    integer("T.HeadingRowCount", t.headingRowCount, 0);
+    integer("T.BorderWidth", t.borderWidth, 0);
+    color("T.BorderColor", t.borderColor, d.borderColor);
+    color("T.BorderLightColor", t.borderLightColor, d.borderLightColor);
+    if (t.borderStyle != d.borderStyle)
+        out_.writeProperty(
+            "T.BorderStyle",
+            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.borderStyle) % 5])));
+    if (t.cellBorderStyle != d.cellBorderStyle)
+        out_.writeProperty(
+            "T.CellBorderStyle",
+            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.cellBorderStyle) % 5])));
+    integer("T.CellBorderWidth", t.cellBorderWidth, 0);
+    color("T.CellBorderColor", t.cellBorderColor, d.cellBorderColor);
+    color("T.CellBorderLightColor", t.cellBorderLightColor, d.cellBorderLightColor);
     if (t.cellHPadding == t.cellVPadding) {
-        intProperty("T.CellPadding", t.cellHPadding, 1);
+        integer("T.CellPadding", t.cellHPadding, 1);
     } else {
-        intProperty("T.CellHPadding", t.cellHPadding, 1);
-        intProperty("T.CellVPadding", t.cellVPadding, 1);
+        integer("T.CellHPadding", t.cellHPadding, 1);
+        integer("T.CellVPadding", t.cellVPadding, 1);
     }
-    intProperty("T.CellHSpacing", t.cellHSpacing, 2);
-    intProperty("T.CellVSpacing", t.cellVSpacing, 2);
-    intProperty("T.BorderHSpacing", t.borderHSpacing, 2);
-    intProperty("T.BorderVSpacing", t.borderVSpacing, 2);
-    for (size_t i = 0; i < 4; ++i) {
-        if (t.visibleBorders[i]) continue;
-        out_.name("T.VisibleBorders." + std::string(kSides[i]));
-        out_.boolean(false);
-    }
-    out_.name("C");
-    out_.integer(t.rowCount);
+    integer("T.CellHSpacing", t.cellHSpacing, 2);
+    integer("T.CellVSpacing", t.cellVSpacing, 2);
+    integer("T.BorderHSpacing", t.borderHSpacing, 2);
+    integer("T.BorderVSpacing", t.borderVSpacing, 2);
+    for (size_t i = 0; i < 4; ++i)
+        if (!t.visibleBorders[i])
+            out_.writeProperty("T.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));
+    shortString("C");
+    out_.writeValue(Value::integerValue(t.rowCount));
     if (t.rowCount > 0) {
-        out_.integer(t.columnCount);
-        out_.type(ValueType::List);
-        for (const auto& c : t.cells) cell(c);
-        out_.end();
+        out_.writeValue(Value::integerValue(t.columnCount));
+        bytes_.u8(static_cast<uint8_t>(ValueType::List));
+        for (const auto& c : t.cells) {
+            out_.writeValue(Value::integerValue(c.colSpan));
+            out_.writeValue(Value::integerValue(c.rowSpan));
+            out_.writeObject(cellObject(c));
+        }
+        out_.endList();
     }
     if (!t.rowVAlign.empty()) {
-        out_.name("RowVAlign");
-        out_.type(ValueType::List);
-        for (int v : t.rowVAlign) out_.integer(v);
-        out_.end();
+        Value rows;
+        rows.type = ValueType::List;
+        for (int v : t.rowVAlign) rows.list.push_back(Value::integerValue(v));
+        out_.writeProperty("RowVAlign", rows);
     }
-    out_.end();
-    out_.end();
+    out_.endList();
+    out_.endList();
     return bytes_.take();
 }
 
-void TableStreamWriter::cell(const TableCell& c) {
-    out_.integer(c.colSpan);
-    out_.integer(c.rowSpan);
-    out_.shortString("TD");
-    out_.shortString("");
-    colorProperty("C.Color", c.color, kColorNone);
-    colorProperty("C.BorderColor", c.borderColor, kColorNone);
-    colorProperty("C.BorderLightColor", c.borderLightColor, kColorNone);
-    intProperty("C.BestWidth", c.bestWidth, 0);
-    intProperty("C.BestHeight", c.bestHeight, 0);
-    for (size_t i = 0; i < 4; ++i) {
-        if (c.visibleBorders[i]) continue;
-        out_.name("C.VisibleBorders." + std::string(kSides[i]));
-        out_.boolean(false);
-    }
-    if (c.vAlign != 3) {
-        out_.name("C.VAlign");
-        out_.ident(kCellVAligns[static_cast<size_t>(c.vAlign) % kCellVAligns.size()]);
-    }
-    if (!c.hint.empty()) {
-        out_.name("C.Hint");
-        out_.string(c.hint);
-    }
+Object TableStreamWriter::cellObject(const TableCell& c) {
+    Object cell;
+    cell.className = "TD";
+    auto add = [&](std::string path, Value v) { cell.add(std::move(path), std::move(v)); };
+    if (c.color != kColorNone) add("C.Color", colorValue(c.color));
+    if (c.borderColor != kColorNone) add("C.BorderColor", colorValue(c.borderColor));
+    if (c.borderLightColor != kColorNone) add("C.BorderLightColor", colorValue(c.borderLightColor));
+    if (c.bestWidth) add("C.BestWidth", Value::integerValue(c.bestWidth));
+    if (c.bestHeight) add("C.BestHeight", Value::integerValue(c.bestHeight));
+    for (size_t i = 0; i < 4; ++i)
+        if (!c.visibleBorders[i])
+            add("C.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));
+    if (c.vAlign != 3)
+        add("C.VAlign", Value::ident(std::string(kCellVAligns[static_cast<size_t>(c.vAlign) % 4])));
+    if (!c.hint.empty()) add("C.Hint", textValue(c.hint));
     if (c.document) {
         std::vector<uint8_t> rvf = writeCell_(*c.document);
         ByteWriter data;
         data.i32(static_cast<int32_t>(rvf.size()));
         data.bytes(rvf);
-        out_.name("C.Data");
-        out_.binary(data.data());
+        add("C.Data", Value::binary(data.data()));
     }
-    out_.end();
-    out_.end();
+    return cell;
 }
 
 }  // namespace
@@ -385,7 +301,20 @@ void TableStreamWriter::cell(const TableCell& c) {
 std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
                                        const CellDocumentReader& readCell,
                                        std::vector<Diagnostic>& diagnostics) {
-    return TableStreamReader(bytes, readCell, diagnostics).read();
+    int64_t rows = 0, columns = 0;
+    std::vector<GridCell> grid;
+    auto hook = [&](std::string_view path, streaming::ComponentReader& reader, Value&) {
+        if (path != "C") return false;
+        readGrid(reader, rows, columns, grid);
+        return true;
+    };
+    Object root = streaming::readComponent(bytes, hook);
+    auto table = std::make_unique<Table>();
+    for (const auto& p : root.properties) tableProperty(*table, p.path, p.value);
+    table->rowCount = static_cast<int>(rows);
+    table->columnCount = static_cast<int>(columns);
+    if (rows > 0) placeCells(*table, grid, readCell, diagnostics);
+    return table;
 }
 
 std::vector<uint8_t> writeTableStream(const Table& table, const CellDocumentWriter& writeCell) {

@@ -89,15 +89,12 @@ std::vector<uint8_t> annotationControl() {
     ByteWriter property;
     property.i32(static_cast<int32_t>(rvf.size()));
     property.bytes(rvf);
-    Value width{ValueType::Int8, 10}, height{ValueType::Int8, 16}, title, document;
-    title.type = ValueType::String;
-    title.text = "Remark";
-    document.type = ValueType::Binary;
-    document.binary = property.take();
-    return writeControlStream("TKaruRVAnnotate", {{"Width", width},
-                                                  {"Height", height},
-                                                  {"TitleCaption", title},
-                                                  {"KaruRVAnnotate", document}});
+    using streaming::Value;
+    return writeControlStream("TKaruRVAnnotate",
+                              {{"Width", Value::integerValue(10), -1},
+                               {"Height", Value::integerValue(16), -1},
+                               {"TitleCaption", Value::ansiText("Remark"), -1},
+                               {"KaruRVAnnotate", Value::binary(property.data()), -1}});
 }
 
 StyleSheet sampleStyles() {
@@ -203,7 +200,8 @@ RichPage sampleRichPage() {
     spot.startsParagraph = false;
     spot.tag = "https://example.org/";
     wide(doc, 0, u"An annotation: ", true);
-    Control annotation{"TKaruRVAnnotate", annotationControl(), true, 0, 10, 16};
+    Control annotation{"TKaruRVAnnotate", annotationControl(), true, 0, 0, 0, {}};
+    readControlProperties(annotation);
     doc.append(ItemKind::Control, std::move(annotation)).startsParagraph = false;
     for (int i = 0; i < 3; ++i) {
         Item& marker = doc.append(ItemKind::ListMarker, ListMarker{0, i == 2 ? 1 : 0, 1, i == 0});

@@ -1,19 +1,22 @@
 #include "richtext/style_collections.h"
 
 #include <array>
-#include <functional>
 #include <string_view>
 
 #include "core/code_page.h"
 #include "core/error.h"
-#include "richtext/component_values.h"
 #include "richtext/hex.h"
+#include "richtext/stream_values.h"
+#include "streaming/component_reader.h"
+#include "streaming/component_writer.h"
 
 namespace qb::rich {
 
 namespace {
 
-using Names = std::span<const std::string_view>;
+using streaming::CollectionItem;
+using streaming::Value;
+using streaming::ValueType;
 
 constexpr std::array<std::string_view, 4> kFontStyles{"fsBold", "fsItalic", "fsUnderline",
                                                       "fsStrikeOut"};
@@ -46,21 +49,6 @@ constexpr std::array<std::string_view, 10> kListTypes{
     "rvlstLowerAlpha",       "rvlstUpperAlpha",   "rvlstLowerRoman", "rvlstUpperRoman",
     "rvlstImageListCounter", "rvlstUnicodeBullet"};
 constexpr std::array<std::string_view, 3> kMarkerAligns{"rvmaLeft", "rvmaRight", "rvmaCenter"};
-constexpr std::array<std::string_view, 4> kSides{"Left", "Top", "Right", "Bottom"};
-
-int enumValue(const Value& v, Names names, int fallback) {
-    if (v.isInteger()) return static_cast<int>(v.integer);
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == v.text) return static_cast<int>(i);
-    return fallback;
-}
-
-bool hasMember(const Value& v, std::string_view name) {
-    for (const auto& m : v.members)
-        if (m == name) return true;
-    return false;
-}
-
 uint8_t fontStyleBits(const Value& v) {
     uint8_t bits = 0;
     for (size_t i = 0; i < kFontStyles.size(); ++i)
@@ -68,57 +56,17 @@ uint8_t fontStyleBits(const Value& v) {
     return bits;
 }
 
-int32_t colorValue(const Value& v, int32_t fallback) {
-    if (v.isInteger()) return static_cast<int32_t>(v.integer);
-    return colorFromIdent(v.text).value_or(fallback);
-}
-
-int charsetValue(const Value& v) {
-    if (v.isInteger()) return static_cast<int>(v.integer);
-    return charsetFromIdent(v.text).value_or(1);
-}
-
 int intValue(const Value& v, int fallback) {
-    return v.isInteger() ? static_cast<int>(v.integer) : fallback;
+    return static_cast<int>(intOf(v, fallback));
 }
 
-// Index of a side in a dotted name ending in Left/Top/Right/Bottom, or -1.
-int sideOf(std::string_view name, std::string_view prefix) {
-    if (name.substr(0, prefix.size()) != prefix) return -1;
-    for (size_t i = 0; i < kSides.size(); ++i)
-        if (name.substr(prefix.size()) == kSides[i]) return static_cast<int>(i);
-    return -1;
-}
-
-// Reads a collection: for every item, calls `property` with each name and the reader
-// positioned on its value; `property` must consume the value (or skip it).
-template <typename Item>
-std::vector<Item> readCollection(ValueReader& in, int depth,
-                                 const std::function<void(Item&, const std::string&)>& property) {
-    if (depth > 8)
-        throw Error(ErrorCode::LimitExceeded, in.bytes().position(), "styles nest too deeply");
-    in.expect(ValueType::Collection, "a style collection");
-    std::vector<Item> items;
-    while (!in.atListEnd()) {
-        if (in.peekType() != ValueType::List) in.skipValue("a collection item's order");
-        in.expect(ValueType::List, "a collection item");
-        Item& item = items.emplace_back();
-        while (!in.atListEnd()) {
-            std::string name = in.shortString("a property name");
-            property(item, name);
-        }
-    }
-    return items;
-}
-
-void readTextProperty(ValueReader& in, TextStyle& s, const std::string& name) {
-    Value v = in.value("a text style property");
+void readTextProperty(TextStyle& s, const std::string& name, const Value& v) {
     if (name == "StyleName")
-        s.name = v.text;
+        s.name = textOf(v);
     else if (name == "FontName")
-        s.fontName = v.text;
+        s.fontName = textOf(v);
     else if (name == "Charset")
-        s.charset = charsetValue(v);
+        s.charset = charsetOf(v);
     else if (name == "Size")
         s.size = intValue(v, s.size);
     else if (name == "Style")
@@ -126,29 +74,29 @@ void readTextProperty(ValueReader& in, TextStyle& s, const std::string& name) {
     else if (name == "VShift")
         s.vShift = intValue(v, 0);
     else if (name == "Color")
-        s.color = colorValue(v, s.color);
+        s.color = colorOf(v, s.color);
     else if (name == "BackColor")
-        s.backColor = colorValue(v, s.backColor);
+        s.backColor = colorOf(v, s.backColor);
     else if (name == "HoverColor")
-        s.hoverColor = colorValue(v, s.hoverColor);
+        s.hoverColor = colorOf(v, s.hoverColor);
     else if (name == "HoverBackColor")
-        s.hoverBackColor = colorValue(v, s.hoverBackColor);
+        s.hoverBackColor = colorOf(v, s.hoverBackColor);
     else if (name == "Jump")
-        s.jump = v.boolean();
+        s.jump = boolOf(v);
     else if (name == "CharScale")
         s.charScale = intValue(v, 100);
     else if (name == "CharSpacing")
         s.charSpacing = intValue(v, 0);
     else if (name == "BiDiMode")
-        s.biDiMode = enumValue(v, kBiDi, 0);
+        s.biDiMode = enumOf(v, kBiDi, 0);
     else if (name == "SubSuperScriptType")
-        s.subSuper = static_cast<SubSuper>(enumValue(v, kSubSuper, 0) % 3);
+        s.subSuper = static_cast<SubSuper>(enumOf(v, kSubSuper, 0) % 3);
     else if (name == "UnderlineType")
-        s.underlineType = enumValue(v, kUnderlines, 0);
+        s.underlineType = enumOf(v, kUnderlines, 0);
     else if (name == "UnderlineColor")
-        s.underlineColor = colorValue(v, s.underlineColor);
+        s.underlineColor = colorOf(v, s.underlineColor);
     else if (name == "Unicode")
-        s.unicode = v.boolean();
+        s.unicode = boolOf(v);
     else if (name == "Language")
         s.language = intValue(v, 0);
     else if (name == "NextStyleNo")
@@ -162,27 +110,29 @@ void readTextProperty(ValueReader& in, TextStyle& s, const std::string& name) {
     }
 }
 
-std::vector<TabStop> readTabs(ValueReader& in) {
-    return readCollection<TabStop>(in, 1, [&](TabStop& t, const std::string& name) {
-        Value v = in.value("a tab property");
-        if (name == "Position")
-            t.position = intValue(v, 0);
-        else if (name == "Align")
-            t.align = enumValue(v, kTabAligns, 0);
-        else if (name == "Leader")
-            t.leader = v.text;
-    });
+std::vector<TabStop> readTabs(const Value& v) {
+    std::vector<TabStop> tabs;
+    if (v.type != ValueType::Collection) return tabs;
+    for (const auto& item : v.items) {
+        TabStop& t = tabs.emplace_back();
+        for (const auto& p : item.properties) {
+            if (p.path == "Position")
+                t.position = intValue(p.value, 0);
+            else if (p.path == "Align")
+                t.align = enumOf(p.value, kTabAligns, 0);
+            else if (p.path == "Leader")
+                t.leader = textOf(p.value);
+        }
+    }
+    return tabs;
 }
 
-void readParaProperty(ValueReader& in, ParaStyle& s, const std::string& name) {
-    if (name == "Tabs" && in.peekType() == ValueType::Collection) {
-        s.tabs = readTabs(in);
-        return;
-    }
-    Value v = in.value("a paragraph style property");
+void readParaProperty(ParaStyle& s, const std::string& name, const Value& v) {
     int side = -1;
     if (name == "StyleName")
-        s.name = v.text;
+        s.name = textOf(v);
+    else if (name == "Tabs")
+        s.tabs = readTabs(v);
     else if (name == "FirstIndent")
         s.firstIndent = intValue(v, 0);
     else if (name == "LeftIndent")
@@ -194,29 +144,29 @@ void readParaProperty(ValueReader& in, ParaStyle& s, const std::string& name) {
     else if (name == "SpaceAfter")
         s.spaceAfter = intValue(v, 0);
     else if (name == "Alignment")
-        s.alignment = static_cast<Alignment>(enumValue(v, kAlignments, 0) & 3);
+        s.alignment = static_cast<Alignment>(enumOf(v, kAlignments, 0) & 3);
     else if (name == "Border.Width")
         s.border.width = intValue(v, 1);
     else if (name == "Border.InternalWidth")
         s.border.internalWidth = intValue(v, 1);
     else if (name == "Border.Color")
-        s.border.color = colorValue(v, s.border.color);
+        s.border.color = colorOf(v, s.border.color);
     else if (name == "Border.Style")
-        s.border.style = enumValue(v, kBorderStyles, 0);
+        s.border.style = enumOf(v, kBorderStyles, 0);
     else if ((side = sideOf(name, "Border.VisibleBorders.")) >= 0)
-        s.border.visible[side] = v.boolean();
+        s.border.visible[side] = boolOf(v);
     else if ((side = sideOf(name, "Border.BorderOffsets.")) >= 0)
         s.border.offsets[side] = intValue(v, 0);
     else if (name == "Background.Color")
-        s.backColor = colorValue(v, s.backColor);
+        s.backColor = colorOf(v, s.backColor);
     else if ((side = sideOf(name, "Background.BorderOffsets.")) >= 0)
         s.backOffsets[side] = intValue(v, 0);
     else if (name == "LineSpacing")
         s.lineSpacing = intValue(v, 100);
     else if (name == "LineSpacingType")
-        s.lineSpacingType = enumValue(v, kLineSpacing, 0);
+        s.lineSpacingType = enumOf(v, kLineSpacing, 0);
     else if (name == "BiDiMode")
-        s.biDiMode = enumValue(v, kBiDi, 0);
+        s.biDiMode = enumOf(v, kBiDi, 0);
     else if (name == "NextParaNo")
         s.nextParaNo = intValue(v, -1);
     else if (name == "DefStyleNo")
@@ -228,10 +178,9 @@ void readParaProperty(ValueReader& in, ParaStyle& s, const std::string& name) {
     }
 }
 
-void readLevelProperty(ValueReader& in, ListLevel& l, const std::string& name) {
-    Value v = in.value("a list level property");
+void readLevelProperty(ListLevel& l, const std::string& name, const Value& v) {
     if (name == "ListType")
-        l.type = static_cast<ListType>(enumValue(v, kListTypes, 0) % 10);
+        l.type = static_cast<ListType>(enumOf(v, kListTypes, 0) % 10);
     else if (name == "StartFrom")
         l.startFrom = intValue(v, 1);
     else if (name == "ImageIndex")
@@ -245,270 +194,227 @@ void readLevelProperty(ValueReader& in, ListLevel& l, const std::string& name) {
     else if (name == "MarkerIndent")
         l.markerIndent = intValue(v, 0);
     else if (name == "MarkerAlignment")
-        l.markerAlignment = enumValue(v, kMarkerAligns, 0);
-    else if (name == "Picture.Data")
-        l.picture = v.binary;
+        l.markerAlignment = enumOf(v, kMarkerAligns, 0);
+    else if (name == "Picture.Data" && v.type == ValueType::Binary)
+        l.picture.assign(v.bytes.begin(), v.bytes.end());
     else if (name == "Options") {
         l.continuous = hasMember(v, "rvloContinuous");
         l.levelReset = hasMember(v, "rvloLevelReset");
     } else if (name == "FormatStringCode") {
-        if (auto bytes = decodeHex(v.text))
+        if (auto bytes = decodeHex(textOf(v)))
             l.formatString =
                 decodeAnsi({reinterpret_cast<const char*>(bytes->data()), bytes->size()});
     } else if (name == "FormatStringCodeW") {
-        if (auto text = decodeHexUnits(v.text)) l.formatString = *text;
+        if (auto text = decodeHexUnits(textOf(v))) l.formatString = *text;
     } else if (name == "FormatStringWCode") {
-        if (auto text = decodeHexUnits(v.text)) l.formatStringW = *text;
+        if (auto text = decodeHexUnits(textOf(v))) l.formatStringW = *text;
     } else if (name.starts_with("Font.")) {
         l.hasFont = true;
         if (name == "Font.Name")
-            l.fontName = v.text;
+            l.fontName = textOf(v);
         else if (name == "Font.Height")
             l.fontHeight = intValue(v, 0);
         else if (name == "Font.Charset")
-            l.fontCharset = charsetValue(v);
+            l.fontCharset = charsetOf(v);
         else if (name == "Font.Color")
-            l.fontColor = colorValue(v, l.fontColor);
+            l.fontColor = colorOf(v, l.fontColor);
         else if (name == "Font.Style")
             l.fontStyle = fontStyleBits(v);
     }
 }
 
-void readListProperty(ValueReader& in, ListStyle& s, const std::string& name) {
-    if (name == "Levels" && in.peekType() == ValueType::Collection) {
-        s.levels = readCollection<ListLevel>(
-            in, 1, [&](ListLevel& l, const std::string& n) { readLevelProperty(in, l, n); });
-        return;
-    }
-    Value v = in.value("a list style property");
+void readListProperty(ListStyle& s, const std::string& name, const Value& v) {
     if (name == "StyleName")
-        s.name = v.text;
+        s.name = textOf(v);
     else if (name == "OneLevelPreview")
-        s.oneLevelPreview = v.boolean();
+        s.oneLevelPreview = boolOf(v);
     else if (name == "LstID")
         s.listId = intValue(v, 0);
+    else if (name == "Levels" && v.type == ValueType::Collection) {
+        for (const auto& item : v.items) {
+            ListLevel& level = s.levels.emplace_back();
+            for (const auto& p : item.properties) readLevelProperty(level, p.path, p.value);
+        }
+    }
 }
 
 template <typename Style>
 std::vector<Style> readStyles(std::span<const uint8_t> bytes,
-                              void (*property)(ValueReader&, Style&, const std::string&)) {
-    ByteReader reader(bytes);
-    ValueReader in(reader);
-    return readCollection<Style>(in, 0,
-                                 [&](Style& s, const std::string& name) { property(in, s, name); });
+                              void (*property)(Style&, const std::string&, const Value&)) {
+    Value collection = streaming::readValueAt(bytes);
+    if (collection.type != ValueType::Collection)
+        throw Error(ErrorCode::Inconsistent, 0, "a style sheet is not a collection");
+    std::vector<Style> styles;
+    for (const auto& item : collection.items) {
+        Style& style = styles.emplace_back();
+        for (const auto& p : item.properties) property(style, p.path, p.value);
+    }
+    return styles;
 }
 
 // --- writing ---
 
-std::vector<std::string_view> fontStyleMembers(uint8_t bits) {
-    std::vector<std::string_view> members;
+// The properties of one collection item, written only where they differ from defaults.
+class ItemWriter {
+public:
+    void add(std::string path, Value value) {
+        item.properties.push_back({std::move(path), std::move(value), -1});
+    }
+    void integer(std::string_view path, int value, int fallback) {
+        if (value != fallback) add(std::string(path), Value::integerValue(value));
+    }
+    void color(std::string_view path, int32_t value, int32_t fallback) {
+        if (value != fallback) add(std::string(path), colorValue(value));
+    }
+    void enumeration(std::string_view path, int value, Names names) {
+        if (value > 0 && static_cast<size_t>(value) < names.size())
+            add(std::string(path), Value::ident(std::string(names[value])));
+    }
+    void members(std::string_view path, std::vector<std::string> names) {
+        if (!names.empty()) add(std::string(path), Value::set(std::move(names)));
+    }
+    void sides(std::string_view prefix, const std::array<int, 4>& values) {
+        for (size_t i = 0; i < 4; ++i)
+            integer(std::string(prefix) + std::string(kSides[i]), values[i], 0);
+    }
+
+    CollectionItem item;
+};
+
+std::vector<std::string> fontStyleMembers(uint8_t bits) {
+    std::vector<std::string> members;
     for (size_t i = 0; i < kFontStyles.size(); ++i)
-        if (bits & (1u << i)) members.push_back(kFontStyles[i]);
+        if (bits & (1u << i)) members.emplace_back(kFontStyles[i]);
     return members;
 }
 
-void writeColor(ValueWriter& out, std::string_view name, int32_t color) {
-    out.name(name);
-    if (auto ident = identOfColor(color); !ident.empty())
-        out.ident(ident);
-    else
-        out.integer(color);
-}
-
-void writeInt(ValueWriter& out, std::string_view name, int value, int fallback) {
-    if (value == fallback) return;
-    out.name(name);
-    out.integer(value);
-}
-
-void writeEnum(ValueWriter& out, std::string_view name, int value, Names names) {
-    if (value == 0 || value < 0 || static_cast<size_t>(value) >= names.size()) return;
-    out.name(name);
-    out.ident(names[value]);
-}
-
-void writeTextStyle(ValueWriter& out, const TextStyle& s) {
+CollectionItem textStyleItem(const TextStyle& s) {
     const TextStyle d;
-    out.name("StyleName");
-    out.string(s.name);
+    ItemWriter w;
+    w.add("StyleName", textValue(s.name));
     if (s.charset != d.charset) {
-        out.name("Charset");
-        if (auto ident = identOfCharset(s.charset); !ident.empty())
-            out.ident(ident);
-        else
-            out.integer(s.charset);
+        std::string_view ident = identOfCharset(s.charset);
+        w.add("Charset",
+              ident.empty() ? Value::integerValue(s.charset) : Value::ident(std::string(ident)));
     }
-    out.name("FontName");
-    out.string(s.fontName);
-    writeInt(out, "Size", s.size, d.size);
-    if (s.fontStyle) {
-        out.name("Style");
-        out.set(fontStyleMembers(s.fontStyle));
-    }
-    writeInt(out, "VShift", s.vShift, 0);
-    if (s.color != d.color) writeColor(out, "Color", s.color);
-    if (s.backColor != d.backColor) writeColor(out, "BackColor", s.backColor);
-    if (s.hoverColor != d.hoverColor) writeColor(out, "HoverColor", s.hoverColor);
-    if (s.hoverBackColor != d.hoverBackColor) writeColor(out, "HoverBackColor", s.hoverBackColor);
-    if (s.overline || s.allCaps) {
-        std::vector<std::string_view> ex;
-        if (s.overline) ex.push_back("rvfsOverline");
-        if (s.allCaps) ex.push_back("rvfsAllCaps");
-        out.name("StyleEx");
-        out.set(ex);
-    }
-    if (s.jump) {
-        out.name("Jump");
-        out.boolean(true);
-    }
-    writeInt(out, "CharScale", s.charScale, 100);
-    writeInt(out, "CharSpacing", s.charSpacing, 0);
-    writeEnum(out, "BiDiMode", s.biDiMode, kBiDi);
-    writeEnum(out, "SubSuperScriptType", static_cast<int>(s.subSuper), kSubSuper);
-    if (s.htmlCode || s.rtfCode) {
-        std::vector<std::string_view> options;
-        if (s.htmlCode) options.push_back("rvteoHTMLCode");
-        if (s.rtfCode) options.push_back("rvteoRTFCode");
-        out.name("Options");
-        out.set(options);
-    }
-    writeEnum(out, "UnderlineType", s.underlineType, kUnderlines);
-    if (s.underlineColor != d.underlineColor) writeColor(out, "UnderlineColor", s.underlineColor);
-    writeInt(out, "NextStyleNo", s.nextStyleNo, -1);
-    out.name("Unicode");
-    out.boolean(s.unicode);
+    w.add("FontName", textValue(s.fontName));
+    w.integer("Size", s.size, d.size);
+    w.members("Style", fontStyleMembers(s.fontStyle));
+    w.integer("VShift", s.vShift, 0);
+    w.color("Color", s.color, d.color);
+    w.color("BackColor", s.backColor, d.backColor);
+    w.color("HoverColor", s.hoverColor, d.hoverColor);
+    w.color("HoverBackColor", s.hoverBackColor, d.hoverBackColor);
+    std::vector<std::string> ex;
+    if (s.overline) ex.emplace_back("rvfsOverline");
+    if (s.allCaps) ex.emplace_back("rvfsAllCaps");
+    w.members("StyleEx", std::move(ex));
+    if (s.jump) w.add("Jump", Value::boolean(true));
+    w.integer("CharScale", s.charScale, 100);
+    w.integer("CharSpacing", s.charSpacing, 0);
+    w.enumeration("BiDiMode", s.biDiMode, kBiDi);
+    w.enumeration("SubSuperScriptType", static_cast<int>(s.subSuper), kSubSuper);
+    std::vector<std::string> options;
+    if (s.htmlCode) options.emplace_back("rvteoHTMLCode");
+    if (s.rtfCode) options.emplace_back("rvteoRTFCode");
+    w.members("Options", std::move(options));
+    w.enumeration("UnderlineType", s.underlineType, kUnderlines);
+    w.color("UnderlineColor", s.underlineColor, d.underlineColor);
+    w.integer("NextStyleNo", s.nextStyleNo, -1);
+    w.add("Unicode", Value::boolean(s.unicode));
+    return std::move(w.item);
 }
 
-void writeSides(ValueWriter& out, std::string_view prefix, const std::array<int, 4>& values) {
-    for (size_t i = 0; i < 4; ++i)
-        writeInt(out, std::string(prefix) + std::string(kSides[i]), values[i], 0);
-}
-
-void writeParaStyle(ValueWriter& out, const ParaStyle& s) {
+CollectionItem paraStyleItem(const ParaStyle& s) {
     const ParaStyle d;
-    out.name("StyleName");
-    out.string(s.name);
-    writeInt(out, "FirstIndent", s.firstIndent, 0);
-    writeInt(out, "LeftIndent", s.leftIndent, 0);
-    writeInt(out, "RightIndent", s.rightIndent, 0);
-    writeInt(out, "SpaceBefore", s.spaceBefore, 0);
-    writeInt(out, "SpaceAfter", s.spaceAfter, 0);
-    writeEnum(out, "Alignment", static_cast<int>(s.alignment), kAlignments);
-    writeInt(out, "Border.Width", s.border.width, 1);
-    writeInt(out, "Border.InternalWidth", s.border.internalWidth, 1);
-    if (s.border.color != d.border.color) writeColor(out, "Border.Color", s.border.color);
-    writeEnum(out, "Border.Style", s.border.style, kBorderStyles);
-    for (size_t i = 0; i < 4; ++i) {
-        if (s.border.visible[i]) continue;
-        out.name("Border.VisibleBorders." + std::string(kSides[i]));
-        out.boolean(false);
-    }
-    writeSides(out, "Border.BorderOffsets.", s.border.offsets);
-    if (s.backColor != d.backColor) writeColor(out, "Background.Color", s.backColor);
-    writeSides(out, "Background.BorderOffsets.", s.backOffsets);
-    writeInt(out, "LineSpacing", s.lineSpacing, 100);
-    writeEnum(out, "LineSpacingType", s.lineSpacingType, kLineSpacing);
-    if (s.noWrap || s.keepTogether || s.keepWithNext) {
-        std::vector<std::string_view> options;
-        if (s.noWrap) options.push_back("rvpaoNoWrap");
-        if (s.keepTogether) options.push_back("rvpaoKeepLinesTogether");
-        if (s.keepWithNext) options.push_back("rvpaoKeepWithNext");
-        out.name("Options");
-        out.set(options);
-    }
-    writeEnum(out, "BiDiMode", s.biDiMode, kBiDi);
-    out.name("Tabs");
-    out.type(ValueType::Collection);
+    ItemWriter w;
+    w.add("StyleName", textValue(s.name));
+    w.integer("FirstIndent", s.firstIndent, 0);
+    w.integer("LeftIndent", s.leftIndent, 0);
+    w.integer("RightIndent", s.rightIndent, 0);
+    w.integer("SpaceBefore", s.spaceBefore, 0);
+    w.integer("SpaceAfter", s.spaceAfter, 0);
+    w.enumeration("Alignment", static_cast<int>(s.alignment), kAlignments);
+    w.integer("Border.Width", s.border.width, 1);
+    w.integer("Border.InternalWidth", s.border.internalWidth, 1);
+    w.color("Border.Color", s.border.color, d.border.color);
+    w.enumeration("Border.Style", s.border.style, kBorderStyles);
+    for (size_t i = 0; i < 4; ++i)
+        if (!s.border.visible[i])
+            w.add("Border.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));
+    w.sides("Border.BorderOffsets.", s.border.offsets);
+    w.color("Background.Color", s.backColor, d.backColor);
+    w.sides("Background.BorderOffsets.", s.backOffsets);
+    w.integer("LineSpacing", s.lineSpacing, 100);
+    w.enumeration("LineSpacingType", s.lineSpacingType, kLineSpacing);
+    std::vector<std::string> options;
+    if (s.noWrap) options.emplace_back("rvpaoNoWrap");
+    if (s.keepTogether) options.emplace_back("rvpaoKeepLinesTogether");
+    if (s.keepWithNext) options.emplace_back("rvpaoKeepWithNext");
+    w.members("Options", std::move(options));
+    w.enumeration("BiDiMode", s.biDiMode, kBiDi);
+    std::vector<CollectionItem> tabs;
     for (const auto& tab : s.tabs) {
-        out.type(ValueType::List);
-        writeEnum(out, "Align", tab.align, kTabAligns);
-        out.name("Position");
-        out.integer(tab.position);
-        if (!tab.leader.empty()) {
-            out.name("Leader");
-            out.string(tab.leader);
-        }
-        out.end();
+        ItemWriter t;
+        t.enumeration("Align", tab.align, kTabAligns);
+        t.add("Position", Value::integerValue(tab.position));
+        if (!tab.leader.empty()) t.add("Leader", textValue(tab.leader));
+        tabs.push_back(std::move(t.item));
     }
-    out.end();
-    writeInt(out, "NextParaNo", s.nextParaNo, -1);
-    writeInt(out, "DefStyleNo", s.defStyleNo, -1);
+    w.add("Tabs", Value::collection(std::move(tabs)));
+    w.integer("NextParaNo", s.nextParaNo, -1);
+    w.integer("DefStyleNo", s.defStyleNo, -1);
+    return std::move(w.item);
 }
 
-void writeLevel(ValueWriter& out, const ListLevel& l) {
-    writeEnum(out, "ListType", static_cast<int>(l.type), kListTypes);
-    writeInt(out, "StartFrom", l.startFrom, 1);
-    writeInt(out, "ImageIndex", l.imageIndex, 0);
-    writeInt(out, "ILTag", l.imageListTag, 0);
-    writeInt(out, "LeftIndent", l.leftIndent, 0);
-    writeInt(out, "FirstIndent", l.firstIndent, 10);
-    writeInt(out, "MarkerIndent", l.markerIndent, 0);
-    writeEnum(out, "MarkerAlignment", l.markerAlignment, kMarkerAligns);
-    if (!l.picture.empty()) {
-        out.name("Picture.Data");
-        out.binary(l.picture);
-    }
+CollectionItem levelItem(const ListLevel& l) {
+    ItemWriter w;
+    w.enumeration("ListType", static_cast<int>(l.type), kListTypes);
+    w.integer("StartFrom", l.startFrom, 1);
+    w.integer("ImageIndex", l.imageIndex, 0);
+    w.integer("ILTag", l.imageListTag, 0);
+    w.integer("LeftIndent", l.leftIndent, 0);
+    w.integer("FirstIndent", l.firstIndent, 10);
+    w.integer("MarkerIndent", l.markerIndent, 0);
+    w.enumeration("MarkerAlignment", l.markerAlignment, kMarkerAligns);
+    if (!l.picture.empty()) w.add("Picture.Data", Value::binary(l.picture));
     if (l.hasFont) {
-        out.name("Font.Charset");
-        out.integer(l.fontCharset);
-        writeColor(out, "Font.Color", l.fontColor);
-        if (l.fontName != "Arial") {
-            out.name("Font.Name");
-            out.string(l.fontName);
-        }
-        out.name("Font.Style");
-        out.set(fontStyleMembers(l.fontStyle));
-        writeInt(out, "Font.Height", l.fontHeight, 0);
+        w.add("Font.Charset", Value::integerValue(l.fontCharset));
+        w.add("Font.Color", colorValue(l.fontColor));
+        if (l.fontName != "Arial") w.add("Font.Name", textValue(l.fontName));
+        w.add("Font.Style", Value::set(fontStyleMembers(l.fontStyle)));
+        w.integer("Font.Height", l.fontHeight, 0);
     }
     if (!l.continuous || !l.levelReset) {
-        std::vector<std::string_view> options;
-        if (l.continuous) options.push_back("rvloContinuous");
-        if (l.levelReset) options.push_back("rvloLevelReset");
-        out.name("Options");
-        out.set(options);
+        std::vector<std::string> options;
+        if (l.continuous) options.emplace_back("rvloContinuous");
+        if (l.levelReset) options.emplace_back("rvloLevelReset");
+        w.add("Options", Value::set(std::move(options)));
     }
-    if (l.formatString != u"\u00B7") {
-        out.name("FormatStringCodeW");
-        out.string(encodeHexUnits(l.formatString));
-    }
-    if (!l.formatStringW.empty()) {
-        out.name("FormatStringWCode");
-        out.string(encodeHexUnits(l.formatStringW));
-    }
+    if (l.formatString != u"\u00B7")
+        w.add("FormatStringCodeW", textValue(encodeHexUnits(l.formatString)));
+    if (!l.formatStringW.empty())
+        w.add("FormatStringWCode", textValue(encodeHexUnits(l.formatStringW)));
+    return std::move(w.item);
 }
 
-void writeListStyle(ValueWriter& out, const ListStyle& s) {
-    out.name("StyleName");
-    out.string(s.name);
-    out.name("Levels");
-    out.type(ValueType::Collection);
-    for (const auto& level : s.levels) {
-        out.type(ValueType::List);
-        writeLevel(out, level);
-        out.end();
-    }
-    out.end();
-    if (s.oneLevelPreview) {
-        out.name("OneLevelPreview");
-        out.boolean(true);
-    }
-    out.name("LstID");
-    out.integer(s.listId);
+CollectionItem listStyleItem(const ListStyle& s) {
+    ItemWriter w;
+    w.add("StyleName", textValue(s.name));
+    std::vector<CollectionItem> levels;
+    for (const auto& level : s.levels) levels.push_back(levelItem(level));
+    w.add("Levels", Value::collection(std::move(levels)));
+    if (s.oneLevelPreview) w.add("OneLevelPreview", Value::boolean(true));
+    w.add("LstID", Value::integerValue(s.listId));
+    return std::move(w.item);
 }
 
 template <typename Style>
 std::vector<uint8_t> writeStyles(const std::vector<Style>& styles,
-                                 void (*write)(ValueWriter&, const Style&)) {
-    ByteWriter bytes;
-    ValueWriter out(bytes);
-    out.type(ValueType::Collection);
-    for (const auto& s : styles) {
-        out.type(ValueType::List);
-        write(out, s);
-        out.end();
-    }
-    out.end();
-    return bytes.take();
+                                 CollectionItem (*item)(const Style&)) {
+    std::vector<CollectionItem> items;
+    for (const auto& s : styles) items.push_back(item(s));
+    return streaming::writeValueAlone(Value::collection(std::move(items)));
 }
 
 }  // namespace
@@ -524,13 +430,13 @@ std::vector<ListStyle> readListStyles(std::span<const uint8_t> bytes) {
 }
 
 std::vector<uint8_t> writeTextStyles(const std::vector<TextStyle>& styles) {
-    return writeStyles<TextStyle>(styles, writeTextStyle);
+    return writeStyles<TextStyle>(styles, textStyleItem);
 }
 std::vector<uint8_t> writeParaStyles(const std::vector<ParaStyle>& styles) {
-    return writeStyles<ParaStyle>(styles, writeParaStyle);
+    return writeStyles<ParaStyle>(styles, paraStyleItem);
 }
 std::vector<uint8_t> writeListStyles(const std::vector<ListStyle>& styles) {
-    return writeStyles<ListStyle>(styles, writeListStyle);
+    return writeStyles<ListStyle>(styles, listStyleItem);
 }
 
 }  // namespace qb::rich

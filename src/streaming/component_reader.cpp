@@ -8,15 +8,13 @@
 
 namespace qb::streaming {
 
-struct ComponentReader::DepthGuard {
-    explicit DepthGuard(ComponentReader& reader) : r(reader) {
-        if (++r.depth_ > limits::kMaxObjectNesting)
-            throw Error(ErrorCode::LimitExceeded, r.in_.position(),
-                        "objects, lists or collections nested too deeply");
+ComponentReader::NestingGuard::NestingGuard(ComponentReader& reader) : r(reader) {
+    if (++r.depth_ > limits::kMaxObjectNesting) {
+        --r.depth_;
+        throw Error(ErrorCode::LimitExceeded, r.in_.position(),
+                    "objects, lists or collections nested too deeply");
     }
-    ~DepthGuard() { --r.depth_; }
-    ComponentReader& r;
-};
+}
 
 ComponentReader::ComponentReader(ByteReader& in, PropertyHook hook)
     : in_(in), hook_(std::move(hook)) {}
@@ -58,35 +56,42 @@ void ComponentReader::readPrefix(Object& object) {
     if (object.flags & kHasChildPosition) object.childPosition = readInteger();
 }
 
-Object ComponentReader::readObject() {
-    DepthGuard guard(*this);
+Object ComponentReader::readObjectHeader() {
     Object object;
     object.offset = in_.position();
     readPrefix(object);
     object.className = readShortString("a class name");
     object.name = readShortString("an object name");
+    return object;
+}
+
+Object ComponentReader::readObject() {
+    NestingGuard guard(*this);
+    Object object = readObjectHeader();
     readProperties(object.properties);
     while (!readListEnd()) object.children.push_back(readObject());
     return object;
 }
 
+bool ComponentReader::readProperty(Property& p) {
+    if (readListEnd()) return false;
+    p.offset = in_.position();
+    p.path = readShortString("a property name");
+    if (!hook_ || !hook_(p.path, *this, p.value)) p.value = readValue();
+    return true;
+}
+
 void ComponentReader::readProperties(std::vector<Property>& properties) {
-    while (!readListEnd()) {
-        Property p;
-        p.offset = in_.position();
-        p.path = readShortString("a property name");
-        if (!hook_ || !hook_(p.path, *this, p.value)) p.value = readValue();
-        properties.push_back(std::move(p));
-    }
+    for (Property p; readProperty(p); p = Property()) properties.push_back(std::move(p));
 }
 
 void ComponentReader::readList(Value& v) {
-    DepthGuard guard(*this);
+    NestingGuard guard(*this);
     while (!readListEnd()) v.list.push_back(readValue());
 }
 
 void ComponentReader::readCollection(Value& v) {
-    DepthGuard guard(*this);
+    NestingGuard guard(*this);
     while (!readListEnd()) {
         CollectionItem item;
         int64_t at = in_.position();

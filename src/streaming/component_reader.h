@@ -35,6 +35,20 @@ public:
     void readSignature();
     // One whole object record: prefix, class, name, properties, children.
     Object readObject();
+    // The parts of a record one at a time, for readers that apply entries as they come
+    // instead of keeping the tree: the header (prefix, class, name; properties and
+    // children left empty), then readProperty until it returns false (the 0x00 after the
+    // properties is consumed), then child records until readListEnd() is true. Nesting
+    // is the caller's to bound, with a NestingGuard per record.
+    Object readObjectHeader();
+    bool readProperty(Property& out);
+    struct NestingGuard {
+        explicit NestingGuard(ComponentReader& reader);
+        ~NestingGuard() { r.depth_--; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        ComponentReader& r;
+    };
     // One value, starting at its tag.
     Value readValue();
     // An integer value (tags Int8, Int16, Int32, Int64); other tags throw.
@@ -44,7 +58,6 @@ public:
     bool readListEnd();
 
 private:
-    struct DepthGuard;
     void readPrefix(Object& object);
     void readProperties(std::vector<Property>& properties);
     void readCollection(Value& v);

@@ -19,8 +19,8 @@ public:
     explicit ComponentWriter(ByteWriter& out) : out_(out) {}
 
     void writeSignature() { out_.string("TPF0"); }
-    // Prefix (when flags are set or the class name needs one), class name, object name. Properties follow, then
-    // endList(), then child objects, then endList().
+    // Prefix (when flags are set or the class name needs one), class name, object name. Properties
+    // follow, then endList(), then child objects, then endList().
     void beginObject(std::string_view className, std::string_view name, uint8_t flags = 0,
                      int64_t childPosition = 0);
     void writeProperty(std::string_view path, const Value& value);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QScrollBar>
+#include <QTest>
 
 #include "overview/mindscape.h"
 #include "qt_app.h"
@@ -56,12 +57,10 @@ TEST_F(MindscapePaint, TitleBandBodyFooterAndBorderRings) {
 }
 
 TEST_F(MindscapePaint, IconSitsInTheTitleBand) {
-    auto icons = std::make_shared<std::vector<QImage>>();
     QImage icon(16, 16, QImage::Format_ARGB32);
     icon.fill(0xFF00AA00);
-    icons->push_back(QImage());
-    icons->push_back(icon);
-    view->Images = icons;
+    const std::vector<QIcon> icons{QIcon(), QIcon(QPixmap::fromImage(icon))};
+    view->Images = &icons;
     TmmObjectBase* cell = plainCell(50, 50);
     cell->ImageIndex = 1;
     EXPECT_EQ(pixel(52, 52), 0xFF00AA00u);
@@ -151,6 +150,11 @@ TEST_F(MindscapePaint, CornerSquareAndSelectionFrame) {
     EXPECT_EQ(pixel(95, 150), button);  // no focus: button face
     EXPECT_EQ(pixel(94, 150), button);
     EXPECT_EQ(pixel(93, 150), kBackground);
+    view->show();
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_EQ(pixel(95, 150), view->palette().color(QPalette::Highlight).rgba());
 }
 
 // A painted overview against the picture checked in beside this test. Set
@@ -164,9 +168,10 @@ TEST_F(MindscapePaint, GoldenOverview) {
     view->BackgroundPicture = tile;
     QImage thumbnail(20, 12, QImage::Format_ARGB32);
     thumbnail.fill(0xFF30A030);
-    auto icons = std::make_shared<std::vector<QImage>>(1, QImage(16, 16, QImage::Format_ARGB32));
-    icons->front().fill(0xFFCC3300);
-    view->Images = icons;
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(0xFFCC3300);
+    const std::vector<QIcon> icons{QIcon(QPixmap::fromImage(icon))};
+    view->Images = &icons;
     TmmObjectBase* a = plainCell(20, 20);
     a->ImageIndex = 0;
     a->ShowShadow = true;

@@ -119,6 +119,20 @@ TEST_F(Mindscape, ScrollingShiftsDocumentPoints) {
     EXPECT_EQ(view->FocusedCell(), far);
 }
 
+TEST_F(Mindscape, WhenTheContentShrinksTheBufferFollowsTheBar) {
+    view->AutoArrange = false;
+    TmmObjectBase* top = view->AddCell(10, 10);
+    top->BodyColor = 0xFF00FF00;
+    TmmObjectBase* far = view->AddCell(100, 700);
+    view->UpdateView();
+    view->verticalBar()->setValue(500);
+    far->Top = 100;
+    view->UpdateView();
+    EXPECT_FALSE(view->verticalBar()->isEnabled());
+    EXPECT_EQ(view->scrollPosition(), QPoint(0, 0));
+    EXPECT_EQ(view->buffer().pixel(50, 50), 0xFF00FF00u);
+}
+
 TEST_F(Mindscape, ItsOwnDoubleClickFiresWithin500MsAndSkipsTheSecondPress) {
     view->AutoArrange = false;
     TmmObjectBase* a = view->AddCell(10, 10);

@@ -123,6 +123,22 @@ TEST_F(NotebookOverview, CaptionFontFallsBackToTheNavigatorFont) {
     }
 }
 
+TEST_F(NotebookOverview, AbsurdGeometryIsHeldInRange) {
+    TNoteRecord& huge = child(1, nkRichText);
+    huge.CellWidth = INT32_MAX;
+    huge.CellHeight = -5;
+    huge.CellLeft = INT32_MAX;
+    huge.CellTop = INT32_MAX;
+    ASSERT_FALSE(fill());
+    const TmmObjectBase& cell = *view->Cells()[0];
+    EXPECT_EQ(cell.Width, kMaxCellSide);
+    EXPECT_EQ(cell.Height, 0);
+    EXPECT_EQ(QPoint(cell.Left, cell.Top), QPoint(kMaxCellCoordinate, kMaxCellCoordinate));
+    EXPECT_EQ(view->contentExtent().width,
+              kMaxCellCoordinate + (kMaxCellCoordinate + kMaxCellSide) + 100);
+    EXPECT_EQ(HitTestCell(cell, kMaxCellCoordinate + 1, kMaxCellCoordinate + 1), chBottomEdge);
+}
+
 TEST_F(NotebookOverview, AutoArrangeReplacesStoredPositions) {
     notebook->record.OverviewAutoArrange = 1;
     for (int id = 1; id <= 3; ++id) child(id, nkRichText);

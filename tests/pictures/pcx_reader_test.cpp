@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "pictures/pcx_writer.h"
+#include "read_errors.h"
 
 namespace qb {
 namespace {
@@ -35,7 +36,7 @@ TEST(PcxReader, LayoutsRoundTrip) {
     }
 }
 
-TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndShortDataIsBlack) {
+TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndAShortRowEndsInZeros) {
     auto data =
         writePcx(sample({0xFF000000, 0xFF0A0A0A}), PcxLayout::Indexed256, {0xFF000000, 0xFF0A0A0A});
     data.resize(data.size() - 769 - 10);  // no palette, the last runs gone
@@ -44,36 +45,31 @@ TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndShortDataIsBlack) {
     EXPECT_EQ(decoded.at(69, 2), 0xFF000000u);
 }
 
+TEST(PcxReader, RowsBeyondTheDataStayEmpty) {
+    ArgbImage tall = makeArgbImage(4, 1000);
+    std::fill(tall.pixels.begin(), tall.pixels.end(), 0xFF102030);
+    auto data = writePcx(tall, PcxLayout::Rgb24);
+    data.resize(128 + 10 * 6);  // ten rows of three two-byte runs
+    const ArgbImage decoded = readPcx(data);
+    EXPECT_EQ(decoded.at(3, 9), 0xFF102030u);
+    EXPECT_EQ(decoded.at(0, 10), 0u);
+    EXPECT_EQ(decoded.at(0, 999), 0u);
+}
+
 TEST(PcxReader, RejectsWhatItCannotShow) {
-    auto valid = writePcx(sample({0xFF000000}), PcxLayout::Rgb24);
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        auto data = valid;
-        std::copy(bytes.begin(), bytes.end(), data.begin() + at);
-        return data;
-    };
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> data;
-        ErrorCode code;
-    } cases[] = {
-        {"no marker", with(0, {0x0B}), ErrorCode::NotABook},
-        {"unknown encoding", with(2, {7}), ErrorCode::Unsupported},
-        {"two planes of eight bits", with(65, {2}), ErrorCode::Unsupported},
-        {"rows too short", with(66, {10, 0}), ErrorCode::Inconsistent},
-        {"right edge before left", with(4, {0x10, 0, 0, 0, 0x05, 0}), ErrorCode::Inconsistent},
-        {"too large", with(8, {0xFF, 0xFF, 0xFF, 0xFF}), ErrorCode::LimitExceeded},
-        {"header cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 60),
-         ErrorCode::Truncated},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            readPcx(c.data);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << e.detail();
-        }
-    }
+    const auto valid = writePcx(sample({0xFF000000}), PcxLayout::Rgb24);
+    expectReadErrors(
+        readPcx,
+        {
+            {"no marker", patched(valid, 0, {0x0B}), ErrorCode::NotABook},
+            {"unknown encoding", patched(valid, 2, {7}), ErrorCode::Unsupported},
+            {"two planes of eight bits", patched(valid, 65, {2}), ErrorCode::Unsupported},
+            {"rows too short", patched(valid, 66, {10, 0}), ErrorCode::Inconsistent},
+            {"right edge before left", patched(valid, 4, {0x10, 0, 0, 0, 0x05, 0}),
+             ErrorCode::Inconsistent},
+            {"too large", patched(valid, 8, {0xFF, 0xFF, 0xFF, 0xFF}), ErrorCode::LimitExceeded},
+            {"header cut short", cut(valid, valid.size() - 60), ErrorCode::Truncated},
+        });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "pictures/psd_writer.h"
+#include "read_errors.h"
 
 namespace qb {
 namespace {
@@ -75,35 +76,23 @@ TEST(PsdReader, ColourModesAndDepths) {
     }
 }
 
-void expectError(const std::vector<uint8_t>& data, ErrorCode code, const char* inDetail) {
-    try {
-        readPsdComposite(data);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), code) << e.detail();
-        EXPECT_NE(e.detail().find(inDetail), std::string::npos) << e.detail();
-    }
-}
-
 TEST(PsdReader, RejectsWhatItCannotShow) {
-    auto valid = writePsdFromArgb(sampleImage(), false);
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        auto data = valid;
-        std::copy(bytes.begin(), bytes.end(), data.begin() + at);
-        return data;
-    };
-    expectError({'8', 'B', 'P', 'X'}, ErrorCode::NotABook, "signature");
-    expectError(with(4, {0, 2}), ErrorCode::Unsupported, "large-document");
-    expectError(with(24, {0, 9}), ErrorCode::Unsupported, "Lab");
-    expectError(with(22, {0, 32}), ErrorCode::Unsupported, "32-bit");
-    expectError(with(12, {0, 0}), ErrorCode::Inconsistent, "channels");
-    expectError(with(14, {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30}), ErrorCode::LimitExceeded,
-                "too large");
-    expectError(with(38, {0, 2}), ErrorCode::Unsupported, "zip");
-    expectError(std::vector<uint8_t>(valid.begin(), valid.end() - 1), ErrorCode::Truncated,
-                "image data");
-    PsdLayout indexed{1, 1, 2, 8, false, std::vector<uint8_t>(10)};
-    expectError(writePsd(indexed, {{0}}), ErrorCode::Inconsistent, "palette");
+    const auto valid = writePsdFromArgb(sampleImage(), false);
+    const PsdLayout shortPalette{1, 1, 2, 8, false, std::vector<uint8_t>(10)};
+    expectReadErrors(
+        readPsdComposite,
+        {
+            {"signature", {'8', 'B', 'P', 'X'}, ErrorCode::NotABook, "signature"},
+            {"version 2", patched(valid, 4, {0, 2}), ErrorCode::Unsupported, "large-document"},
+            {"Lab", patched(valid, 24, {0, 9}), ErrorCode::Unsupported, "Lab"},
+            {"32 bits", patched(valid, 22, {0, 32}), ErrorCode::Unsupported, "32-bit"},
+            {"no channels", patched(valid, 12, {0, 0}), ErrorCode::Inconsistent, "channels"},
+            {"too large", patched(valid, 14, {0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30}),
+             ErrorCode::LimitExceeded, "too large"},
+            {"zip", patched(valid, 38, {0, 2}), ErrorCode::Unsupported, "zip"},
+            {"cut short", cut(valid, 1), ErrorCode::Truncated, "image data"},
+            {"short palette", writePsd(shortPalette, {{0}}), ErrorCode::Inconsistent, "palette"},
+        });
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "core/error.h"
 #include "pictures/psp_writer.h"
+#include "read_errors.h"
 
 namespace qb {
 namespace {
@@ -56,36 +57,25 @@ TEST(PspReader, CompositesVisibleLayersBottomToTopWithOffsetAndOpacity) {
     EXPECT_EQ(decoded.pixels[3], 0xFF80007Fu);
 }
 
-void expectError(const std::vector<uint8_t>& data, ErrorCode code, const char* inDetail) {
-    try {
-        readPspComposite(data);
-        ADD_FAILURE() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), code) << e.detail();
-        EXPECT_NE(e.detail().find(inDetail), std::string::npos) << e.detail();
-    }
-}
-
 TEST(PspReader, RejectsWhatItCannotShow) {
-    auto valid = writePsp(oneLayer(0));
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        auto data = valid;
-        std::copy(bytes.begin(), bytes.end(), data.begin() + at);
-        return data;
-    };
+    const auto valid = writePsp(oneLayer(0));
     constexpr size_t kImageFields =
         32 + 4 + 10 + 4;  // signature, version, block header, chunk length
-    expectError(with(0, {'X'}), ErrorCode::NotABook, "signature");
-    expectError(with(32, {3, 0}), ErrorCode::Unsupported, "version 3");
-    expectError(with(kImageFields + 17, {3, 0}), ErrorCode::Unsupported, "JPEG");
-    expectError(with(kImageFields + 19, {16, 0}), ErrorCode::Unsupported, "16-bit");
-    expectError(with(kImageFields, {0x31, 0x75, 0, 0, 0x31, 0x75, 0, 0}), ErrorCode::LimitExceeded,
-                "too large");
-    expectError(with(36, {'X'}), ErrorCode::Inconsistent, "block marker");
-    expectError(std::vector<uint8_t>(valid.begin(), valid.end() - 1), ErrorCode::Truncated,
-                "block");
-    PspDocument empty{2, 2, 0, {}, {}};
-    expectError(writePsp(empty), ErrorCode::Unsupported, "no layers");
+    const PspDocument empty{2, 2, 0, {}, {}};
+    expectReadErrors(
+        readPspComposite,
+        {
+            {"signature", patched(valid, 0, {'X'}), ErrorCode::NotABook, "signature"},
+            {"version 3", patched(valid, 32, {3, 0}), ErrorCode::Unsupported, "version 3"},
+            {"JPEG", patched(valid, kImageFields + 17, {3, 0}), ErrorCode::Unsupported, "JPEG"},
+            {"16 bits", patched(valid, kImageFields + 19, {16, 0}), ErrorCode::Unsupported,
+             "16-bit"},
+            {"too large", patched(valid, kImageFields, {0x31, 0x75, 0, 0, 0x31, 0x75, 0, 0}),
+             ErrorCode::LimitExceeded, "too large"},
+            {"block marker", patched(valid, 36, {'X'}), ErrorCode::Inconsistent, "block marker"},
+            {"cut short", cut(valid, 1), ErrorCode::Truncated, "block"},
+            {"no layers", writePsp(empty), ErrorCode::Unsupported, "no layers"},
+        });
 }
 
 TEST(PspReader, ErrorsInNestedBlocksNameOffsetsInTheWholeFile) {

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "pictures/big_endian.h"
 #include "pictures/sgi_writer.h"
+#include "read_errors.h"
 
 namespace qb {
 namespace {
@@ -50,35 +51,18 @@ TEST(SgiReader, GreyAndSixteenBitChannels) {
 }
 
 TEST(SgiReader, RejectsWhatItCannotShow) {
-    auto valid = writeSgi(sample(), true);
-    auto with = [&](size_t at, std::vector<uint8_t> bytes) {
-        auto data = valid;
-        std::copy(bytes.begin(), bytes.end(), data.begin() + at);
-        return data;
-    };
-    struct Case {
-        const char* name;
-        std::vector<uint8_t> data;
-        ErrorCode code;
-    } cases[] = {
-        {"no magic", with(0, {0, 0}), ErrorCode::NotABook},
-        {"colour map", with(104, {0, 0, 0, 3}), ErrorCode::Unsupported},
-        {"five channels", with(10, {0, 5}), ErrorCode::Unsupported},
-        {"storage 2", with(2, {2}), ErrorCode::Inconsistent},
-        {"row outside the file", with(512, {0x7F, 0, 0, 0}), ErrorCode::Truncated},
-        {"tables cut short", std::vector<uint8_t>(valid.begin(), valid.begin() + 600),
-         ErrorCode::Truncated},
-        {"no pixels", with(6, {0, 0}), ErrorCode::Inconsistent},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        try {
-            readSgi(c.data);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << e.detail();
-        }
-    }
+    const auto valid = writeSgi(sample(), true);
+    expectReadErrors(
+        readSgi,
+        {
+            {"no magic", patched(valid, 0, {0, 0}), ErrorCode::NotABook},
+            {"colour map", patched(valid, 104, {0, 0, 0, 3}), ErrorCode::Unsupported},
+            {"five channels", patched(valid, 10, {0, 5}), ErrorCode::Unsupported},
+            {"storage 2", patched(valid, 2, {2}), ErrorCode::Inconsistent},
+            {"row outside the file", patched(valid, 512, {0x7F, 0, 0, 0}), ErrorCode::Truncated},
+            {"tables cut short", cut(valid, valid.size() - 600), ErrorCode::Truncated},
+            {"no pixels", patched(valid, 6, {0, 0}), ErrorCode::Inconsistent},
+        });
 }
 
 }  // namespace

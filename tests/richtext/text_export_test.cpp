@@ -2,6 +2,7 @@
 // search, annotation text and checkpoint look-up.
 #include <gtest/gtest.h>
 
+#include "richtext/control_properties.h"
 #include "richtext/sample_documents.h"
 #include "richtext/text_export.h"
 
@@ -159,6 +160,28 @@ TEST(Links, TargetIsTheTagElseTheText) {
     EXPECT_EQ(targets, (std::vector<std::string>{"https://example.com/", "quillbox://id.2#middle",
                                                  "quillbox://go.Sample", "quillbox://id.1",
                                                  "https://example.org/"}));
+}
+
+}  // namespace
+}  // namespace qb::rich
+
+namespace qb::rich {
+namespace {
+
+TEST(AnnotationText, ComesFromTheControlsOwnDocument) {
+    RichPage page = sampleRichPage();
+    const Control* annotation = nullptr;
+    for (const auto& item : page.document.items)
+        if (auto* c = std::get_if<Control>(&item.payload)) annotation = c;
+    ASSERT_TRUE(annotation);
+    EXPECT_EQ(annotation->width, 10);
+    EXPECT_EQ(annotation->height, 16);
+    ASSERT_NE(streaming::findProperty(annotation->properties, "TitleCaption"), nullptr);
+    RichPage note;
+    note.styles = StyleSheet::hiddenEditorDefaults();
+    insertRvf(note, controlDocumentBytes(*annotation, "KaruRVAnnotate"));
+    EXPECT_EQ(annotationText(note.document, note.styles), u"A note that pops up over the page.");
+    EXPECT_TRUE(controlDocumentBytes(*annotation, "KaruRVDocument").empty());
 }
 
 }  // namespace

@@ -40,4 +40,25 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
     return std::move(result).value();
 }
 
+const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {
+    int32_t id = 0;
+    try {
+        id = std::stoi(args.positional().at(1));
+    } catch (const std::exception&) {
+        std::cerr << "qbtool: NOTEID must be a number\n";
+        return nullptr;
+    }
+    const qb::NoteNode* node = book.notes.FindNoteById(id);
+    if (!node) std::cerr << "qbtool: no note with id " << id << "\n";
+    return node;
+}
+
+int printBook(const Args& args, void (*text)(const qb::Book&), void (*json)(const qb::Book&)) {
+    int code = kDone;
+    auto book = openBook(args, code);
+    if (!book) return code;
+    (args.flag("--json") ? json : text)(*book);
+    return kDone;
+}
+
 }  // namespace qbtool

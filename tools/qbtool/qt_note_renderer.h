@@ -16,11 +16,19 @@ namespace qbtool {
 // Creates the one application object, on the offscreen platform unless one is set.
 void ensureQtApplication();
 
-// Draws what the reader shows for `node` in a page area of `size`. Problems the reader
+// What `qbtool render` was asked for: the page area, and the scale and zoom of
+// the kinds that use them.
+struct RenderRequest {
+    QSize size;
+    double scale = 1;
+    int zoomPercent = 100;
+};
+
+// Draws what the reader shows for `node` as `request` says. Problems the reader
 // would report (a picture that does not decode) go to `problems`; the image shows
 // what remains. A null image means nothing could be drawn.
-using NoteRenderer = QImage (*)(const qb::Book& book, const qb::NoteNode& node, QSize size,
-                                std::vector<std::string>& problems);
+using NoteRenderer = QImage (*)(const qb::Book& book, const qb::NoteNode& node,
+                                const RenderRequest& request, std::vector<std::string>& problems);
 
 bool registerNoteRenderer(int32_t kind, NoteRenderer renderer);
 

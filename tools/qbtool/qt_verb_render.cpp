@@ -1,5 +1,5 @@
-// qbtool render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png: draws a note as the
-// reader shows it into a PNG file.
+// qbtool render [--password TEXT] [--size WxH] [--scale S] [--zoom Z] BOOK NOTEID OUT.png:
+// draws a note as the reader shows it into a PNG file.
 #include <QApplication>
 #include <iostream>
 #include <map>
@@ -39,21 +39,23 @@ int run(const Args& args) {
         std::cerr << "qbtool: --size must be WIDTHxHEIGHT, each 1 to 8000\n";
         return kUsage;
     }
+    RenderRequest request{*size};
+    try {
+        request.scale = std::stod(args.option("--scale").value_or("1"));
+        request.zoomPercent = std::stoi(args.option("--zoom").value_or("100"));
+    } catch (const std::exception&) {
+        request.scale = 0;
+    }
+    if (!(request.scale > 0 && request.scale <= 16) || request.zoomPercent < 20 ||
+        request.zoomPercent > 1000) {
+        std::cerr << "qbtool: --scale must lie in (0, 16] and --zoom in 20..1000\n";
+        return kUsage;
+    }
     int code = kDone;
     auto book = openBook(args, code);
     if (!book) return code;
-    int32_t id = 0;
-    try {
-        id = std::stoi(args.positional()[1]);
-    } catch (const std::exception&) {
-        std::cerr << "qbtool: NOTEID must be a number\n";
-        return kUsage;
-    }
-    const qb::NoteNode* node = book->notes.FindNoteById(id);
-    if (!node) {
-        std::cerr << "qbtool: no note with id " << id << "\n";
-        return kUsage;
-    }
+    const qb::NoteNode* node = findNoteArgument(*book, args);
+    if (!node) return kUsage;
     auto renderer = renderers().find(node->record.Kind);
     if (renderer == renderers().end()) {
         std::cerr << "qbtool: notes of kind " << node->record.Kind << " cannot be rendered\n";
@@ -61,7 +63,7 @@ int run(const Args& args) {
     }
     ensureQtApplication();
     std::vector<std::string> problems;
-    QImage image = renderer->second(*book, *node, *size, problems);
+    QImage image = renderer->second(*book, *node, request, problems);
     for (const auto& problem : problems) std::cerr << "qbtool: " << problem << "\n";
     if (image.isNull() || !image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
         std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
@@ -70,8 +72,9 @@ int run(const Args& args) {
     return problems.empty() ? kDone : kDamaged;
 }
 
-QBTOOL_VERB("render", "render [--password TEXT] [--size WxH] BOOK NOTEID OUT.png",
-            {"--password", "--size"}, run);
+QBTOOL_VERB("render",
+            "render [--password TEXT] [--size WxH] [--scale S] [--zoom Z] BOOK NOTEID OUT.png",
+            {"--password", "--size", "--scale", "--zoom"}, run);
 
 }  // namespace
 

@@ -9,11 +9,12 @@
 namespace qbtool {
 namespace {
 
-QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, QSize size,
+QImage renderOverview(const qb::Book& book, const qb::NoteNode& node,
+                     const RenderRequest& request,
                       std::vector<std::string>& problems) {
     qb::TMindscape overview;
     overview.ReadOnly = true;
-    overview.resize(size);
+    overview.resize(request.size);
     qb::OverviewFillContext context;
     context.navigatorFont = QFont(QString::fromStdString(qb::ansiToUtf8(book.navigatorFont.Name)),
                                   std::max(1, book.navigatorFont.Size));

@@ -8,10 +8,11 @@
 namespace qbtool {
 namespace {
 
-QImage renderPicture(const qb::Book&, const qb::NoteNode& node, QSize size,
+QImage renderPicture(const qb::Book&, const qb::NoteNode& node,
+                     const RenderRequest& request,
                      std::vector<std::string>& problems) {
     qb::TImgView32 view;
-    view.resize(size);
+    view.resize(request.size);
     const qb::TNoteRecord& note = node.record;
     auto error = note.Kind == qb::nkDoodle
                      ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)

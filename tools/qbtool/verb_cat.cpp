@@ -17,18 +17,8 @@ int run(const Args& args) {
     int code = kDone;
     auto book = openBook(args, code);
     if (!book) return code;
-    int32_t id = 0;
-    try {
-        id = std::stoi(args.positional()[1]);
-    } catch (const std::exception&) {
-        std::cerr << "qbtool: NOTEID must be a number\n";
-        return kUsage;
-    }
-    const qb::NoteNode* node = book->notes.FindNoteById(id);
-    if (!node) {
-        std::cerr << "qbtool: no note with id " << id << "\n";
-        return kUsage;
-    }
+    const qb::NoteNode* node = findNoteArgument(*book, args);
+    if (!node) return kUsage;
     std::vector<uint8_t> unpacked;
     const std::vector<uint8_t>* bytes = &node->record.ContentStream;
     if (args.flag("--unpacked")) {

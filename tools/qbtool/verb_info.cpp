@@ -101,16 +101,7 @@ void printText(const qb::Book& b) {
               << b.OtherNoteCount << " other)\n";
 }
 
-int run(const Args& args) {
-    int code = kDone;
-    auto book = openBook(args, code);
-    if (!book) return code;
-    if (args.flag("--json"))
-        printJson(*book);
-    else
-        printText(*book);
-    return kDone;
-}
+int run(const Args& args) { return printBook(args, printText, printJson); }
 
 QBTOOL_VERB("info", "info [--json] [--password TEXT] BOOK", {"--password"}, run);
 

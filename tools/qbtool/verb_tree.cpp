@@ -62,16 +62,7 @@ void printText(const qb::Book& book) {
     });
 }
 
-int run(const Args& args) {
-    int code = kDone;
-    auto book = openBook(args, code);
-    if (!book) return code;
-    if (args.flag("--json"))
-        printJson(*book);
-    else
-        printText(*book);
-    return kDone;
-}
+int run(const Args& args) { return printBook(args, printText, printJson); }
 
 QBTOOL_VERB("tree", "tree [--json] [--password TEXT] BOOK", {"--password"}, run);
 

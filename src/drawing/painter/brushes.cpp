@@ -1,10 +1,13 @@
 #include "drawing/painter/brushes.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "drawing/painter/hatch_patterns.h"
 
@@ -12,7 +15,26 @@ namespace qb::drawing {
 
 namespace {
 
-constexpr int kRectGradientSize = 64;
+constexpr int kRectGradientSize = 32;
+
+// Small memo of pictures that are costly to make and come back at every repaint (decoded
+// textures, rectangle gradients), keyed by what they are made from.
+class PictureMemo {
+public:
+    template <typename Make>
+    QImage get(size_t key, Make&& make) {
+        std::lock_guard lock(mutex_);
+        auto it = images_.find(key);
+        if (it != images_.end()) return it->second;
+        if (images_.size() >= kMaxEntries) images_.clear();
+        return images_.emplace(key, make()).first->second;
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 256;
+    std::mutex mutex_;
+    std::unordered_map<size_t, QImage> images_;
+};
 
 QBrush deviceTiledBrush(const QPainter& painter, const QImage& tile) {
     // Hatches are device-pixel patterns: undo the world transform for the brush.
@@ -50,27 +72,37 @@ QBrush ellipseGradient(const FillStyle& fill, const QRectF& r) {
     return brush;
 }
 
+QImage rectangleGradientImage(Argb centre, Argb edge);
+
 QBrush rectangleGradient(const FillStyle& fill, const QRectF& r) {
     // Colour runs from the centre to the edges along straight rays: the blend depends on
     // the larger of the two relative distances from the centre.
-    QImage image(kRectGradientSize, kRectGradientSize, QImage::Format_ARGB32);
-    QColor centre = toQColor(fill.Color), edge = toQColor(fill.GradientColor);
-    double half = kRectGradientSize / 2.0;
-    for (int y = 0; y < kRectGradientSize; ++y) {
-        for (int x = 0; x < kRectGradientSize; ++x) {
-            double t = std::max(std::abs(x + 0.5 - half), std::abs(y + 0.5 - half)) / half;
-            auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
-            image.setPixelColor(
-                x, y,
-                QColor(mix(centre.red(), edge.red()), mix(centre.green(), edge.green()),
-                       mix(centre.blue(), edge.blue()), mix(centre.alpha(), edge.alpha())));
-        }
-    }
+    static PictureMemo memo;
+    QImage image = memo.get(size_t{fill.Color} << 32 | fill.GradientColor,
+                            [&] { return rectangleGradientImage(fill.Color, fill.GradientColor); });
     QBrush brush(image);
     brush.setTransform(
         QTransform::fromScale(r.width() / kRectGradientSize, r.height() / kRectGradientSize) *
         QTransform::fromTranslate(r.left(), r.top()));
     return brush;
+}
+
+QImage rectangleGradientImage(Argb centre, Argb edge) {
+    QImage image(kRectGradientSize, kRectGradientSize, QImage::Format_ARGB32);
+    const double half = kRectGradientSize / 2.0;
+    for (int y = 0; y < kRectGradientSize; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        for (int x = 0; x < kRectGradientSize; ++x) {
+            double t = std::max(std::abs(x + 0.5 - half), std::abs(y + 0.5 - half)) / half;
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                double a = (centre >> shift) & 0xFF, b = (edge >> shift) & 0xFF;
+                pixel |= static_cast<uint32_t>(a + (b - a) * t + 0.5) << shift;
+            }
+            row[x] = pixel;
+        }
+    }
+    return image;
 }
 
 QImage wrappedTexture(const QImage& image, TextureWrapModeType wrap) {
@@ -113,10 +145,12 @@ void fillTexture(QPainter& painter, const QPainterPath& area, const FillStyle& f
 
 void fillClipped(QPainter& painter, const QPainterPath& area, const QPainterPath& clip,
                  const QBrush& brush) {
-    painter.save();
-    painter.setClipPath(clip, Qt::IntersectClip);
-    painter.fillPath(area, brush);
-    painter.restore();
+    // Intersecting the paths is much cheaper than a clip on the device, which a raster
+    // painter keeps as a mask the size of the picture. Curves are flattened on
+    // intersection, so it is done in device pixels to keep them smooth.
+    const QTransform& toDevice = painter.worldTransform();
+    QPainterPath inside = toDevice.map(area).intersected(toDevice.map(clip));
+    painter.fillPath(toDevice.inverted().map(inside), brush);
 }
 
 }  // namespace

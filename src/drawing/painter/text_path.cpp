@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QRegularExpression>
 #include <QStringList>
+#include <mutex>
+#include <unordered_map>
 
 #include "drawing/figure.h"
 
@@ -18,6 +20,9 @@ constexpr int kReferencePixels = 100;
 QFont fontOf(const TextBlock& t) {
     QFont font(QString::fromStdU16String(t.FontFamily));
     font.setPixelSize(kReferencePixels);
+    // Outlines are scaled afterwards, so grid-fitting would only distort them (and costs
+    // most of the time of a text layout).
+    font.setHintingPreference(QFont::PreferNoHinting);
     switch (t.Style) {
         case TextFontStyle::TextFontStyleRegular:
             break;
@@ -40,6 +45,33 @@ QFont fontOf(const TextBlock& t) {
     }
     return font;
 }
+
+// Glyph outlines of one line at the reference size, by font and text. Outlines cost far
+// more than laying the lines out, and the same texts come back at every repaint.
+struct LineOutline {
+    QPainterPath path;  // baseline at y = 0
+    double advance = 0;
+};
+
+class LineOutlineCache {
+public:
+    LineOutline outline(const QFont& font, const QFontMetricsF& metrics, const QString& line) {
+        QString key = font.key() + QChar(0) + line;
+        std::lock_guard lock(mutex_);
+        auto it = lines_.find(key);
+        if (it != lines_.end()) return it->second;
+        if (lines_.size() >= kMaxEntries) lines_.clear();
+        LineOutline made;
+        made.path.addText(QPointF(0, 0), font, line);
+        made.advance = metrics.horizontalAdvance(line);
+        return lines_.emplace(key, made).first->second;
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 8192;
+    std::mutex mutex_;
+    std::unordered_map<QString, LineOutline> lines_;
+};
 
 QStringList wrapLine(const QString& line, const QFontMetricsF& metrics, double width) {
     QStringList out;
@@ -69,8 +101,8 @@ QPainterPath textPath(const TextBlock& t) {
     QFont font = fontOf(t);
     QFontMetricsF metrics(font);
     QStringList lines;
-    for (const QString& line :
-         QString::fromStdU16String(t.Text).split(QRegularExpression("\r\n|\r|\n")))
+    static const QRegularExpression kLineBreak("\r\n|\r|\n");
+    for (const QString& line : QString::fromStdU16String(t.Text).split(kLineBreak))
         lines << (layout.wrap ? wrapLine(line, metrics, rect.width()) : QStringList{line});
     double lineHeight = metrics.lineSpacing();
     double total = lineHeight * lines.size();
@@ -78,12 +110,14 @@ QPainterPath textPath(const TextBlock& t) {
     if (layout.vertical == TextAlignType::TextAlignCenter) y = rect.center().y() - total / 2;
     if (layout.vertical == TextAlignType::TextAlignFar) y = rect.bottom() - total;
     QPainterPath path;
+    static LineOutlineCache cache;
     for (const QString& line : lines) {
-        double w = metrics.horizontalAdvance(line);
+        LineOutline outline = cache.outline(font, metrics, line);
         double x = rect.left();
-        if (layout.horizontal == TextAlignType::TextAlignCenter) x = rect.center().x() - w / 2;
-        if (layout.horizontal == TextAlignType::TextAlignFar) x = rect.right() - w;
-        path.addText(QPointF(x, y + metrics.ascent()), font, line);
+        if (layout.horizontal == TextAlignType::TextAlignCenter)
+            x = rect.center().x() - outline.advance / 2;
+        if (layout.horizontal == TextAlignType::TextAlignFar) x = rect.right() - outline.advance;
+        path.addPath(outline.path.translated(x, y + metrics.ascent()));
         y += lineHeight;
     }
     return QTransform::fromScale(scale, scale).map(path);

@@ -7,7 +7,6 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "core/error.h"
 #include "drawing/painter/block_painter.h"
 #include "drawing/units.h"
 
@@ -39,15 +38,7 @@ TBlockViewer::~TBlockViewer() = default;
 void TBlockViewer::LoadFromStream(std::span<const uint8_t> data, size_t position) {
     document_.reset();
     auto document = std::make_unique<BlockDocument>();
-    bool read = false;
-    if (position <= data.size()) {
-        try {
-            document->ReadBinary(data.subspan(position));
-            read = true;
-        } catch (const Error&) {
-        }
-    }
-    if (!read) document->ReadAnyForm(data);
+    document->ReadWithFallbacks(data, position);
     SetDocument(std::move(document));
 }
 

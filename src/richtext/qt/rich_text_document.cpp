@@ -8,6 +8,9 @@
 #include <QTextObjectInterface>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "core/code_page.h"
 #include "pictures/picture_decoder.h"
@@ -102,6 +105,7 @@ public:
 
 private:
     void fill(QTextCursor& cursor, const Document& document, bool fresh);
+    QTextFrame* borderFrame(QTextCursor& cursor, int paraNo);
     void item(QTextCursor& cursor, const Item& item, int index);
     void table(QTextCursor& cursor, const Table& table);
     void image(QTextCursor& cursor, const QImage& image, const Item& item, int vAlign);
@@ -114,9 +118,15 @@ private:
     const BridgeOptions& options_;
     QTextDocument& doc_;
     int resources_ = 0;
+    mutable std::vector<std::optional<QTextCharFormat>> charFormats_;
 };
 
+// Formats are made once per style: a page uses few styles over many items.
 QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
+    size_t slot = styleNo >= 0 && static_cast<size_t>(styleNo) < page_.styles.textStyles.size()
+                      ? static_cast<size_t>(styleNo)
+                      : 0;
+    if (slot < charFormats_.size() && charFormats_[slot]) return *charFormats_[slot];
     const TextStyle& s = page_.styles.textStyle(styleNo);
     QTextCharFormat f;
     f.setFontFamilies({qUtf8(s.fontName)});
@@ -202,16 +212,57 @@ void DocumentBuilder::build() {
     }
     doc_.rootFrame()->setFrameFormat(root);
     QTextCursor cursor(&doc_);
+    // One edit block: the layout catches up once at the end instead of after every
+    // insertion, which made long pages quadratic.
+    cursor.beginEditBlock();
     fill(cursor, doc, true);
     if (doc.endCheckpoint) anchor(cursor, *doc.endCheckpoint);
+    cursor.endEditBlock();
 }
 
 // `fresh`: the cursor stands in an empty block that the first paragraph takes over.
+// Blocks have no borders in Qt: consecutive paragraphs of one bordered style share a
+// frame that draws the border, its padding and the paragraph background.
+QTextFrame* DocumentBuilder::borderFrame(QTextCursor& cursor, int paraNo) {
+    const ParaStyle& p = page_.styles.paraStyle(paraNo);
+    QTextFrameFormat f;
+    f.setBorder(p.border.style == 0 ? 0
+                                    : std::max(p.border.width, 1) * (p.border.style == 2 ? 3 : 1));
+    f.setBorderStyle(p.border.style == 2 ? QTextFrameFormat::BorderStyle_Double
+                                         : QTextFrameFormat::BorderStyle_Solid);
+    f.setBorderBrush(qColor(p.border.color, 0x000000));
+    f.setPadding(*std::max_element(p.border.offsets.begin(), p.border.offsets.end()));
+    f.setLeftMargin(p.leftIndent);
+    f.setRightMargin(p.rightIndent);
+    if (isColorSet(p.backColor)) f.setBackground(qColor(p.backColor, 0xFFFFFF));
+    return cursor.insertFrame(f);
+}
+
 void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool fresh) {
+    QTextFrame* frame = nullptr;
+    int framePara = -1;
+    auto leaveFrame = [&] {
+        if (!frame) return;
+        cursor.setPosition(frame->lastPosition() + 1);
+        frame = nullptr;
+        fresh = true;
+    };
     for (size_t i = 0; i < document.items.size(); ++i) {
         const Item& it = document.items[i];
         if (it.startsParagraph) {
+            if (frame && it.paraNo != framePara) leaveFrame();
+            if (!frame && page_.styles.paraStyle(it.paraNo).border.style != 0) {
+                frame = borderFrame(cursor, it.paraNo);
+                framePara = it.paraNo;
+                fresh = true;
+            }
             QTextBlockFormat block = blockFormat(it.paraNo);
+            if (frame) {
+                // The frame stands for the indents and the background.
+                block.setLeftMargin(0);
+                block.setRightMargin(0);
+                block.clearBackground();
+            }
             if (it.pageBreakBefore) {
                 if (!fresh) cursor.insertBlock();
                 rule(cursor, QColor(Qt::red), 1);
@@ -230,8 +281,9 @@ void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool f
         fresh = false;
         if (it.checkpoint) anchor(cursor, *it.checkpoint);
         item(cursor, it, static_cast<int>(i));
-        if (it.kind == ItemKind::Table || it.kind == ItemKind::Break) fresh = true;
+        if (it.kind == ItemKind::Table) fresh = true;  // the cursor waits in the block after it
     }
+    leaveFrame();
 }
 
 void DocumentBuilder::anchor(QTextCursor& cursor, const Checkpoint& checkpoint) {

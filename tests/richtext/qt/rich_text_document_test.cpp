@@ -94,8 +94,14 @@ TEST(RichTextDocument, StylesBecomeCharacterAndBlockFormats) {
     EXPECT_EQ(heading.charFormat().fontWeight(), QFont::Bold);
     EXPECT_EQ(heading.charFormat().foreground().color(), QColor(0x00, 0x00, 0x80));
     QTextCursor boxed = doc->find("Boxed paragraph");
-    EXPECT_EQ(boxed.blockFormat().leftMargin(), 20);
     EXPECT_EQ(boxed.blockFormat().tabPositions().size(), 2);
+    // The bordered paragraph sits in a frame that draws its border, indent and background.
+    QTextFrameFormat frame = boxed.currentFrame()->frameFormat();
+    EXPECT_EQ(frame.border(), 1);
+    EXPECT_EQ(frame.borderBrush().color(), QColor(0xFF, 0x00, 0x00));
+    EXPECT_EQ(frame.leftMargin(), 20);
+    EXPECT_EQ(frame.background().color(), QColor(0xF0, 0xF0, 0xF0));
+    EXPECT_EQ(doc->find("Links").currentFrame(), doc->rootFrame());
     EXPECT_EQ(doc->rootFrame()->frameFormat().leftMargin(), 12);
 }
 

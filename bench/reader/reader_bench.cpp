@@ -1,0 +1,130 @@
+// Start-up to the first painted window, for the sample-sized book and a 200 MB book,
+// and the time to show a 1 MB rich-text note after a click. Baselines in the same run:
+// an empty main window shown and painted, and the same note loaded as plain text into
+// a bare QTextBrowser.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <string>
+
+#include "book/book_writer.h"
+#include "reader/main_reader_form.h"
+#include "reader/navigator_view.h"
+
+namespace qb {
+namespace {
+
+QTemporaryDir& folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+std::string bigRtf(size_t bytes) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 ";
+    const std::string paragraph =
+        "The reader shows every note of the book as the writer made it, with \\b bold\\b0 "
+        "and \\i italic\\i0  words in between.\\par ";
+    while (rtf.size() < bytes) rtf += paragraph;
+    return rtf + "}";
+}
+
+// A book of `notes` rich-text notes of `noteBytes` each; written once per shape.
+QString writeBook(const char* name, int notes, size_t noteBytes) {
+    const QString path = folder().filePath(name);
+    if (QFile::exists(path)) return path;
+    Book book;
+    book.version = 40;
+    book.initialNoteId = 1;
+    const std::string content = bigRtf(noteBytes);
+    for (int i = 0; i < notes; ++i) {
+        NoteNode* n = book.notes.append(nullptr);
+        n->record.NoteId = i + 1;
+        n->record.Kind = nkRichText;
+        n->record.Name = u"Note " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
+        n->record.ContentFormat = kContentRtf;
+        n->record.ContentStream.assign(content.begin(), content.end());
+    }
+    const std::vector<uint8_t> bytes = writeBookFile(book);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+void paintNow(QWidget& w) {
+    w.show();
+    w.grab();  // renders the whole window once, as the first paint does
+    QApplication::processEvents();
+}
+
+void BM_EmptyWindowBaseline(benchmark::State& state) {
+    for (auto _ : state) {
+        QMainWindow w;
+        w.resize(800, 600);
+        paintNow(w);
+    }
+}
+
+void startReader(benchmark::State& state, const QString& path) {
+    for (auto _ : state) {
+        TMainReaderForm form({path, "-nosplash"});
+        form.resize(800, 600);
+        paintNow(form);
+    }
+}
+
+void BM_StartSampleSizedBook(benchmark::State& state) {
+    startReader(state, writeBook("small.qbp", 12, 2000));
+}
+
+void BM_Start200MBBook(benchmark::State& state) {
+    startReader(state, writeBook("large.qbp", 200, 1 << 20));
+}
+
+void BM_PlainTextBaseline(benchmark::State& state) {
+    const QString text = QString::fromStdString(bigRtf(1 << 20));
+    QTextBrowser view;
+    view.resize(600, 500);
+    view.show();
+    for (auto _ : state) {
+        view.setPlainText(text);
+        view.grab();
+    }
+}
+
+void BM_ShowOneMegabyteNote(benchmark::State& state) {
+    TMainReaderForm form({writeBook("notes.qbp", 2, 1 << 20)});
+    form.resize(800, 600);
+    paintNow(form);
+    NoteNode* a = form.book()->notes.FindNoteById(1);
+    NoteNode* b = form.book()->notes.FindNoteById(2);
+    bool toB = true;
+    for (auto _ : state) {
+        form.vst()->focusNode(toB ? b : a);
+        form.grab();
+        toB = !toB;
+    }
+}
+
+BENCHMARK(BM_EmptyWindowBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartSampleSizedBook)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTextBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowOneMegabyteNote)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace qb
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_DATA_HOME", qb::folder().path().toLocal8Bit());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,76 @@
+// The panels of the notes that are not rich text: the notebook overview, the drawing
+// viewer and the image view.
+#include <QApplication>
+#include <QLayout>
+
+#include "display/image_view.h"
+#include "display/picture_note_view.h"
+#include "drawing/block_document.h"
+#include "drawing/viewer/block_viewer.h"
+#include "overview/mindscape.h"
+#include "overview/notebook_overview.h"
+#include "reader/main_reader_form.h"
+#include "reader/message_box.h"
+#include "reader/navigator_view.h"
+
+namespace qb {
+namespace {
+
+TImageList imageListOf(const std::vector<QIcon>& icons) {
+    auto images = std::make_shared<std::vector<QImage>>();
+    images->reserve(icons.size());
+    for (const QIcon& icon : icons) images->push_back(icon.pixmap(16, 16).toImage());
+    return images;
+}
+
+}  // namespace
+
+void TMainReaderForm::createKindViews() {
+    overview_ = new TMindscape(panelNotebook_);
+    overview_->setObjectName("Mindscape");
+    overview_->ReadOnly = true;
+    panelNotebook_->layout()->addWidget(overview_);
+    connectSelectNoteFromOverview(*overview_, [this](int32_t id) { vst_->SelectNoteById(id); });
+
+    blockViewer_ = new drawing::TBlockViewer(panelDrawing_);
+    blockViewer_->setObjectName("BlockViewer");
+    blockViewer_->setScale(1);
+    blockViewer_->setGridKind(drawing::TGridKind::gkAuto);
+    blockViewer_->setShowGrid(false);
+    blockViewer_->setShowRulers(false);
+    blockViewer_->setViewKind(drawing::TViewKind::vkBlank);
+    blockViewer_->setSmooth(true);
+    panelDrawing_->layout()->addWidget(blockViewer_);
+
+    ivDoodle_ = new TImgView32(panelImage_);
+    ivDoodle_->setObjectName("ivDoodle");
+    panelImage_->layout()->addWidget(ivDoodle_);
+}
+
+void TMainReaderForm::showNotebook(const NoteNode& notebook) {
+    showOnlyPanel(panelNotebook_);
+    overview_->Images = imageListOf(ImageListTree);
+    const OverviewFillContext context{vst_->navigatorModel()->baseFont(), scheme.window};
+    if (std::optional<Error> failure = fillOverview(*overview_, notebook, context))
+        ShowMessageBox(mkError, QString::fromStdString(failure->detail()));
+}
+
+// The window is not repainted while the drawing loads, so that half-built pages never
+// flash.
+void TMainReaderForm::showDrawing(const TNoteRecord& note) {
+    setUpdatesEnabled(false);
+    showOnlyPanel(panelDrawing_);
+    if (note.ContentStream.empty())
+        blockViewer_->SetDocument(std::make_unique<drawing::BlockDocument>());
+    else
+        blockViewer_->LoadFromStream(note.ContentStream);
+    setUpdatesEnabled(true);
+}
+
+void TMainReaderForm::showPicture(const TNoteRecord& note) {
+    showOnlyPanel(panelImage_);
+    if (std::optional<QString> failure = showPictureNote(*ivDoodle_, note))
+        ShowMessageBox(mkError, *failure);
+}
+
+}  // namespace qb

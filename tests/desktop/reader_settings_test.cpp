@@ -1,0 +1,73 @@
+#include "desktop/reader_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/karu_registry.h"
+
+namespace qb {
+namespace {
+
+TEST(ReaderSettings, WrittenAndReadBack) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qbreader.ini");
+    ReaderStateToSave state;
+    state.bounds = QRect(10, 20, 640, 480);
+    state.filterIndex = 2;
+    state.openFilename = R"(/books/it's "mine".qbp)";
+    state.vstShrunken = true;
+    state.vstWidth = 240;
+    state.themeColor = 0xF5E6D6;
+    writeReaderSettings(path, state);
+
+    const ReaderSettings s = readReaderSettings(path);
+    EXPECT_EQ(s.Maximized, false);
+    EXPECT_EQ(s.Left, 10);
+    EXPECT_EQ(s.Top, 20);
+    EXPECT_EQ(s.Width, 640);
+    EXPECT_EQ(s.Height, 480);
+    EXPECT_EQ(s.FilterIndex, 2);
+    EXPECT_EQ(s.OpenFilename, state.openFilename);
+    EXPECT_EQ(s.VstShrunken, true);
+    EXPECT_EQ(s.LastVstPositionW2, 240);
+    EXPECT_EQ(s.ThemeColor, 16115414u);
+}
+
+TEST(ReaderSettings, MaximizedKeepsTheEarlierBounds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qbreader.ini");
+    ReaderStateToSave state;
+    state.bounds = QRect(10, 20, 640, 480);
+    writeReaderSettings(path, state);
+    state.maximized = true;
+    state.bounds = QRect(0, 0, 9999, 9999);
+    writeReaderSettings(path, state);
+    {
+        TkaruRegistry r(path);
+        r.OpenKey("Main", false);
+        EXPECT_EQ(r.ReadInteger("Width"), 640) << "bounds of the earlier save stay in the file";
+    }
+    ReaderSettings s = readReaderSettings(path);
+    EXPECT_EQ(s.Maximized, true);
+    EXPECT_FALSE(s.Width) << "a maximized window does not read its bounds";
+
+    state.maximized = false;
+    state.bounds = QRect(30, 40, 500, 400);
+    writeReaderSettings(path, state);
+    s = readReaderSettings(path);
+    EXPECT_EQ(s.Maximized, false);
+    EXPECT_EQ(s.Width, 500);
+}
+
+TEST(ReaderSettings, MissingFileOrFolderLeavesDefaults) {
+    QTemporaryDir dir;
+    const ReaderSettings s = readReaderSettings(dir.filePath("none.ini"));
+    EXPECT_FALSE(s.Maximized || s.Top || s.OpenFilename || s.ThemeColor);
+    writeReaderSettings(dir.filePath("missing/qbreader.ini"), ReaderStateToSave{});
+    EXPECT_FALSE(QFile::exists(dir.filePath("missing/qbreader.ini")));
+    EXPECT_EQ(settingsFilePath({}), QString());
+}
+
+}  // namespace
+}  // namespace qb

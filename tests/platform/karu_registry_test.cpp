@@ -1,0 +1,83 @@
+#include "platform/karu_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace qb {
+namespace {
+
+QString readAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    const QString quoted = R"(He said "it's" fine)";
+    {
+        TkaruRegistry r(path);
+        ASSERT_TRUE(r.OpenKey("Main", true));
+        r.WriteString("Text", quoted);
+        r.WriteBool("Flag", true);
+        r.WriteBool("Off", false);
+        r.WriteInteger("Number", -42);
+    }
+    const QString file = readAll(path);
+    EXPECT_TRUE(file.contains("Text=He said |~quote~|it|~squote~|s|~quote~| fine"))
+        << file.toStdString();
+    EXPECT_TRUE(file.contains("Flag=1"));
+    EXPECT_TRUE(file.contains("Off=0"));
+
+    TkaruRegistry r(path);
+    ASSERT_TRUE(r.OpenKey("Main", false));
+    EXPECT_EQ(r.ReadString("Text"), quoted);
+    EXPECT_TRUE(r.ReadBool("Flag"));
+    EXPECT_FALSE(r.ReadBool("Off"));
+    EXPECT_EQ(r.ReadInteger("Number"), -42);
+    EXPECT_TRUE(r.ValueExists("number")) << "keys are found without regard to case";
+    EXPECT_FALSE(r.ValueExists("Missing"));
+    EXPECT_EQ(r.ReadInteger("Missing"), 0);
+    r.CloseKey();
+    EXPECT_FALSE(r.ValueExists("Text")) << "no section selected";
+}
+
+TEST(KaruRegistry, KeepsOtherSectionsAndReadsQuotedValues) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("; a comment\n[Other]\nKeep=\"quoted value\"\n[Main]\nTop=5\n");
+    }
+    {
+        TkaruRegistry r(path);
+        r.OpenKey("Main", true);
+        EXPECT_EQ(r.ReadInteger("Top"), 5);
+        r.WriteInteger("Top", 7);
+    }
+    TkaruRegistry r(path);
+    r.OpenKey("Other", false);
+    EXPECT_EQ(r.ReadString("Keep"), "quoted value");
+    r.OpenKey("Main", false);
+    EXPECT_EQ(r.ReadInteger("Top"), 7);
+}
+
+TEST(KaruRegistry, WithoutItsFolderNothingIsReadOrWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("missing/reader.ini");
+    {
+        TkaruRegistry r(path);
+        EXPECT_FALSE(r.OpenKey("Main", true));
+        r.WriteString("Text", "x");
+        EXPECT_FALSE(r.ValueExists("Text"));
+        EXPECT_EQ(r.ReadString("Text"), "");
+    }
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+}  // namespace
+}  // namespace qb

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace qb::test {
+
+// One QApplication for a whole test program, on the platform ctest chooses
+// (offscreen), with the user's data folder moved to a temporary one so that settings
+// written by a test never touch the real ones.
+class QtAppEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM",
+                qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+        qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        static int argc = 1;
+        static char name[] = "qbreader_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = new QApplication(argc, argv);
+    }
+    void TearDown() override {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    QTemporaryDir dataHome_;
+    QApplication* app_ = nullptr;
+};
+
+inline const bool kQtAppRegistered =
+    (::testing::AddGlobalTestEnvironment(new QtAppEnvironment), true);
+
+}  // namespace qb::test

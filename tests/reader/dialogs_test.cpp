@@ -1,0 +1,71 @@
+// The reader's own dialogs: message box kinds, the password dialog's limits and keys,
+// and the book splash's fade-in and size.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "reader/input_password_dialog.h"
+#include "reader/message_box.h"
+#include "reader/splash_forms.h"
+#include "reader_fixtures.h"
+
+namespace qb::test {
+namespace {
+
+TEST(Dialogs, MessageBoxKinds) {
+    const char* captions[] = {"eBook Reader 4.5 - Warning", "eBook Reader 4.5 - Error",
+                              "eBook Reader 4.5 - Information", "eBook Reader 4.5 - Confirmation"};
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(TteDynaMess::captionOf(kind), captions[kind]);
+        TteDynaMess box(kind, "Text", {}, nullptr);
+        EXPECT_EQ(box.windowTitle(), captions[kind]);
+        EXPECT_EQ(box.size(), QSize(393, 216));
+    }
+}
+
+TEST(Dialogs, PasswordEntryStopsAtOneHundredAndEnterConfirms) {
+    TInputPEBForm form;
+    form.setPrompt("Karu eBook Reader - Password", "Enter the password:", true);
+    EXPECT_EQ(form.windowTitle(), "Karu eBook Reader - Password");
+    EXPECT_EQ(form.entry()->echoMode(), QLineEdit::Password);
+    form.show();
+    QTest::keyClicks(form.entry(), QString(101, 'x'));
+    EXPECT_EQ(form.password().size(), 100);
+    QTest::keyClick(form.entry(), Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+
+    TInputPEBForm cancelled;
+    cancelled.show();
+    QTest::keyClick(cancelled.entry(), Qt::Key_Escape);
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+}
+
+TEST(Dialogs, ConfirmationLayoutNeedsTheSameTextTwice) {
+    DialogScript dialogs;
+    TInputPEBForm form;
+    form.setConfirmationLayout(true);
+    form.show();
+    form.entry()->setText("one");
+    form.accept();
+    EXPECT_TRUE(form.isVisible()) << "the second box is empty";
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text, "You must enter the same password in both boxes.");
+}
+
+TEST(Dialogs, BookSplashFadesInBySteps) {
+    TcustomSplashForm fading("Title", QImage(400, 200, QImage::Format_ARGB32), true);
+    EXPECT_EQ(fading.opacity(), 0);
+    for (int i = 0; i < 23; ++i) fading.fadeStep();
+    EXPECT_EQ(fading.opacity(), 230);
+    fading.fadeStep();
+    EXPECT_EQ(fading.opacity(), 255) << "above 239 jumps to opaque";
+    TcustomSplashForm opaque("Title", QImage(), false);
+    EXPECT_EQ(opaque.opacity(), 255);
+    EXPECT_EQ(TcustomSplashForm::fittedSize(QSize(400, 200), 30, 40, 20, QPoint(8, 6)),
+              QSize(400 + 16 + 2, 30 + 40 + 20 + 200 + 12 + 2));
+}
+
+}  // namespace
+}  // namespace qb::test

@@ -1,0 +1,209 @@
+// Showing notes through the window: the password gate in the focus change, the page
+// counter, the note commands, the history, links and zoom, and the settings.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "platform/user_folders.h"
+#include "reader/navigator_view.h"
+#include "reader_fixtures.h"
+
+namespace qb::test {
+namespace {
+
+// Welcome(1) | Notebook(2) { Alpha(3), Beta(4), Nothing(5, other) } | Gamma(6)
+// | P1(7, "one") | P2(8, "one") | P3(9, "two")
+struct ReaderFixture {
+    BookFixture f;
+    DialogScript dialogs;
+    std::unique_ptr<TMainReaderForm> form;
+
+    ReaderFixture() {
+        f.allowEverything();
+        f.page(nullptr, u"Welcome");
+        NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");
+        notebook->record.Expanded = true;
+        f.page(notebook, u"Alpha");
+        f.page(notebook, u"Beta");
+        f.add(notebook, nkOther, u"Nothing");
+        f.page(nullptr, u"Gamma");
+        for (auto [name, password] : {std::pair{u"P1", "one"}, {u"P2", "one"}, {u"P3", "two"}})
+            f.page(nullptr, name)->record.Password = ScramblePassword(password);
+        f.book.initialNoteId = 1;
+        form = std::make_unique<TMainReaderForm>(QStringList{f.write()});
+        form->ApplyBookProperties();
+    }
+
+    NoteNode* node(int32_t id) const { return form->book()->notes.FindNoteById(id); }
+    void focus(int32_t id) { form->vst()->focusNode(node(id)); }
+    int32_t focusedId() const { return form->vst()->focusedNode()->record.NoteId; }
+    bool enabled(const char* button) const { return form->statusButton(button)->isEnabled(); }
+};
+
+TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
+    ReaderFixture r;
+    r.dialogs.answers = {"one"};
+    r.focus(7);
+    EXPECT_EQ(r.dialogs.captions.size(), 1u);
+    EXPECT_FALSE(r.form->NoteRefused);
+    EXPECT_FALSE(r.form->panel(nkRichText)->isHidden());
+    EXPECT_EQ(r.form->history.entries().back(), 7);
+
+    r.focus(8);
+    EXPECT_EQ(r.dialogs.captions.size(), 1u) << "the same password opens without asking";
+
+    r.dialogs.answers = {"TWO"};
+    r.focus(9);
+    EXPECT_TRUE(r.form->NoteRefused);
+    ASSERT_EQ(r.dialogs.messages.size(), 1u);
+    EXPECT_EQ(r.dialogs.messages[0].text, "The password you entered was incorrect.");
+    EXPECT_EQ(r.focusedId(), 9) << "the focus rests on the refused note";
+    EXPECT_TRUE(r.form->panel(nkRichText)->isHidden());
+    EXPECT_EQ(r.form->history.entries().back(), 8) << "no history entry for a refused note";
+
+    r.focus(1);
+    r.dialogs.answers = {"two"};
+    r.focus(9);
+    EXPECT_FALSE(r.form->NoteRefused);
+    r.dialogs.answers = {std::nullopt};
+    r.focus(7);
+    EXPECT_EQ(r.dialogs.captions.size(), 4u) << "accepting another password forgets the first";
+    EXPECT_TRUE(r.form->NoteRefused);
+    EXPECT_EQ(r.dialogs.messages.size(), 1u) << "cancel says nothing";
+}
+
+TEST(MainReaderDisplay, PageCounterAndNoteButtons) {
+    ReaderFixture r;
+    EXPECT_EQ(r.form->RzPanel1()->text(), "1 of 7");
+    EXPECT_FALSE(r.enabled("MMButton9"));
+    EXPECT_FALSE(r.enabled("MMButton12"));
+    EXPECT_TRUE(r.enabled("MMButton11"));
+    EXPECT_TRUE(r.enabled("MMButton10"));
+
+    r.focus(2);  // a notebook shows the number of the last page before it
+    EXPECT_EQ(r.form->RzPanel1()->text(), "1 of 7");
+    r.focus(5);  // a note of another kind: the counter still follows
+    EXPECT_EQ(r.form->RzPanel1()->text(), "3 of 7");
+
+    r.dialogs.answers = {"two"};
+    r.focus(9);
+    EXPECT_EQ(r.form->RzPanel1()->text(), "7 of 7");
+    EXPECT_TRUE(r.enabled("MMButton12"));
+    EXPECT_FALSE(r.enabled("MMButton11"));
+    EXPECT_FALSE(r.enabled("MMButton10"));
+}
+
+TEST(MainReaderDisplay, NoteCommandsStepThroughPages) {
+    ReaderFixture r;
+    r.focus(2);
+    r.form->TBItem11Click();
+    EXPECT_EQ(r.focusedId(), 3) << "Next from a notebook goes into it";
+    r.form->TBItem11Click();
+    r.form->TBItem11Click();
+    EXPECT_EQ(r.focusedId(), 6) << "notes of other kinds are passed over";
+    r.form->TBItem9Click();
+    EXPECT_EQ(r.focusedId(), 1);
+    r.form->TBItem12Click();
+    EXPECT_EQ(r.focusedId(), 1) << "nothing before the first page";
+    r.dialogs.answers = {"two"};
+    r.form->TBItem10Click();
+    EXPECT_EQ(r.focusedId(), 9);
+    r.form->TBItem11Click();
+    EXPECT_EQ(r.focusedId(), 9) << "nothing after the last page";
+}
+
+TEST(MainReaderDisplay, BackAndForwardThroughTheHistory) {
+    ReaderFixture r;
+    EXPECT_EQ(r.form->history.entries(), (std::vector<int32_t>{1}));
+    r.focus(3);
+    r.focus(4);
+    EXPECT_EQ(r.form->history.index(), 2);
+    r.form->actHistoryBackExecute();
+    EXPECT_EQ(r.focusedId(), 3);
+    r.form->actHistoryBackExecute();
+    EXPECT_EQ(r.focusedId(), 1);
+    r.form->actHistoryBackUpdate();
+    EXPECT_FALSE(r.form->action("actHistoryBack")->isEnabled());
+    r.form->actHistoryForwardExecute();
+    EXPECT_EQ(r.focusedId(), 3);
+    EXPECT_EQ(r.form->history.entries().size(), 3u) << "Back and Forward record nothing";
+    r.focus(6);
+    EXPECT_EQ(r.form->history.entries(), (std::vector<int32_t>{1, 3, 6}));
+    r.form->actHistoryForwardUpdate();
+    EXPECT_FALSE(r.form->action("actHistoryForward")->isEnabled());
+}
+
+TEST(MainReaderDisplay, LinksByIdAndByName) {
+    ReaderFixture r;
+    r.form->OpenLink("QUILLBOX://ID.4#intro");
+    EXPECT_EQ(r.focusedId(), 4);
+    r.form->OpenLink("quillbox://id.2");  // a notebook: not a page, nothing happens
+    EXPECT_EQ(r.focusedId(), 4);
+    r.form->OpenLink("quillbox://id.abc");
+    EXPECT_EQ(r.focusedId(), 4);
+    r.form->OpenLink("quillbox://go.notebook");
+    EXPECT_EQ(r.focusedId(), 2) << "by name, any kind, any letter case";
+    EXPECT_TRUE(r.dialogs.messages.empty());
+
+    r.form->OpenLink("quillbox://go.Chapter Nine");
+    EXPECT_EQ(r.focusedId(), 2);
+    ASSERT_EQ(r.dialogs.messages.size(), 1u);
+    EXPECT_EQ(r.dialogs.messages[0].kind, mkWarning);
+    EXPECT_EQ(r.dialogs.messages[0].text,
+              "quillbox://go.Chapter Nine\r\n\r\nUnable to find the item where this Hyperlink "
+              "links to.");
+    EXPECT_EQ(r.form->rvItemHint("quillbox://id.3#intro"),
+              "Left Click to launch \r\nAlpha (intro)");
+    EXPECT_EQ(r.form->rvItemHint("readme.txt"), "Left Click to launch \r\nreadme.txt");
+}
+
+TEST(MainReaderDisplay, ZoomCommandsStayInRangeAndFollowTheBook) {
+    ReaderFixture r;
+    r.form->ZoomIncreaseClick();
+    EXPECT_EQ(r.form->ZoomPercent, 110);
+    r.form->ZoomPercent = 990;
+    r.form->ZoomIncreaseClick();
+    r.form->ZoomIncreaseClick();
+    EXPECT_EQ(r.form->ZoomPercent, 1000);
+    r.form->ZoomPercent = 30;
+    r.form->ZoomDecreaseClick();
+    r.form->ZoomDecreaseClick();
+    EXPECT_EQ(r.form->ZoomPercent, 20);
+    const size_t visits = r.form->history.entries().size();
+    r.form->ZoomNormalClick();
+    EXPECT_EQ(r.form->ZoomPercent, 100);
+    EXPECT_EQ(r.form->history.entries().size(), visits + 1) << "a zoom shows the note again";
+}
+
+TEST(MainReaderDisplay, SettingsAreWrittenOnCloseAndReadAtStart) {
+    ReaderFixture r;
+    r.form->setGeometry(40, 50, 700, 500);
+    r.form->chooseThemeColor(QColor::fromRgb(0x202020));
+    EXPECT_EQ(r.form->scheme.windowText.rgb(), QColor::fromRgb(0xE8E8E8).rgb());
+    r.form->close();
+
+    TMainReaderForm next({});
+    EXPECT_EQ(next.FileName, r.f.write());
+    EXPECT_EQ(next.geometry(), QRect(40, 50, 700, 500));
+    EXPECT_EQ(themeColor().rgb(), QColor::fromRgb(0x202020).rgb());
+    next.chooseThemeColor(colorFromTColor(kKaruDefaultThemeColor));
+    QFile::remove(GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini");
+}
+
+TEST(MainReaderDisplay, DeferredStartFollowsTheCommandLine) {
+    BookFixture f;
+    f.page(nullptr, u"Start");
+    f.page(nullptr, u"Intro");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form({f.write(), "-goto", "Intro", "-id", "1"});
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Intro");
+}
+
+}  // namespace
+}  // namespace qb::test

@@ -1,0 +1,112 @@
+// The page through the window: content formats, anchors, keys, zoom, and the panels of
+// the other note kinds.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "book/packed_stream.h"
+#include "display/page_view.h"
+#include "overview/mindscape.h"
+#include "reader/navigator_view.h"
+#include "reader_fixtures.h"
+#include "richtext/rvf_writer.h"
+#include "richtext/sample_documents.h"
+
+namespace qb::test {
+namespace {
+
+std::vector<uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+struct PageFixture {
+    BookFixture f;
+    DialogScript dialogs;
+    std::unique_ptr<TMainReaderForm> form;
+
+    PageFixture() {
+        f.allowEverything();
+        NoteNode* rtf = f.page(nullptr, u"Rtf");  // 1
+        rtf->record.ContentFormat = kContentRtf;
+        rtf->record.ContentStream =
+            bytesOf("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 Hello RTF\\par}");
+
+        const rich::RichPage sample = rich::sampleRichPage();
+        const std::vector<uint8_t> rvf = rich::writeRvf(sample.document, &sample.styles);
+        NoteNode* packed = f.page(nullptr, u"Packed");  // 2
+        packed->record.ContentFormat = kContentPackedRvf;
+        TCompAlgo_Zip().Pack(rvf, packed->record.ContentStream);
+        NoteNode* plain = f.page(nullptr, u"Plain");  // 3
+        plain->record.ContentFormat = 0;
+        plain->record.ContentStream = rvf;
+
+        NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");  // 4
+        f.page(notebook, u"Child page");                               // 5
+        f.add(notebook, nkOther, u"Hidden from the overview");         // 6
+        f.add(notebook, nkImage, u"Child image");                      // 7
+        f.book.initialNoteId = 1;
+        form = std::make_unique<TMainReaderForm>(QStringList{f.write()});
+        form->ApplyBookProperties();
+        form->resize(420, 260);
+        form->show();
+        QApplication::processEvents();
+    }
+
+    TkaruRichView* rv() const { return form->rv(); }
+    void focus(int32_t id) { form->vst()->focusNode(form->book()->notes.FindNoteById(id)); }
+    int32_t focusedId() const { return form->vst()->focusedNode()->record.NoteId; }
+};
+
+TEST(Page, EveryContentFormatReads) {
+    PageFixture p;
+    EXPECT_TRUE(p.rv()->toPlainText().contains("Hello RTF"));
+    EXPECT_GT(p.form->book()->notes.FindNoteById(1)->record.LastViewed, 0.0);
+    p.focus(3);
+    const QString plain = p.rv()->toPlainText();
+    EXPECT_FALSE(plain.trimmed().isEmpty());
+    p.focus(2);
+    EXPECT_EQ(p.rv()->toPlainText(), plain) << "packed RVF shows what plain RVF shows";
+}
+
+TEST(Page, AnchorsKeysAndZoom) {
+    PageFixture p;
+    p.form->OpenLink("quillbox://id.3#middle");
+    EXPECT_EQ(p.focusedId(), 3);
+    const int atAnchor = p.rv()->scrollPosition();
+    EXPECT_GT(atAnchor, 0) << "scrolled to the checkpoint";
+    EXPECT_FALSE(p.rv()->GoToCheckpoint("no such anchor"));
+
+    p.form->TBItem7Click();
+    EXPECT_EQ(p.rv()->scrollPosition(), 0);
+    QTest::keyClick(p.rv(), Qt::Key_Down);
+    EXPECT_EQ(p.rv()->scrollPosition(), 16);
+    QTest::keyClick(p.rv(), Qt::Key_Up);
+    EXPECT_EQ(p.rv()->scrollPosition(), 0);
+    p.form->TBItem8Click();
+    const int bottom = p.rv()->scrollPosition();
+    EXPECT_EQ(bottom, p.rv()->maxScrollPosition());
+    p.form->TBItem47Click();
+    EXPECT_EQ(p.rv()->scrollPosition(), bottom) << "Page Down at the end stays";
+
+    p.form->ZoomIncreaseClick();
+    EXPECT_EQ(p.rv()->scrollPosition(), 0) << "a zoom shows the page again from the top";
+
+    QTest::keyClick(p.rv(), Qt::Key_Space);
+    EXPECT_EQ(p.focusedId(), 5) << "Space is Next Note";
+}
+
+TEST(Page, NotebooksShowTheirChildrenAsCells) {
+    PageFixture p;
+    p.focus(4);
+    EXPECT_TRUE(p.form->panel(nkRichText)->isHidden());
+    EXPECT_FALSE(p.form->panel(nkNotebook)->isHidden());
+    ASSERT_EQ(p.form->overview()->Cells().size(), 2u) << "notes that show nothing get no cell";
+    p.focus(6);
+    EXPECT_FALSE(p.form->panel(nkNotebook)->isHidden()) << "a note of another kind changes nothing";
+    p.focus(7);
+    EXPECT_FALSE(p.form->panel(nkImage)->isHidden());
+    EXPECT_TRUE(p.dialogs.messages.empty());
+}
+
+}  // namespace
+}  // namespace qb::test

@@ -1,0 +1,39 @@
+// qbtool export --text|--html BOOK NOTEID: a rich-text note as the scan search sees it
+// (plain text) or as the page bridge builds it (HTML).
+#include <QGuiApplication>
+#include <iostream>
+
+#include "core/code_page.h"
+#include "rich_note.h"
+#include "richtext/qt/rich_text_document.h"
+#include "richtext/text_export.h"
+
+namespace qbtool {
+namespace {
+
+int run(const Args& args) {
+    bool html = args.flag("--html");
+    if (html == args.flag("--text")) {
+        std::cerr << "qbtool: export needs one of --text and --html\n";
+        return kUsage;
+    }
+    int code = kDone;
+    auto page = loadRichNote(args, 100, code);
+    if (!page) return code;
+    if (html) {
+        static int argc = 1;
+        static char name[] = "qbtool";
+        static char* argv[] = {name, nullptr};
+        QGuiApplication app(argc, argv);
+        std::cout << qb::rich::buildTextDocument(*page)->toHtml().toStdString();
+    } else {
+        std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document, page->styles)) << "\n";
+    }
+    printDiagnostics(*page);
+    return kDone;
+}
+
+QBTOOL_VERB("export", "export --text|--html [--password TEXT] BOOK NOTEID", {"--password"}, run);
+
+}  // namespace
+}  // namespace qbtool

@@ -1,0 +1,20 @@
+// `qbtool render` for drawing notes: the block document painted at the requested scale.
+#include "book/note_record.h"
+#include "drawing/painter/block_painter.h"
+#include "qt_note_renderer.h"
+#include "verb.h"
+
+namespace qbtool {
+namespace {
+
+QImage renderDrawing(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
+                     std::vector<std::string>&) {
+    qb::drawing::BlockDocument document;
+    document.ReadWithFallbacks(node.record.ContentStream, 0);
+    return qb::drawing::renderDocument(document, request.scale);
+}
+
+QBTOOL_NOTE_RENDERER(qb::nkDrawing, renderDrawing);
+
+}  // namespace
+}  // namespace qbtool

@@ -1,0 +1,26 @@
+// `qbtool render` for rich-text notes: the page laid out at the requested width and zoom.
+#include <iostream>
+
+#include "book/note_record.h"
+#include "qt_note_renderer.h"
+#include "richtext/note_content.h"
+#include "richtext/qt/rich_text_document.h"
+#include "verb.h"
+
+namespace qbtool {
+namespace {
+
+QImage renderRichText(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
+                      std::vector<std::string>&) {
+    const qb::TNoteRecord& note = node.record;
+    qb::rich::RichPage page = qb::rich::loadPage(note.ContentFormat, note.ContentStream, request.zoomPercent);
+    // A damaged page still shows what was read: its diagnostics are warnings, not failures.
+    for (const auto& d : page.diagnostics)
+        std::cerr << "qbtool: diagnostic at " << d.offset << ": " << d.message << "\n";
+    return qb::rich::renderPage(page, request.size.width());
+}
+
+QBTOOL_NOTE_RENDERER(qb::nkRichText, renderRichText);
+
+}  // namespace
+}  // namespace qbtool

@@ -1,0 +1,33 @@
+#include "rich_note.h"
+
+#include <iostream>
+#include <string>
+
+#include "book_access.h"
+#include "richtext/note_content.h"
+
+namespace qbtool {
+
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode) {
+    if (args.positional().size() < 2) {
+        std::cerr << "qbtool: BOOK and NOTEID are needed\n";
+        exitCode = kUsage;
+        return std::nullopt;
+    }
+    auto book = openBook(args, exitCode);
+    if (!book) return std::nullopt;
+    const qb::NoteNode* node = findNoteArgument(*book, args);
+    if (!node || node->record.Kind != qb::nkRichText) {
+        if (node) std::cerr << "qbtool: note " << node->record.NoteId << " is not a rich-text note\n";
+        exitCode = kUsage;
+        return std::nullopt;
+    }
+    return qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream, zoomPercent);
+}
+
+void printDiagnostics(const qb::rich::RichPage& page) {
+    for (const auto& d : page.diagnostics)
+        std::cerr << "diagnostic at " << d.offset << ": " << d.message << "\n";
+}
+
+}  // namespace qbtool
