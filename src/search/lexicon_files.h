@@ -8,8 +8,9 @@
 
 namespace qb::search {
 
-// The two lexicon files: ".qb_wrd" holds `wordlist`, ".qb_lex" holds `wordlex`, each a
-// SQLite database file with that one table, written and read with SQLite's backup API.
+// The two lexicon files: ".qb_wrd" holds `wordlist`, ".qb_lex" holds `wordlex` with its
+// summary `wordnote`; each is a SQLite database file written and read with SQLite's
+// backup API.
 struct LexiconFiles {
     std::string words;
     std::string occurrences;
