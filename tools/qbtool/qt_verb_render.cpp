@@ -1,5 +1,5 @@
-// qbtool render [--password TEXT] [--size WxH] [--scale S] [--zoom Z] BOOK NOTEID OUT.png:
-// draws a note as the reader shows it into a PNG file.
+// qbtool render [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID
+// OUT.png: draws a note as the reader shows it into a PNG file.
 #include <QApplication>
 #include <iostream>
 #include <map>
@@ -34,9 +34,14 @@ int run(const Args& args) {
         std::cerr << "qbtool: render needs BOOK, NOTEID and OUT.png\n";
         return kUsage;
     }
-    const auto size = parseSize(args.option("--size").value_or("800x600"));
+    auto size = parseSize(args.option("--size").value_or("800x600"));
+    if (size && args.option("--width")) {
+        const auto width =
+            parseSize(*args.option("--width") + "x" + std::to_string(size->height()));
+        size = width;
+    }
     if (!size) {
-        std::cerr << "qbtool: --size must be WIDTHxHEIGHT, each 1 to 8000\n";
+        std::cerr << "qbtool: --size must be WIDTHxHEIGHT and --width WIDTH, each 1 to 8000\n";
         return kUsage;
     }
     RenderRequest request{*size};
@@ -73,8 +78,9 @@ int run(const Args& args) {
 }
 
 QBTOOL_VERB("render",
-            "render [--password TEXT] [--size WxH] [--scale S] [--zoom Z] BOOK NOTEID OUT.png",
-            {"--password", "--size", "--scale", "--zoom"}, run);
+            "render [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID "
+            "OUT.png",
+            {"--password", "--size", "--width", "--scale", "--zoom"}, run);
 
 }  // namespace
 

@@ -9,8 +9,7 @@
 namespace qbtool {
 namespace {
 
-QImage renderOverview(const qb::Book& book, const qb::NoteNode& node,
-                     const RenderRequest& request,
+QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const RenderRequest& request,
                       std::vector<std::string>& problems) {
     qb::TMindscape overview;
     overview.ReadOnly = true;

@@ -8,8 +8,7 @@
 namespace qbtool {
 namespace {
 
-QImage renderPicture(const qb::Book&, const qb::NoteNode& node,
-                     const RenderRequest& request,
+QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
                      std::vector<std::string>& problems) {
     qb::TImgView32 view;
     view.resize(request.size);

@@ -18,7 +18,8 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent
     if (!book) return std::nullopt;
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node || node->record.Kind != qb::nkRichText) {
-        if (node) std::cerr << "qbtool: note " << node->record.NoteId << " is not a rich-text note\n";
+        if (node)
+            std::cerr << "qbtool: note " << node->record.NoteId << " is not a rich-text note\n";
         exitCode = kUsage;
         return std::nullopt;
     }

@@ -101,7 +101,9 @@ void printText(const qb::Book& b) {
               << b.OtherNoteCount << " other)\n";
 }
 
-int run(const Args& args) { return printBook(args, printText, printJson); }
+int run(const Args& args) {
+    return printBook(args, printText, printJson);
+}
 
 QBTOOL_VERB("info", "info [--json] [--password TEXT] BOOK", {"--password"}, run);
 

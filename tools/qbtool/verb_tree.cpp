@@ -62,7 +62,9 @@ void printText(const qb::Book& book) {
     });
 }
 
-int run(const Args& args) { return printBook(args, printText, printJson); }
+int run(const Args& args) {
+    return printBook(args, printText, printJson);
+}
 
 QBTOOL_VERB("tree", "tree [--json] [--password TEXT] BOOK", {"--password"}, run);
 
