@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
@@ -162,6 +164,27 @@ TEST(MainReaderBook, AnotherBookForgetsTheRememberedPassword) {
     BookFixture other = smallBook(40);
     ASSERT_TRUE(form.LoadBookFile(other.write("other.qbp")));
     EXPECT_TRUE(form.gate.remembered().empty());
+}
+
+TEST(MainReaderBook, NavigatorBackgroundFollowsTheBookVersion) {
+    DialogScript dialogs;
+    BookFixture pictured = smallBook(40);
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Qt::yellow);
+    QByteArray bmp;
+    QBuffer buffer(&bmp);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "BMP");
+    pictured.book.navigatorBackground.assign(bmp.begin(), bmp.end());
+    TMainReaderForm form({pictured.write()});
+    EXPECT_TRUE(form.vst()->hasBackgroundPicture());
+
+    BookFixture old = smallBook(25);
+    ASSERT_TRUE(form.LoadBookFile(old.write()));
+    EXPECT_TRUE(form.vst()->hasBackgroundPicture()) << "older books keep the previous picture";
+    BookFixture plain = smallBook(30);
+    ASSERT_TRUE(form.LoadBookFile(plain.write("plain.qbp")));
+    EXPECT_FALSE(form.vst()->hasBackgroundPicture()) << "an empty background switches it off";
 }
 
 }  // namespace
