@@ -170,11 +170,17 @@ bool hasTrailer(RandomAccessSource& source) {
            isTrailerTag(readInt32At(source, source.size() - 4));
 }
 
+// A reader positioned at the book appended behind the trailer.
+ByteReader appendedBook(RandomAccessSource& source) {
+    int32_t offset = readInt32At(source, source.size() - 8);
+    ByteReader in(source);
+    in.seek(offset, "the appended book");
+    return in;
+}
+
 Result<Book> loadAppended(RandomAccessSource& source, const LoadOptions& options) {
     return catchError([&] {
-        int32_t offset = readInt32At(source, source.size() - 8);
-        ByteReader in(source);
-        in.seek(offset, "the appended book");
+        ByteReader in = appendedBook(source);
         return loadBook(in, options);
     });
 }
@@ -209,6 +215,19 @@ Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
         return LoadBook(in, options);
     } catch (const Error& e) {
         return e;
+    }
+}
+
+std::optional<int> DetectBookFileVersion(const std::string& path) {
+    try {
+        FileSource source(path);
+        ByteReader in(source);
+        if (std::optional<int> version = DetectBookVersion(in)) return version;
+        if (!hasTrailer(source)) return std::nullopt;
+        ByteReader appended = appendedBook(source);
+        return DetectBookVersion(appended);
+    } catch (const Error&) {
+        return std::nullopt;
     }
 }
 

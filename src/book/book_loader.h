@@ -44,6 +44,10 @@ bool HasOwnBook(const std::string& executablePath);
 // Loads the book appended to an executable behind its trailer.
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options = {});
 
+// The version of the book in a file, found as LoadBookFile finds the book (at the
+// start, else behind the trailer); nullopt when there is none.
+std::optional<int> DetectBookFileVersion(const std::string& path);
+
 // The caption of the book password prompt for a book of this version.
 std::string bookPasswordCaption(int version);
 

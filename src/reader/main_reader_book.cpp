@@ -12,7 +12,6 @@
 #include "display/page_view.h"
 #include "display/zoom.h"
 #include "platform/reader_utilities.h"
-#include "reader/book_version_probe.h"
 #include "reader/builtin_icons.h"
 #include "reader/input_password_dialog.h"
 #include "reader/main_reader_form.h"
@@ -49,20 +48,19 @@ std::optional<int32_t> TMainReaderForm::addNoteIcon(const std::vector<uint8_t>& 
 bool TMainReaderForm::LoadBookFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     return LoadBook(
-        [path](const LoadOptions& o) { return qb::LoadBookFile(path.toStdString(), o); },
-        bookVersionOfFile(path), path);
+        [path](const LoadOptions& o) { return qb::LoadBookFile(path.toStdString(), o); }, path);
 }
 
 bool TMainReaderForm::LoadOwnBook() {
     const QString self = exePath();
     return LoadBook([self](const LoadOptions& o) { return qb::LoadOwnBook(self.toStdString(), o); },
-                    bookVersionOfFile(self), self);
+                    self);
 }
 
 // A book that is not a book, a cancelled password or a wrong one keep the previous
 // book; so does a damaged one, which the user is told about with the file's name.
 bool TMainReaderForm::LoadBook(const std::function<Result<Book>(const LoadOptions&)>& load,
-                               int version, const QString& fileName) {
+                               const QString& fileName) {
     resetImageList();
     gate.forget();
     LoadOptions options;
@@ -70,7 +68,9 @@ bool TMainReaderForm::LoadBook(const std::function<Result<Book>(const LoadOption
     Result<Book> result = load(options);
     if (!result && result.error().code() == ErrorCode::NeedsPassword) {
         const AskedPassword typed = AskPassword(
-            QString::fromStdString(bookPasswordCaption(version)), "Enter the password:", true);
+            QString::fromStdString(
+                bookPasswordCaption(DetectBookFileVersion(fileName.toStdString()).value_or(0))),
+            "Enter the password:", true);
         if (!typed.accepted) return false;
         options.password = typed.text;
         result = load(options);

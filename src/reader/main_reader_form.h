@@ -140,7 +140,7 @@ private:
                         std::function<void()> handler);
 
     // Loading.
-    bool LoadBook(const std::function<Result<Book>(const LoadOptions&)>& load, int version,
+    bool LoadBook(const std::function<Result<Book>(const LoadOptions&)>& load,
                   const QString& fileName);
     void resetImageList();
     std::optional<int32_t> addNoteIcon(const std::vector<uint8_t>& icon);

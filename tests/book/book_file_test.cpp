@@ -42,6 +42,7 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
         SCOPED_TRACE(row.name);
         auto path = test::writeTemp("qb_book_file_test.bin", row.bytes);
         EXPECT_EQ(HasOwnBook(path.string()), row.ownBook);
+        EXPECT_EQ(DetectBookFileVersion(path.string()), 40);
         Result<Book> result = LoadBookFile(path.string());
         ASSERT_TRUE(result.ok()) << result.error().what();
         EXPECT_EQ(result.value().notes.first()->record.Name, u"inside");
@@ -57,6 +58,7 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
 TEST(BookFile, ProgramsWithoutABookAndMissingFilesFail) {
     auto path = test::writeTemp("qb_book_file_plain.bin", std::vector<uint8_t>(100, 7));
     EXPECT_FALSE(HasOwnBook(path.string()));
+    EXPECT_EQ(DetectBookFileVersion(path.string()), std::nullopt);
     EXPECT_EQ(LoadOwnBook(path.string()).error().code(), ErrorCode::NotABook);
     EXPECT_EQ(LoadBookFile(path.string()).error().code(), ErrorCode::NotABook);
     std::filesystem::remove(path);
