@@ -4,7 +4,7 @@
 
 #include "core/code_page.h"
 #include "overview/mindscape.h"
-#include "overview/windows_color.h"
+#include "controls/windows_color.h"
 #include "pictures/picture_decoder.h"
 
 namespace qb {

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "display/page_view.h"
 #include "display/zoom.h"
@@ -134,8 +135,8 @@ void TMainReaderForm::takeBook(Book&& loaded) {
 
 void TMainReaderForm::applyNavigatorLook() {
     const NavigatorFont& nf = book_->navigatorFont;
-    vst_->setNavigatorColors(resolveTColor(nf.Color, QApplication::palette()),
-                             resolveTColor(nf.BackColor, QApplication::palette()));
+    vst_->setNavigatorColors(windowsColor(nf.Color, QApplication::palette()),
+                             windowsColor(nf.BackColor, QApplication::palette()));
     if (!book_->hasNavigatorBackground) return;  // older books keep the previous picture
     QPixmap picture;
     if (!book_->navigatorBackground.empty())

@@ -5,29 +5,11 @@
 #include <algorithm>
 
 #include "book/book_format.h"
+#include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "reader/builtin_icons.h"
 
 namespace qb {
-
-QColor resolveTColor(int32_t tcolor, const QPalette& palette) {
-    const auto value = static_cast<uint32_t>(tcolor);
-    if ((value & 0xFF000000u) == 0x80000000u) {
-        switch (value & 0xFF) {
-            case 5:
-                return palette.color(QPalette::Base);
-            case 15:
-                return palette.color(QPalette::Button);
-            case 13:
-                return palette.color(QPalette::Highlight);
-            case 14:
-                return palette.color(QPalette::HighlightedText);
-            default:
-                return palette.color(QPalette::Text);
-        }
-    }
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
 
 NavigatorModel::NavigatorModel(QObject* parent) : QAbstractItemModel(parent) {}
 
@@ -117,10 +99,10 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
             return captionFont(r);
         case Qt::ForegroundRole:
             if (r.CaptionFontColor == 0) return {};
-            return resolveTColor(r.CaptionFontColor, QPalette());
+            return windowsColor(r.CaptionFontColor, QPalette());
         case Qt::BackgroundRole:
             if (r.NavigatorBackColor <= 200) return {};
-            return resolveTColor(r.NavigatorBackColor, QPalette());
+            return windowsColor(r.NavigatorBackColor, QPalette());
         case Qt::SizeHintRole: {
             const QFontMetrics m(captionFont(r));
             const int height = std::max(18, m.boundingRect("Wy").height() + 4);

@@ -10,10 +10,6 @@
 
 namespace qb {
 
-// A Windows colour value (0x00BBGGRR, or a system colour 0x800000nn resolved with
-// `palette`) as a QColor.
-QColor resolveTColor(int32_t tcolor, const QPalette& palette);
-
 // The navigator's item model over the note tree: one column, one row per note, each
 // in the note's caption font, icon and row colour. The tree is owned by the book; the
 // model only looks at it.

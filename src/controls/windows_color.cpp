@@ -1,4 +1,4 @@
-#include "overview/windows_color.h"
+#include "controls/windows_color.h"
 
 namespace qb {
 namespace {
