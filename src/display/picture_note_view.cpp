@@ -39,8 +39,7 @@ std::optional<QString> showPictureNote(TImgView32& view, const TNoteRecord& note
     auto error = note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
                                        : showImageNote(view, note.ContentStream);
     if (!error) return std::nullopt;
-    return pictureErrorMessage(
-        QString::fromUtf16(note.Name.data(), static_cast<qsizetype>(note.Name.size())), *error);
+    return pictureErrorMessage(QString::fromStdU16String(note.Name), *error);
 }
 
 }  // namespace qb

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "overview/mindscape.h"
-#include "controls/windows_color.h"
 #include "pictures/picture_decoder.h"
 
 namespace qb {
@@ -14,10 +14,6 @@ constexpr int kColumnLeft = 50;
 constexpr int kColumnTop = 5;
 constexpr int kColumnGap = 10;
 constexpr int kMaxCaptionFontSize = 499;
-
-QString fromUtf16(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 bool showsAsCell(int32_t kind) {
     return kind == nkNotebook || kind == nkRichText || kind == nkDoodle || kind == nkImage ||
@@ -68,8 +64,8 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
         cell.Left = kColumnLeft;
     }
     cell.CaptionFont = captionFont(note, context, overview.palette());
-    cell.Caption = fromUtf16(note.Name);
-    cell.Text = fromUtf16(note.Description);
+    cell.Caption = QString::fromStdU16String(note.Name);
+    cell.Text = QString::fromStdU16String(note.Description);
     cell.ImageIndex = note.ImageIndex;
     if (note.Kind == nkDoodle || note.Kind == nkImage) cell.PicturePosition = ppTop;
     if (!note.ThumbnailStream.empty()) {

@@ -17,8 +17,7 @@ QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequ
                      ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)
                      : qb::showImageNote(view, note.ContentStream);
     if (error) {
-        QString name =
-            QString::fromUtf16(note.Name.data(), static_cast<qsizetype>(note.Name.size()));
+        QString name = QString::fromStdU16String(note.Name);
         problems.push_back(qb::pictureErrorMessage(name, *error).toStdString());
     }
     return view.grab().toImage();

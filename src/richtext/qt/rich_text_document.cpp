@@ -24,10 +24,6 @@ QColor qColor(int32_t color, QRgb fallback) {
     return QColor::fromRgb(rgbOfColor(color, fallback & 0xFFFFFF));
 }
 
-QString qText(const std::u16string& text) {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QString qUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -330,7 +326,9 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
                 f.setAnchor(true);
                 f.setAnchorHref(qUtf8(linkTarget(it, page_.styles)));
             }
-            cursor.insertText(qText(itemText(it, page_.styles.textStyle(it.styleNo).charset)), f);
+            cursor.insertText(
+                QString::fromStdU16String(itemText(it, page_.styles.textStyle(it.styleNo).charset)),
+                f);
             return;
         }
         case ItemKind::Tab:
@@ -376,7 +374,8 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
                 }
             }
             cursor.setBlockFormat(block);
-            cursor.insertText(qText(m.text) + QStringLiteral(" "), charFormat(0));
+            cursor.insertText(QString::fromStdU16String(m.text) + QStringLiteral(" "),
+                              charFormat(0));
             return;
         }
         case ItemKind::Table:
