@@ -48,7 +48,7 @@ const std::string& bookPath() {
             // Half the pages are stored plain, half packed, as books mix both.
             std::vector<uint8_t> content = pageContent(rng);
             if (i % 2) {
-                qb::TCompAlgo_Zip().Pack(content, n->record.ContentStream);
+                n->record.ContentStream = qb::TCompAlgo_Zip().Pack(content);
                 n->record.ContentFormat = qb::kContentPackedRvf;
             } else {
                 n->record.ContentStream = std::move(content);
@@ -115,9 +115,7 @@ void BM_UnpackContent(benchmark::State& state) {
     size_t bytes = 0;
     for (auto _ : state) {
         for (const auto& c : contents) {
-            std::vector<uint8_t> out;
-            qb::UnpackContent(c, out);
-            bytes += out.size();
+            bytes += qb::UnpackContent(c).bytes.size();
         }
     }
     state.SetBytesProcessed(static_cast<int64_t>(bytes));

@@ -1,4 +1,5 @@
 // Unpacking note content: never more than what the blocks say, never a crash.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -6,8 +7,11 @@
 #include "fuzz_seeds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::vector<uint8_t> out;
-    qb::UnpackContent({data, size}, out);
+    qb::UnpackedContent content = qb::UnpackContent({data, size});
+    // Content that does not unpack must come out exactly as stored, with the reason.
+    if (!content.diagnostics.empty() &&
+        !std::equal(content.bytes.begin(), content.bytes.end(), data, data + size))
+        __builtin_trap();
     return 0;
 }
 
@@ -17,9 +21,7 @@ std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
     for (int repeat : {1, 3000}) {
         std::string body;
         for (int i = 0; i < repeat; ++i) body += text;
-        std::vector<uint8_t> packed;
-        qb::TCompAlgo_Zip().Pack(std::vector<uint8_t>(body.begin(), body.end()), packed);
-        seeds.push_back(packed);
+        seeds.push_back(qb::TCompAlgo_Zip().Pack(std::vector<uint8_t>(body.begin(), body.end())));
     }
     return seeds;
 }

@@ -12,10 +12,10 @@
 #include "core/delphi_date_time.h"
 #include "core/error.h"
 
-// How strict: the header up to the notes is strict (a cut element is an error that
-// names it), as are icon and thumbnail blobs. Inside version 40 note records the
-// format reads fields without checks, so what is missing reads as zero; a content
-// blob reaching into the trailer area ends the note list and keeps what was read.
+// How strict: the header up to the flag list is strict (a cut element is an error that
+// names it). The flag list and the notes are lenient: a flag entry or a note record that
+// is not whole before the end of its area ends the list, the entries read so far stay,
+// and a diagnostic says where the data ended.
 
 namespace qb {
 
@@ -41,6 +41,33 @@ void checkBookPassword(const std::string& stored, const LoadOptions& options, in
         throw Error(ErrorCode::WrongPassword, offset, "The password you entered was incorrect.");
 }
 
+TvFlags readFlag(ByteReader& in) {
+    TvFlags flag;
+    flag.FlagKey = in.i32("a flag definition");
+    flag.FlagIndex = in.i32("a flag definition");
+    flag.FlagName = readWideText(in, "a flag definition");
+    return flag;
+}
+
+// Stopping at the first entry that is not whole also keeps a made-up count from
+// spinning through billions of entries.
+void readFlags(ByteReader& in, Book& book) {
+    const int32_t flagCount = in.i32("the flag count");
+    for (int32_t i = 0; i < flagCount; ++i) {
+        const int64_t start = in.position();
+        Result<TvFlags> flag = catchError([&] { return readFlag(in); });
+        if (!flag) {
+            book.diagnostics.push_back({ErrorCode::Truncated,
+                                        "The flag list ends early: " + std::to_string(i) + " of " +
+                                            std::to_string(flagCount) + " flags are there.",
+                                        start});
+            in.seek(in.size(), "the flag list");
+            return;
+        }
+        book.flags.push_back(std::move(flag).value());
+    }
+}
+
 void readHeaderOf30(ByteReader& in, Book& book) {
     int32_t propertiesSize = in.i32("the book properties size");
     if (propertiesSize > 0) {
@@ -57,24 +84,11 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     for (int32_t i = 0; i < bookmarkCount && !in.atEnd(); ++i)
         book.bookmarks.push_back(TBookmarkRecord::read(in));
 
-    int32_t flagCount = in.i32("the flag count");
-    // Flag fields read as zero past the end; stopping there keeps a made-up count
-    // from spinning through billions of empty entries.
-    for (int32_t i = 0; i < flagCount; ++i) {
-        if (in.atEnd()) {
-            book.diagnostics.push_back({in.position(), "the flag list ends early"});
-            break;
-        }
-        TvFlags flag;
-        flag.FlagKey = in.i32OrZero();
-        flag.FlagIndex = in.i32OrZero();
-        flag.FlagName = readWideTextUnchecked(in);
-        book.flags.push_back(std::move(flag));
-    }
+    readFlags(in, book);
 }
 
-NoteReadOutcome readOneNote(ByteReader& in, int version, int64_t endOfNotes, TNoteRecord& note) {
-    if (version >= 40) return readNoteRecord40(in, endOfNotes, note);
+int32_t readOneNote(ByteReader& in, int version, TNoteRecord& note) {
+    if (version >= 40) return readNoteRecord40(in, note);
     if (version >= 21) return readNoteRecord320(in, version, note);
     return readNoteRecord124(in, version, note);
 }
@@ -99,30 +113,47 @@ void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, TNoteRe
     if (std::optional<int32_t> index = options.addIcon(note.IconStream))
         note.ImageIndex = *index;
     else
-        book.diagnostics.push_back({offset, "a note's icon is not a readable icon"});
+        book.diagnostics.push_back({ErrorCode::Inconsistent,
+                                    "A note's icon is not a readable icon; the note keeps its "
+                                    "stored icon.",
+                                    offset, note.NoteId});
+}
+
+// A record cut short is no note. Bytes left over are damage, except exactly the 8 bytes a
+// stand-alone book file ends with, which a self-contained copy carries before its trailer.
+void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
+    if (endOfNotes - start == format::kTrailerSize) return;
+    book.diagnostics.push_back(
+        {ErrorCode::Truncated,
+         "The note area ends early: the note record that starts here is cut short, so the "
+         "book shows the " +
+             std::to_string(book.notes.size()) + " notes before it.",
+         start});
 }
 
 void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
+    in.limitTo(endOfNotes);
     NoteTreeBuilder builder(book.notes);
     int32_t version10Counter = 0;
     const double loadTime = delphiNow();
-    for (bool first = true; first ? !in.atEnd() : in.position() < endOfNotes; first = false) {
-        int64_t start = in.position();
+    while (in.position() < endOfNotes) {
+        const int64_t start = in.position();
         TNoteRecord note;
-        NoteReadOutcome outcome = readOneNote(in, book.version, endOfNotes, note);
-        NoteNode* node = builder.place(outcome.level);
+        Result<int32_t> level = catchError([&] { return readOneNote(in, book.version, note); });
+        if (!level) {
+            if (level.error().code() != ErrorCode::Truncated) throw level.error();
+            return endNotesEarly(book, start, endOfNotes);
+        }
+        NoteNode* node = builder.place(level.value());
         if (!node) {
-            book.diagnostics.push_back(
-                {start, "a note is deeper than its place in the tree allows; skipped"});
+            book.diagnostics.push_back({ErrorCode::Inconsistent,
+                                        "A note lies deeper than its place in the tree allows; "
+                                        "it was left out.",
+                                        start, note.NoteId});
             continue;
         }
         node->record = std::move(note);
-        if (!outcome.contentFits) {
-            book.diagnostics.push_back(
-                {in.position(), "a note's content runs past the end of the book"});
-            break;
-        }
         if (book.version >= 40) giveOwnIcon(book, options, start, node->record);
         setDerivedValues(book, version10Counter, loadTime, node->record);
     }

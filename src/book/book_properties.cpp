@@ -22,7 +22,7 @@ void writeInts(ByteWriter& out, const std::array<int32_t, N>& values) {
 }  // namespace
 
 TBookProperties TBookProperties::read(ByteReader& in) {
-    const char* what = "the book properties";
+    const char* what = "the book properties record";
     int64_t start = in.position();
     in.require(format::kBookPropertiesSize, what);
     TBookProperties p;

@@ -20,22 +20,24 @@ void writeShortString(ByteWriter& out, std::string_view text, int capacity) {
     out.zeros(capacity - length);
 }
 
-// The format fills what is missing with zeros; keeping only what is there gives
-// the same text without allocating for a count that a damaged file made up.
-static int64_t availableCount(ByteReader& in) {
-    int32_t count = in.i32OrZero();
-    return count <= 0 ? 0 : std::min<int64_t>(count, in.remaining());
+// The count is checked against the bytes left before anything is allocated for it.
+static int64_t textByteCount(ByteReader& in, const char* what) {
+    const int32_t count = in.i32(what);
+    if (count <= 0) return 0;
+    in.require(count, what);
+    return count;
 }
 
-std::string readLongTextUnchecked(ByteReader& in) {
-    return in.string(availableCount(in), "long text");
+std::string readLongText(ByteReader& in, const char* what) {
+    return in.string(textByteCount(in, what), what);
 }
 
-std::u16string readWideTextUnchecked(ByteReader& in) {
-    int64_t count = availableCount(in);
+std::u16string readWideText(ByteReader& in, const char* what) {
+    const int64_t count = textByteCount(in, what);
     std::u16string text(static_cast<size_t>(count / 2), u'\0');
-    in.read(text.data(), text.size() * 2, "wide text");
-    in.skip(count % 2, "wide text");
+    in.read(text.data(), text.size() * 2, what);
+    // An odd byte count leaves half a character, which no text can hold.
+    in.skip(count % 2, what);
     return text;
 }
 

@@ -17,11 +17,11 @@ class ByteWriter;
 std::string readShortString(ByteReader& in, int capacity, const char* what);
 void writeShortString(ByteWriter& out, std::string_view text, int capacity);
 
-// Long text (8-bit) and wide text (UTF-16LE) with an int32 byte count, read as the
-// format reads them inside note records: the count is not checked, so a text that
-// runs past the end keeps what is there. A count of 0 or less is an empty text.
-std::string readLongTextUnchecked(ByteReader& in);
-std::u16string readWideTextUnchecked(ByteReader& in);
+// Long text (8-bit) and wide text (UTF-16LE) with an int32 byte count; a count of 0 or
+// less is an empty text. A text that runs past the end throws Error(Truncated) naming
+// `what`.
+std::string readLongText(ByteReader& in, const char* what);
+std::u16string readWideText(ByteReader& in, const char* what);
 void writeLongText(ByteWriter& out, std::string_view text);
 void writeWideText(ByteWriter& out, std::u16string_view text);
 

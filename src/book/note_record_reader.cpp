@@ -12,13 +12,15 @@ namespace qb {
 
 namespace {
 
+constexpr const char* kWhat = "a note record";
+
 std::string keepShort(std::string text) {
     if (text.size() > kNoteShortTextLimit) text.resize(kNoteShortTextLimit);
     return text;
 }
 
 void readFlagBytes(ByteReader& in, bool& a, bool& b, bool& c, bool& d) {
-    for (bool* flag : {&a, &b, &c, &d}) *flag = in.u8OrZero() != 0;
+    for (bool* flag : {&a, &b, &c, &d}) *flag = in.boolean(kWhat);
 }
 
 // A stored text or blob with a byte count of 0 leaves the field as it was.
@@ -30,9 +32,8 @@ void assignIfPresent(std::u16string& field, std::u16string value) {
     if (!value.empty()) field = std::move(value);
 }
 
-void readCheckedBlob(ByteReader& in, std::vector<uint8_t>& field, const char* what) {
-    int32_t count = in.i32OrZero();
-    if (count > 0) field = in.bytes(count, what);
+void assignIfPresent(std::vector<uint8_t>& field, std::vector<uint8_t> value) {
+    if (!value.empty()) field = std::move(value);
 }
 
 // An 8-bit name in a fixed area: length byte then characters, within `areaSize` bytes.
@@ -65,77 +66,68 @@ void readCommonOldFields(const std::string& record, int version, TNoteRecord& no
 
 }  // namespace
 
-NoteReadOutcome readNoteRecord40(ByteReader& in, int64_t endOfNotes, TNoteRecord& note) {
-    NoteReadOutcome outcome;
-    outcome.level = in.i32OrZero();
-    note.Expanded = in.u8OrZero() != 0;
-    note.NoteId = in.i32OrZero();
-    note.SpareValue1 = in.i32OrZero();
-    note.Kind = in.i32OrZero();
-    note.ImageIndex = in.i32OrZero();
-    note.NoteFlag = in.i32OrZero();
-    for (auto& v : note.SpareValues2) v = in.i32OrZero();
-    note.OverviewColor = in.i32OrZero();
-    note.OverviewAutoArrange = in.i32OrZero();
-    note.CellWidth = in.i32OrZero();
-    note.CellHeight = in.i32OrZero();
-    note.CellHeaderColor = static_cast<uint32_t>(in.i32OrZero());
-    note.CellBodyColor = static_cast<uint32_t>(in.i32OrZero());
-    note.CellBorderColor = static_cast<uint32_t>(in.i32OrZero());
-    note.CellBorderWidth = in.i32OrZero();
-    note.CellShowBorder = in.u8OrZero() != 0;
-    note.CellShowShadow = in.u8OrZero() != 0;
-    note.CellShadowColor = static_cast<uint32_t>(in.i32OrZero());
-    note.CellShadowOffsetX = in.i32OrZero();
-    note.CellShadowOffsetY = in.i32OrZero();
-    note.CellShadowBlur = in.i32OrZero();
-    note.CellShadowOpacity = in.i32OrZero();
-    note.NavigatorBackColor = in.i32OrZero();
-    note.AltFontColor = in.i32OrZero();
-    note.AltFontSize = in.i32OrZero();
+int32_t readNoteRecord40(ByteReader& in, TNoteRecord& note) {
+    const int32_t level = in.i32(kWhat);
+    note.Expanded = in.boolean(kWhat);
+    note.NoteId = in.i32(kWhat);
+    note.SpareValue1 = in.i32(kWhat);
+    note.Kind = in.i32(kWhat);
+    note.ImageIndex = in.i32(kWhat);
+    note.NoteFlag = in.i32(kWhat);
+    for (auto& v : note.SpareValues2) v = in.i32(kWhat);
+    note.OverviewColor = in.i32(kWhat);
+    note.OverviewAutoArrange = in.i32(kWhat);
+    note.CellWidth = in.i32(kWhat);
+    note.CellHeight = in.i32(kWhat);
+    note.CellHeaderColor = static_cast<uint32_t>(in.i32(kWhat));
+    note.CellBodyColor = static_cast<uint32_t>(in.i32(kWhat));
+    note.CellBorderColor = static_cast<uint32_t>(in.i32(kWhat));
+    note.CellBorderWidth = in.i32(kWhat);
+    note.CellShowBorder = in.boolean(kWhat);
+    note.CellShowShadow = in.boolean(kWhat);
+    note.CellShadowColor = static_cast<uint32_t>(in.i32(kWhat));
+    note.CellShadowOffsetX = in.i32(kWhat);
+    note.CellShadowOffsetY = in.i32(kWhat);
+    note.CellShadowBlur = in.i32(kWhat);
+    note.CellShadowOpacity = in.i32(kWhat);
+    note.NavigatorBackColor = in.i32(kWhat);
+    note.AltFontColor = in.i32(kWhat);
+    note.AltFontSize = in.i32(kWhat);
     readFlagBytes(in, note.AltFontBold, note.AltFontItalic, note.AltFontUnderline,
                   note.AltFontStrikeOut);
-    note.SpareValue3 = in.i32OrZero();
-    note.SpareValue4 = in.i32OrZero();
-    note.SpareValue5 = in.i32OrZero();
-    note.OverviewPictureMode = in.i32OrZero();
-    note.CellLeft = in.i32OrZero();
-    note.CellTop = in.i32OrZero();
-    in.i32OrZero();  // a stored page number; the loader computes its own
-    note.SpareValue6 = in.i32OrZero();
-    note.SpareValue7 = in.i32OrZero();
-    note.CaptionFontColor = in.i32OrZero();
-    note.CaptionFontSize = in.i32OrZero();
+    note.SpareValue3 = in.i32(kWhat);
+    note.SpareValue4 = in.i32(kWhat);
+    note.SpareValue5 = in.i32(kWhat);
+    note.OverviewPictureMode = in.i32(kWhat);
+    note.CellLeft = in.i32(kWhat);
+    note.CellTop = in.i32(kWhat);
+    in.i32(kWhat);  // a stored page number; the loader computes its own
+    note.SpareValue6 = in.i32(kWhat);
+    note.SpareValue7 = in.i32(kWhat);
+    note.CaptionFontColor = in.i32(kWhat);
+    note.CaptionFontSize = in.i32(kWhat);
     readFlagBytes(in, note.CaptionBold, note.CaptionItalic, note.CaptionUnderline,
                   note.CaptionStrikeOut);
-    note.Created = in.f64OrZero();
-    note.SpareDate = in.f64OrZero();
-    note.LastViewed = in.f64OrZero();
-    note.ContentFormat = in.i32OrZero();
-    note.ImageFormat = in.i32OrZero();
+    note.Created = in.f64(kWhat);
+    note.SpareDate = in.f64(kWhat);
+    note.LastViewed = in.f64(kWhat);
+    note.ContentFormat = in.i32(kWhat);
+    note.ImageFormat = in.i32(kWhat);
 
-    assignIfPresent(note.AltFontName, readLongTextUnchecked(in));
-    assignIfPresent(note.CaptionFontName, readLongTextUnchecked(in));
-    assignIfPresent(note.Password, readLongTextUnchecked(in));
-    assignIfPresent(note.Name, readWideTextUnchecked(in));
-    assignIfPresent(note.ExtraText1, readWideTextUnchecked(in));
-    assignIfPresent(note.ExtraText2, readWideTextUnchecked(in));
-    assignIfPresent(note.Description, readWideTextUnchecked(in));
-    readCheckedBlob(in, note.IconStream, "a note's icon");
-    readCheckedBlob(in, note.ThumbnailStream, "a note's thumbnail");
-
-    int32_t contentSize = in.i32OrZero();
-    if (contentSize > 0) {
-        if (in.position() + contentSize > endOfNotes) {
-            outcome.contentFits = false;
-            return outcome;
-        }
-        note.ContentStream = in.bytes(contentSize, "a note's content");
-    }
-    return outcome;
+    assignIfPresent(note.AltFontName, readLongText(in, kWhat));
+    assignIfPresent(note.CaptionFontName, readLongText(in, kWhat));
+    assignIfPresent(note.Password, readLongText(in, kWhat));
+    assignIfPresent(note.Name, readWideText(in, kWhat));
+    assignIfPresent(note.ExtraText1, readWideText(in, kWhat));
+    assignIfPresent(note.ExtraText2, readWideText(in, kWhat));
+    assignIfPresent(note.Description, readWideText(in, kWhat));
+    assignIfPresent(note.IconStream, readBlob(in, "a note's icon"));
+    assignIfPresent(note.ThumbnailStream, readBlob(in, "a note's thumbnail"));
+    assignIfPresent(note.ContentStream, readBlob(in, "a note's content"));
+    return level;
 }
 
-NoteReadOutcome readNoteRecord320(ByteReader& in, int version, TNoteRecord& note) {
+int32_t readNoteRecord320(ByteReader& in, int version, TNoteRecord& note) {
     std::string record = in.string(format::kNoteRecord320Size, "a note record");
     readCommonOldFields(record, version, note);
     note.SpareValue3 = intAt(record, 112);
@@ -154,15 +146,15 @@ NoteReadOutcome readNoteRecord320(ByteReader& in, int version, TNoteRecord& note
     note.ContentFormat = intAt(record, 312);
     note.CaptionStrikeOut = record[316] != 0;
     note.ContentStream = readBlob(in, "a note's content");
-    return {note.Level, true};
+    return note.Level;
 }
 
-NoteReadOutcome readNoteRecord124(ByteReader& in, int version, TNoteRecord& note) {
+int32_t readNoteRecord124(ByteReader& in, int version, TNoteRecord& note) {
     std::string record = in.string(format::kNoteRecord124Size, "a note record");
     readCommonOldFields(record, version, note);
     int32_t dropped = in.i32("a note's content");
     if (dropped > 0) in.skip(dropped, "a note's content");
-    return {note.Level, true};
+    return note.Level;
 }
 
 }  // namespace qb

@@ -48,7 +48,7 @@ size_t inflateBlock(std::span<const uint8_t> in, uint8_t* out, size_t capacity, 
 
 }  // namespace
 
-void TCompAlgo_Zip::Pack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) {
+std::vector<uint8_t> TCompAlgo_Zip::Pack(std::span<const uint8_t> source) {
     ByteWriter out;
     std::vector<uint8_t> packed(BlockSize);
     for (size_t at = 0; at < source.size(); at += BlockSize) {
@@ -64,10 +64,12 @@ void TCompAlgo_Zip::Pack(std::span<const uint8_t> source, std::vector<uint8_t>& 
             out.bytes(chunk);
         }
     }
-    dest = out.take();
+    return out.take();
 }
 
-void TCompAlgo_Zip::Unpack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) {
+// Throws on the first block it cannot read.
+static std::vector<uint8_t> unpackBlocks(std::span<const uint8_t> source) {
+    constexpr int32_t BlockSize = TCompAlgo_Zip::BlockSize;
     ByteReader in(source);
     std::vector<uint8_t> out;
     std::array<uint8_t, BlockSize> block;
@@ -85,24 +87,34 @@ void TCompAlgo_Zip::Unpack(std::span<const uint8_t> source, std::vector<uint8_t>
         if (out.size() > limits::kMaxUnpackedSize)
             throw Error(ErrorCode::LimitExceeded, in.position(), "unpacked content is too large");
     }
-    dest = std::move(out);
+    return out;
+}
+
+Result<std::vector<uint8_t>> TCompAlgo_Zip::Unpack(std::span<const uint8_t> source) {
+    return catchError([&] { return unpackBlocks(source); });
 }
 
 bool LooksPacked(std::span<const uint8_t> stream) {
     return !(stream.size() > 2 && stream[0] == '-' && stream[1] == '8');
 }
 
-bool UnpackContent(std::span<const uint8_t> source, std::vector<uint8_t>& dest) {
-    if (LooksPacked(source)) {
-        try {
-            TCompAlgo_Zip().Unpack(source, dest);
-            return true;
-        } catch (const Error&) {
-            // Content that does not unpack is shown as stored.
-        }
+UnpackedContent UnpackContent(std::span<const uint8_t> source) {
+    UnpackedContent content;
+    if (!LooksPacked(source)) {
+        content.bytes.assign(source.begin(), source.end());
+        return content;
     }
-    dest.assign(source.begin(), source.end());
-    return false;
+    Result<std::vector<uint8_t>> unpacked = TCompAlgo_Zip().Unpack(source);
+    if (unpacked) {
+        content.bytes = std::move(unpacked).value();
+        return content;
+    }
+    content.bytes.assign(source.begin(), source.end());
+    const Error& why = unpacked.error();
+    content.diagnostics.push_back(
+        {why.code(), "The packed content does not unpack, so it is read as stored: " + why.detail(),
+         why.offset()});
+    return content;
 }
 
 }  // namespace qb

@@ -4,6 +4,9 @@
 #include <span>
 #include <vector>
 
+#include "core/diagnostic.h"
+#include "core/result.h"
+
 namespace qb {
 
 // The packed form of rich-text content: blocks of an int32 header H and abs(H) bytes,
@@ -12,9 +15,9 @@ namespace qb {
 class TDataProcessAlgo {
 public:
     virtual ~TDataProcessAlgo() = default;
-    // Both replace the contents of dest. Unpack throws Error on data it cannot read.
-    virtual void Pack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) = 0;
-    virtual void Unpack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) = 0;
+    virtual std::vector<uint8_t> Pack(std::span<const uint8_t> source) = 0;
+    // The unpacked bytes, or the error that stopped unpacking.
+    virtual Result<std::vector<uint8_t>> Unpack(std::span<const uint8_t> source) = 0;
 };
 
 class TCompressAlgo : public TDataProcessAlgo {
@@ -27,10 +30,11 @@ class TCompAlgo_Zip final : public TCompressAlgo {
 public:
     static constexpr int32_t BlockSize = 65536;
 
+    std::vector<uint8_t> Pack(std::span<const uint8_t> source) override;
     // A block that does not inflate to a whole zlib stream of at most BlockSize bytes,
-    // or whose header claims more than BlockSize bytes, throws Error("Cannot Uncompress.").
-    void Pack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) override;
-    void Unpack(std::span<const uint8_t> source, std::vector<uint8_t>& dest) override;
+    // or whose header claims more than BlockSize bytes, fails with "Cannot Uncompress."
+    // (Inconsistent); a header or block cut short fails as Truncated.
+    Result<std::vector<uint8_t>> Unpack(std::span<const uint8_t> source) override;
     // Selector 0 packs best, 1 as zlib's default, 2 medium, 3 fastest.
     void SetLevel(int level) override { LevelSelector = static_cast<uint8_t>(level); }
     int GetLevel() const override { return LevelSelector; }
@@ -41,8 +45,18 @@ public:
 // False for content that starts with "-8" (a text RVF document, never packed).
 bool LooksPacked(std::span<const uint8_t> stream);
 
-// Puts the unpacked document into dest and answers true; content that is not packed
-// or does not unpack is handed on as stored (dest = source) with false.
-bool UnpackContent(std::span<const uint8_t> source, std::vector<uint8_t>& dest);
+// A note's content as the page reads it.
+struct UnpackedContent {
+    // The unpacked document; the stored bytes when the content is not packed or does
+    // not unpack.
+    std::vector<uint8_t> bytes;
+    // Why the stored bytes were handed on instead (offsets within the content); empty
+    // when it unpacked or was never packed.
+    Diagnostics diagnostics;
+};
+
+// Unpacks packed content, or hands it on as stored: content that does not unpack is
+// shown as it is stored, as the format wants, with a diagnostic saying why.
+UnpackedContent UnpackContent(std::span<const uint8_t> source);
 
 }  // namespace qb

@@ -45,6 +45,12 @@ void ByteReader::require(int64_t n, const char* what) const {
         throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
 }
 
+void ByteReader::limitTo(int64_t end) {
+    size_ = std::clamp(end, position(), size_);
+    const auto inWindow = static_cast<size_t>(size_ - windowStart_);
+    if (window_.size() > inWindow) window_ = window_.first(inWindow);
+}
+
 void ByteReader::seek(int64_t pos, const char* what) {
     if (pos < 0 || pos > size_)
         throw Error(ErrorCode::Truncated, pos, std::string(what) + " lies beyond the end");

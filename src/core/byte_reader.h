@@ -50,6 +50,10 @@ public:
     int64_t remaining() const { return size_ - position(); }
     bool atEnd() const { return position() >= size_; }
 
+    // Ends the data at `end` when that lies before its end (never before the position):
+    // reads past it then fail as if the data stopped there.
+    void limitTo(int64_t end);
+
     // Moves to an absolute position; past the end throws Error(Truncated).
     void seek(int64_t pos, const char* what);
     void skip(int64_t n, const char* what);

@@ -20,6 +20,9 @@ struct Diagnostic {
     std::string message;  // a sentence for a person, without the offset
     int64_t offset = -1;
     int32_t noteId = kNoNote;
+
+    // The message and the byte as one sentence.
+    std::string describe() const { return describeAt(message, offset); }
 };
 
 using Diagnostics = std::vector<Diagnostic>;

@@ -24,14 +24,17 @@ const char* errorCodeName(ErrorCode code) {
     return "unknown error";
 }
 
-static std::string describe(ErrorCode code, int64_t offset, const std::string& detail) {
-    std::string text = detail.empty() ? errorCodeName(code) : detail;
-    if (offset >= 0) text += " (at offset " + std::to_string(offset) + ")";
-    return text;
+std::string describeAt(const std::string& detail, int64_t offset) {
+    std::string text = detail;
+    while (!text.empty() && text.back() == '.') text.pop_back();
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
+        text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    if (offset >= 0) text += " at byte " + std::to_string(offset);
+    return text + ".";
 }
 
 Error::Error(ErrorCode code, int64_t offset, std::string detail)
-    : std::runtime_error(describe(code, offset, detail)),
+    : std::runtime_error(describeAt(detail.empty() ? errorCodeName(code) : detail, offset)),
       code_(code),
       offset_(offset),
       detail_(std::move(detail)) {}

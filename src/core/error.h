@@ -20,9 +20,13 @@ enum class ErrorCode {
 
 const char* errorCodeName(ErrorCode code);
 
+// A detail and the byte it concerns as one sentence for a person: "The bookmark count is
+// cut short at byte 12." The byte is named only when there is one (offset >= 0).
+std::string describeAt(const std::string& detail, int64_t offset);
+
 // The one error type of every format core. Thrown inside a core; entry points hand it
 // to callers as a Result. `offset` is the byte offset in the data where the fault
-// was seen, or -1 when no offset applies.
+// was seen, or -1 when no offset applies; what() is the detail and the byte as a sentence.
 class Error : public std::runtime_error {
 public:
     Error(ErrorCode code, int64_t offset, std::string detail);

@@ -11,9 +11,14 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
     if (stream.empty()) return;
     if (format == kFormatRtf) return insertRtf(page, stream);
     if (format != kFormatPackedRvf) return insertRvf(page, stream);
-    std::vector<uint8_t> unpacked;
-    UnpackContent(stream, unpacked);  // on failure `unpacked` holds the stored bytes
-    insertRvf(page, unpacked);
+    UnpackedContent unpacked = UnpackContent(stream);
+    for (const qb::Diagnostic& d : unpacked.diagnostics) {
+        Diagnostic problem;
+        problem.offset = d.offset;
+        problem.message = d.message;
+        page.diagnostics.push_back(std::move(problem));
+    }
+    insertRvf(page, unpacked.bytes);
 }
 
 RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent) {

@@ -26,6 +26,12 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
     // A book appended to a book that was itself a self-contained program.
     auto twice = appendBookToExecutable(
         appendBookToExecutable(program, std::vector<uint8_t>(50, 1)), stream);
+    // Saving as a program copies the whole book file, its own last 8 bytes too.
+    auto copiedFile = appendBookToExecutable(program, writeBookFile(smallBook()));
+    Book inner = test::emptyBook(30);
+    for (int32_t id : {7, 8}) inner.notes.append(nullptr)->record = test::note(id, nkImage, u"x");
+    auto behindAnother = appendBookToExecutable(
+        appendBookToExecutable(program, writeBookFile(inner)), writeBookFile(smallBook()));
 
     struct Row {
         const char* name;
@@ -37,6 +43,8 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
         {"program with the usual tag", exe, true},
         {"program with the other tag", withTag(exe, format::kTrailerTagAlternative), true},
         {"program with a book inside a program", twice, true},
+        {"program with a whole book file", copiedFile, true},
+        {"book file behind another self-contained book", behindAnother, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -45,11 +53,14 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
         EXPECT_EQ(DetectBookFileVersion(path.string()), 40);
         Result<Book> result = LoadBookFile(path.string());
         ASSERT_TRUE(result.ok()) << result.error().what();
+        EXPECT_EQ(result.value().notes.size(), 1u) << "no phantom note from the bytes left over";
         EXPECT_EQ(result.value().notes.first()->record.Name, u"inside");
+        EXPECT_TRUE(result.value().diagnostics.empty()) << result.value().diagnostics[0].describe();
         if (row.ownBook) {
             Result<Book> own = LoadOwnBook(path.string());
             ASSERT_TRUE(own.ok());
             EXPECT_EQ(own.value().notes.size(), 1u);
+            EXPECT_TRUE(own.value().diagnostics.empty());
         }
         std::filesystem::remove(path);
     }

@@ -174,13 +174,14 @@ TEST(BookLoader, CutHeaderNamesTheElement) {
     auto bytes = writeBookFile(sampleBook(40));
     struct Row {
         size_t keep;
-        std::string element;
+        int64_t offset;
+        std::string message;
     };
     const Row rows[] = {
-        {158, "the book properties size"},
-        {1000, "the book properties"},
-        {1218, "the splash picture"},
-        {1240, "the navigator font record"},
+        {158, 156, "The book properties size is cut short at byte 156."},
+        {1000, 160, "The book properties record is cut short at byte 160."},
+        {1218, 1216, "The splash picture is cut short at byte 1216."},
+        {1240, 1229, "The navigator font record is cut short at byte 1229."},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.keep);
@@ -188,8 +189,8 @@ TEST(BookLoader, CutHeaderNamesTheElement) {
         Result<Book> result = load(cut);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().code(), ErrorCode::Truncated);
-        EXPECT_NE(std::string(result.error().what()).find(row.element), std::string::npos)
-            << result.error().what();
+        EXPECT_EQ(result.error().offset(), row.offset);
+        EXPECT_EQ(result.error().what(), row.message);
     }
 }
 
@@ -208,24 +209,70 @@ TEST(BookLoader, EveryCutOfEveryVersionEndsCleanly) {
     }
 }
 
-TEST(BookLoader, ContentReachingTheTrailerAreaEndsTheNoteList) {
-    Book b = test::emptyBook(40);
-    b.notes.append(nullptr)->record = note(1, nkRichText, u"kept");
-    TNoteRecord big = note(2, nkRichText, u"cut");
-    big.ContentStream.assign(100, 'x');
-    b.notes.append(nullptr)->record = big;
-    BookWriter w(b);
-    w.addTree(b.notes);
-    auto bytes = w.stream();  // no 8 spare bytes: the last content reaches the trailer area
-    Result<Book> result = load(bytes);
-    ASSERT_TRUE(result.ok()) << result.error().what();
-    Book& loaded = result.value();
-    ASSERT_EQ(loaded.notes.size(), 2u);
-    const TNoteRecord& last = loaded.notes.last()->record;
-    EXPECT_EQ(last.Name, u"cut");
-    EXPECT_TRUE(last.ContentStream.empty());
-    EXPECT_EQ(loaded.RichTextNoteCount, 1) << "the cut note is not counted";
-    EXPECT_FALSE(loaded.diagnostics.empty());
+// Five pages with content, where each note record starts, and where the last one ends.
+struct PagedBook {
+    Book book;
+    std::vector<int64_t> recordStarts;
+};
+
+PagedBook pagedBook(int version) {
+    PagedBook paged{test::emptyBook(version), {}};
+    std::vector<std::pair<TNoteRecord, int32_t>> notes;
+    auto end = [&] {
+        return static_cast<int64_t>(test::bookWithLevels(paged.book, notes).size()) -
+               format::kTrailerSize;
+    };
+    for (int32_t id = 1; id <= 5; ++id) {
+        paged.recordStarts.push_back(end());
+        TNoteRecord page = note(id, nkRichText, u"page with a name");
+        page.ContentStream.assign(200, static_cast<uint8_t>('a' + id));
+        notes.push_back({page, 0});
+    }
+    paged.recordStarts.push_back(end());
+    for (const auto& [page, level] : notes) paged.book.notes.append(nullptr)->record = page;
+    return paged;
+}
+
+TEST(BookLoader, BookCutShortKeepsTheWholeNotesAndSaysWhereTheyEnd) {
+    for (int version : {10, 21, 40}) {
+        PagedBook paged = pagedBook(version);
+        const auto& starts = paged.recordStarts;
+        auto bytes = writeBookFile(paged.book);
+        struct Row {
+            const char* name;
+            int64_t keep;  // bytes kept of the file
+            size_t notes;
+        };
+        const Row rows[] = {
+            {"cut in half", static_cast<int64_t>(bytes.size()) / 2, 0},
+            {"cut near the third record's start", starts[2] + 8 + 10, 2},
+            {"cut inside the third record (its name in version 40)", starts[2] + 8 + 205, 2},
+            {"cut inside the third record's content", starts[3] + 8 - 5, 2},
+            {"last record reaching into the trailer area", starts[5] + 4, 4},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(std::to_string(version) + ", " + row.name);
+            std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + row.keep);
+            // The notes that end before the note area does, 8 bytes before the end.
+            size_t whole = 0;
+            while (whole < 5 && starts[whole + 1] <= row.keep - format::kTrailerSize) ++whole;
+            if (row.notes) {
+                EXPECT_EQ(whole, row.notes);
+            }
+            Result<Book> result = load(cut);
+            ASSERT_TRUE(result.ok()) << result.error().what();
+            const Book& b = result.value();
+            EXPECT_EQ(b.notes.size(), whole);
+            EXPECT_EQ(b.RichTextNoteCount, static_cast<int32_t>(whole));
+            ASSERT_EQ(b.diagnostics.size(), 1u);
+            EXPECT_EQ(b.diagnostics[0].code, ErrorCode::Truncated);
+            EXPECT_EQ(b.diagnostics[0].offset, starts[whole]);
+            b.notes.forEach([&](const NoteNode& n) {
+                EXPECT_EQ(n.record.Name, u"page with a name");
+                EXPECT_EQ(n.record.ContentStream.size(), version <= 20 ? 0u : 200u);
+            });
+        }
+    }
 }
 
 TEST(BookLoader, InitialNoteSharedByTwoNotesFocusesTheLater) {
@@ -255,6 +302,39 @@ TEST(BookLoader, Version40KeepsShortTextsTo64AndGivesOwnIcons) {
     EXPECT_EQ(r.Password.size(), 64u);
     EXPECT_EQ(r.ImageIndex, 187);
     EXPECT_EQ(r.IconStream.size(), 4u);
+}
+
+TEST(BookLoader, ToleratedDamageIsReportedWithCodeAndOffset) {
+    Book b = test::emptyBook(40);
+    b.flags = {{5, u"first", 0}, {6, u"second", 1}};
+    TNoteRecord withIcon = note(1, nkRichText, u"icon");
+    withIcon.IconStream = {1, 2, 3};
+    b.notes.append(nullptr)->record = withIcon;
+    const std::vector<uint8_t> header = BookWriter(b).stream();
+    const auto flagCountAt = static_cast<int64_t>(header.size()) - 2 * (4 + 4 + 4) - 10 - 12 - 4;
+    LoadOptions options;
+    options.addIcon = [](const std::vector<uint8_t>&) -> std::optional<int32_t> {
+        return std::nullopt;
+    };
+
+    // The icon cannot be read: the note keeps its stored icon index.
+    Result<Book> unreadableIcon = load(writeBookFile(b), options);
+    ASSERT_TRUE(unreadableIcon.ok());
+    ASSERT_EQ(unreadableIcon.value().diagnostics.size(), 1u);
+    const Diagnostic& icon = unreadableIcon.value().diagnostics[0];
+    EXPECT_EQ(icon.code, ErrorCode::Inconsistent);
+    EXPECT_EQ(icon.offset, static_cast<int64_t>(header.size()));
+    EXPECT_EQ(icon.noteId, 1);
+
+    // The second flag entry is cut: the first stays, the notes are gone with the cut.
+    std::vector<uint8_t> cutFlags(header.begin(), header.end() - 8);
+    Result<Book> shortFlags = load(cutFlags);
+    ASSERT_TRUE(shortFlags.ok()) << shortFlags.error().what();
+    ASSERT_EQ(shortFlags.value().flags.size(), 1u);
+    EXPECT_EQ(shortFlags.value().flags[0].FlagName, u"first");
+    ASSERT_EQ(shortFlags.value().diagnostics.size(), 1u);
+    EXPECT_EQ(shortFlags.value().diagnostics[0].code, ErrorCode::Truncated);
+    EXPECT_EQ(shortFlags.value().diagnostics[0].offset, flagCountAt + 4 + 4 + 4 + 4 + 10);
 }
 
 TEST(BookLoader, DerivedValuesOfOldBooks) {
@@ -291,8 +371,14 @@ TEST(BookLoader, VeryDeepTreeStopsAtTheDepthLimit) {
     for (int32_t i = 0; i < 20000; ++i) notes.push_back({note(i, nkRichText, u"n"), i});
     Result<Book> result = load(test::bookWithLevels(b, notes));
     ASSERT_TRUE(result.ok());
-    EXPECT_EQ(result.value().notes.size(), 4096u) << "deeper notes are refused, not recursed into";
-    EXPECT_FALSE(result.value().diagnostics.empty());
+    const Book& loaded = result.value();
+    EXPECT_EQ(loaded.notes.size(), 4096u) << "deeper notes are refused, not recursed into";
+    ASSERT_EQ(loaded.diagnostics.size(), 20000u - 4096u);
+    EXPECT_EQ(loaded.diagnostics[0].code, ErrorCode::Inconsistent);
+    EXPECT_EQ(loaded.diagnostics[0].noteId, 4096);
+    const std::vector<std::pair<TNoteRecord, int32_t>> placed(notes.begin(), notes.begin() + 4096);
+    EXPECT_EQ(loaded.diagnostics[0].offset,
+              static_cast<int64_t>(test::bookWithLevels(b, placed).size()) - format::kTrailerSize);
 }
 
 }  // namespace

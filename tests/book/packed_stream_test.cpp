@@ -26,15 +26,14 @@ TEST(PackedStream, DeflatedAndStoredBlocksConcatenate) {
     w.bytes(first);
     w.i32(-5);
     w.string("world");
-    std::vector<uint8_t> out;
-    EXPECT_TRUE(UnpackContent(w.data(), out));
-    EXPECT_EQ(std::string(out.begin(), out.end()), "hello world");
+    UnpackedContent content = UnpackContent(w.data());
+    EXPECT_EQ(std::string(content.bytes.begin(), content.bytes.end()), "hello world");
+    EXPECT_TRUE(content.diagnostics.empty());
 }
 
 TEST(PackedStream, PackSplitsIntoBlocksAndKeepsIncompressibleOnesStored) {
     std::vector<uint8_t> data(65537, 'a');
-    std::vector<uint8_t> packed;
-    TCompAlgo_Zip().Pack(data, packed);
+    std::vector<uint8_t> packed = TCompAlgo_Zip().Pack(data);
     int32_t firstHeader;
     std::memcpy(&firstHeader, packed.data(), 4);
     ASSERT_GT(firstHeader, 0);
@@ -42,15 +41,13 @@ TEST(PackedStream, PackSplitsIntoBlocksAndKeepsIncompressibleOnesStored) {
     std::memcpy(&secondHeader, packed.data() + 4 + firstHeader, 4);
     EXPECT_EQ(secondHeader, -1);
     EXPECT_EQ(packed.size(), 4u + firstHeader + 4 + 1);
-    std::vector<uint8_t> back;
-    EXPECT_TRUE(UnpackContent(packed, back));
-    EXPECT_EQ(back, data);
+    EXPECT_EQ(UnpackContent(packed).bytes, data);
     for (int level : {0, 1, 2, 3, 9}) {
         TCompAlgo_Zip zip;
         zip.SetLevel(level);
-        zip.Pack(data, packed);
-        zip.Unpack(packed, back);
-        EXPECT_EQ(back, data) << level;
+        Result<std::vector<uint8_t>> back = zip.Unpack(zip.Pack(data));
+        ASSERT_TRUE(back.ok()) << level;
+        EXPECT_EQ(back.value(), data) << level;
     }
 }
 
@@ -61,32 +58,48 @@ TEST(PackedStream, ContentThatDoesNotUnpackIsHandedOnAsStored) {
         w.bytes(body);
         return w.take();
     };
-    const std::vector<std::vector<uint8_t>> cases = {
-        withHeader(0, {}),                               // an empty zlib stream does not inflate
-        withHeader(3, {1, 2, 3}),                        // not zlib
-        withHeader(70000, std::vector<uint8_t>(70000)),  // longer than a block may be
-        withHeader(INT32_MIN, {}),
-        {1, 2},               // a header cut short
-        withHeader(10, {1}),  // a block cut short
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> packed;
+        ErrorCode code;
+        int64_t offset;
     };
-    for (const auto& packed : cases) {
-        std::vector<uint8_t> out{9, 9};
-        EXPECT_FALSE(UnpackContent(packed, out));
-        EXPECT_EQ(out, packed);
+    const Row rows[] = {
+        {"an empty zlib stream does not inflate", withHeader(0, {}), ErrorCode::Inconsistent, 4},
+        {"not zlib", withHeader(3, {1, 2, 3}), ErrorCode::Inconsistent, 4},
+        {"longer than a block may be", withHeader(70000, std::vector<uint8_t>(70000)),
+         ErrorCode::Inconsistent, 0},
+        {"the most negative header", withHeader(INT32_MIN, {}), ErrorCode::Inconsistent, 0},
+        {"a header cut short", {1, 2}, ErrorCode::Truncated, 0},
+        {"a block cut short", withHeader(10, {1}), ErrorCode::Truncated, 4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        UnpackedContent content = UnpackContent(row.packed);
+        EXPECT_EQ(content.bytes, row.packed);
+        ASSERT_EQ(content.diagnostics.size(), 1u);
+        EXPECT_EQ(content.diagnostics[0].code, row.code);
+        EXPECT_EQ(content.diagnostics[0].offset, row.offset);
+        Result<std::vector<uint8_t>> direct = TCompAlgo_Zip().Unpack(row.packed);
+        ASSERT_FALSE(direct.ok());
+        EXPECT_EQ(direct.error().code(), row.code);
     }
-    std::vector<uint8_t> out;
-    EXPECT_THROW(TCompAlgo_Zip().Unpack(withHeader(0, {}), out), Error);
+    EXPECT_EQ(UnpackContent(withHeader(0, {})).diagnostics[0].describe(),
+              "The packed content does not unpack, so it is read as stored: Cannot Uncompress at "
+              "byte 4.");
 }
 
 TEST(PackedStream, TextRvfIsNeverUnpacked) {
     std::string rvf = "-8 1 0\n";
-    std::vector<uint8_t> bytes(rvf.begin(), rvf.end()), out;
+    std::vector<uint8_t> bytes(rvf.begin(), rvf.end());
     EXPECT_FALSE(LooksPacked(bytes));
-    EXPECT_FALSE(UnpackContent(bytes, out));
-    EXPECT_EQ(out, bytes);
+    UnpackedContent content = UnpackContent(bytes);
+    EXPECT_EQ(content.bytes, bytes);
+    EXPECT_TRUE(content.diagnostics.empty()) << "text RVF is not damage";
     EXPECT_TRUE(LooksPacked(std::vector<uint8_t>{'-', '8'}));
-    EXPECT_TRUE(UnpackContent({}, out));
-    EXPECT_TRUE(out.empty());
+    content = UnpackContent({});
+    EXPECT_TRUE(content.bytes.empty());
+    EXPECT_TRUE(content.diagnostics.empty());
 }
 
 TEST(PackedStream, InflatingMoreThanABlockFails) {
@@ -97,8 +110,10 @@ TEST(PackedStream, InflatingMoreThanABlockFails) {
     ByteWriter w;
     w.i32(static_cast<int32_t>(size));
     w.bytes({z.data(), size});
-    std::vector<uint8_t> out;
-    EXPECT_FALSE(UnpackContent(w.data(), out));
+    UnpackedContent content = UnpackContent(w.data());
+    EXPECT_EQ(content.bytes, w.data());
+    ASSERT_EQ(content.diagnostics.size(), 1u);
+    EXPECT_EQ(content.diagnostics[0].offset, 4);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(ByteReader, TruncatedReadNamesTheElementAndOffset) {
     } catch (const Error& e) {
         EXPECT_EQ(e.code(), ErrorCode::Truncated);
         EXPECT_EQ(e.offset(), 1);
-        EXPECT_NE(std::string(e.what()).find("the bookmark count is cut short"), std::string::npos);
+        EXPECT_EQ(std::string(e.what()), "The bookmark count is cut short at byte 1.");
     }
     EXPECT_EQ(r.position(), 1) << "a failed read must not move the cursor";
 }
@@ -53,6 +53,25 @@ TEST(ByteReader, HugeLengthIsRefusedBeforeAllocating) {
     EXPECT_THROW(r.bytes(int64_t{1} << 40, "blob"), Error);
     EXPECT_THROW(r.bytes(-1, "blob"), Error);
     EXPECT_THROW(r.seek(17, "x"), Error);
+}
+
+TEST(ByteReader, LimitEndsTheDataEarly) {
+    std::vector<uint8_t> data{1, 0, 0, 0, 2, 0, 0, 0, 3};
+    ByteReader r(data);
+    r.limitTo(6);
+    EXPECT_EQ(r.i32("a"), 1);
+    EXPECT_EQ(r.remaining(), 2);
+    try {
+        r.i32("the second value");
+        FAIL() << "read past the limit";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.code(), ErrorCode::Truncated);
+        EXPECT_EQ(e.offset(), 4);
+    }
+    r.limitTo(100);
+    EXPECT_EQ(r.size(), 6) << "a limit never extends the data";
+    r.limitTo(0);
+    EXPECT_EQ(r.size(), 4) << "nor cuts it before the position";
 }
 
 TEST(ByteReader, OrZeroReadsFillWhatIsMissing) {

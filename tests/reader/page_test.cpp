@@ -35,7 +35,7 @@ struct PageFixture {
         const std::vector<uint8_t> rvf = rich::writeRvf(sample.document, &sample.styles);
         NoteNode* packed = f.page(nullptr, u"Packed");  // 2
         packed->record.ContentFormat = kContentPackedRvf;
-        TCompAlgo_Zip().Pack(rvf, packed->record.ContentStream);
+        packed->record.ContentStream = TCompAlgo_Zip().Pack(rvf);
         NoteNode* plain = f.page(nullptr, u"Plain");  // 3
         plain->record.ContentFormat = 0;
         plain->record.ContentStream = rvf;

@@ -19,9 +19,7 @@ std::string textOf(int format, const std::vector<uint8_t>& stream) {
 }
 
 std::vector<uint8_t> packed(const std::vector<uint8_t>& data) {
-    std::vector<uint8_t> out;
-    TCompAlgo_Zip().Pack(data, out);
-    return out;
+    return TCompAlgo_Zip().Pack(data);
 }
 
 TEST(NoteContent, EveryExampleReadsTheSamePlainAndPacked) {

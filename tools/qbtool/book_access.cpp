@@ -34,8 +34,7 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
         return std::nullopt;
     }
     for (const auto& d : result.value().diagnostics)
-        std::cerr << "qbtool: " << path << ": warning at offset " << d.offset << ": " << d.message
-                  << "\n";
+        std::cerr << "qbtool: " << path << ": warning: " << d.describe() << "\n";
     exitCode = kDone;
     return std::move(result).value();
 }

@@ -50,7 +50,7 @@ void contribute(SampleBook& s) {
     textForm.binary = false;
     auto rvf = qb::rich::writeRvf(page.document, &page.styles, textForm);
     packed->record.ContentFormat = qb::kContentPackedRvf;
-    qb::TCompAlgo_Zip().Pack(rvf, packed->record.ContentStream);
+    packed->record.ContentStream = qb::TCompAlgo_Zip().Pack(rvf);
 
     std::string text = rtfPage();
     rtf->record.ContentFormat = qb::kContentRtf;

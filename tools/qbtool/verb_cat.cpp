@@ -19,11 +19,13 @@ int run(const Args& args) {
     if (!book) return code;
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
-    std::vector<uint8_t> unpacked;
+    qb::UnpackedContent unpacked;
     const std::vector<uint8_t>* bytes = &node->record.ContentStream;
     if (args.flag("--unpacked")) {
-        qb::UnpackContent(*bytes, unpacked);
-        bytes = &unpacked;
+        unpacked = qb::UnpackContent(*bytes);
+        for (const auto& d : unpacked.diagnostics)
+            std::cerr << "qbtool: note " << node->record.NoteId << ": " << d.describe() << "\n";
+        bytes = &unpacked.bytes;
     }
     std::fwrite(bytes->data(), 1, bytes->size(), stdout);
     return kDone;
