@@ -1,7 +1,6 @@
 #include "book/book_loader.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "book/book_format.h"
 #include "book/book_texts.h"
@@ -21,24 +20,19 @@ namespace qb {
 
 namespace {
 
-[[noreturn]] void notABook(int64_t offset, const char* why) {
-    throw Error(ErrorCode::NotABook, offset, why);
-}
-
 std::string readBookPasswordArea(ByteReader& in) {
-    std::string area = in.string(format::kPasswordAreaSize, "the book password area");
-    size_t length = std::min<size_t>(static_cast<uint8_t>(area[0]), format::kPasswordAreaSize - 1);
-    std::string stored = area.substr(1, length);
+    std::string stored =
+        readShortString(in, format::kPasswordAreaSize - 1, "the book password area");
     // Compared as text: a zero byte ends it.
     return stored.substr(0, stored.find('\0'));
 }
 
-void checkBookPassword(const std::string& stored, const LoadOptions& options, int64_t offset) {
+void checkBookPassword(const std::string& stored, const LoadOptions& options) {
     if (stored.empty()) return;
     if (!options.password)
-        throw Error(ErrorCode::NeedsPassword, offset, "the book is protected by a password");
+        throw Error(ErrorCode::NeedsPassword, -1, "The book is protected by a password.");
     if (!PasswordMatches(*options.password, stored))
-        throw Error(ErrorCode::WrongPassword, offset, "The password you entered was incorrect.");
+        throw Error(ErrorCode::WrongPassword, -1, "The password you entered was incorrect.");
 }
 
 TvFlags readFlag(ByteReader& in) {
@@ -169,16 +163,14 @@ void restoreExpansionAndFocus(Book& book) {
 
 Book loadBook(ByteReader& in, const LoadOptions& options) {
     const int64_t bookStart = in.position();
-    std::optional<int> version = DetectBookVersion(in);
-    if (!version) notABook(bookStart, "this is not a Quillbox book");
     Book book;
-    book.version = *version;
+    book.version = DetectBookVersion(in).value();
     in.seek(bookStart + format::kMagicSize, "the book header");
     if (book.version >= 25) {
         book.storedPassword = readBookPasswordArea(in);
-        checkBookPassword(book.storedPassword, options, bookStart + format::kMagicSize);
+        checkBookPassword(book.storedPassword, options);
     }
-    int32_t initialNote = in.i32OrZero();
+    int32_t initialNote = in.i32("the initial note");
     if (book.version != 10) book.initialNoteId = initialNote;
     if (book.version >= 30) readHeaderOf30(in, book);
     readNotes(in, options, book);
@@ -186,52 +178,48 @@ Book loadBook(ByteReader& in, const LoadOptions& options) {
     return book;
 }
 
-int32_t readInt32At(RandomAccessSource& source, int64_t pos) {
-    int32_t v = 0;
-    source.readAt(pos, reinterpret_cast<uint8_t*>(&v), sizeof v);
-    return v;
-}
-
 bool isTrailerTag(int32_t tag) {
     return tag == format::kTrailerTag || tag == format::kTrailerTagAlternative;
 }
 
 bool hasTrailer(RandomAccessSource& source) {
-    return source.size() >= format::kTrailerSize &&
-           isTrailerTag(readInt32At(source, source.size() - 4));
+    if (source.size() < format::kTrailerSize) return false;
+    ByteReader in(source);
+    in.seek(source.size() - 4, "the trailer tag");
+    return isTrailerTag(in.i32("the trailer tag"));
 }
 
 // A reader positioned at the book appended behind the trailer.
 ByteReader appendedBook(RandomAccessSource& source) {
-    int32_t offset = readInt32At(source, source.size() - 8);
     ByteReader in(source);
-    in.seek(offset, "the appended book");
+    in.seek(source.size() - format::kTrailerSize, "the trailer");
+    in.seek(in.i32("the trailer"), "the appended book");
     return in;
 }
 
-Result<Book> loadAppended(RandomAccessSource& source, const LoadOptions& options) {
-    return catchError([&] {
-        ByteReader in = appendedBook(source);
-        return loadBook(in, options);
-    });
+// A stand-alone book file, else a file carrying a book behind its trailer.
+ByteReader bookInFile(RandomAccessSource& source) {
+    ByteReader in(source);
+    if (!DetectBookVersion(in) && hasTrailer(source)) return appendedBook(source);
+    return in;
 }
 
 }  // namespace
 
-std::optional<int> DetectBookVersion(ByteReader& in) {
+Result<int> DetectBookVersion(ByteReader& in) {
     const int64_t start = in.position();
     if (in.size() < format::kMinBookSize || in.remaining() < format::kMagicSize)
-        return std::nullopt;
-    char magic[format::kMagicSize];
-    in.read(magic, sizeof magic, "the book magic");
+        return Error(ErrorCode::NotABook, -1, "The data is too short to be a Quillbox book.");
+    const std::string magic = in.string(format::kMagicSize, "the book magic");
     in.seek(start, "the book magic");
     for (const auto& candidate : format::kVersionMagics) {
-        if (std::memcmp(magic, candidate.magic.data(), sizeof magic) != 0) continue;
+        if (magic != candidate.magic) continue;
         if (candidate.version >= 25 && in.size() < format::kMinBookSizeWithPasswordArea)
-            return std::nullopt;
+            return Error(ErrorCode::NotABook, -1,
+                         "The book is too short to hold its password area.");
         return candidate.version;
     }
-    return std::nullopt;
+    return Error(ErrorCode::NotABook, start, "No Quillbox book starts");
 }
 
 Result<Book> LoadBook(ByteReader& in, const LoadOptions& options) {
@@ -239,47 +227,37 @@ Result<Book> LoadBook(ByteReader& in, const LoadOptions& options) {
 }
 
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
-    try {
+    return catchError([&] {
         FileSource source(path);
-        ByteReader in(source);
-        if (!DetectBookVersion(in) && hasTrailer(source)) return loadAppended(source, options);
-        return LoadBook(in, options);
-    } catch (const Error& e) {
-        return e;
-    }
+        ByteReader in = bookInFile(source);
+        return loadBook(in, options);
+    });
 }
 
-std::optional<int> DetectBookFileVersion(const std::string& path) {
-    try {
+Result<int> DetectBookFileVersion(const std::string& path) {
+    return catchError([&] {
         FileSource source(path);
-        ByteReader in(source);
-        if (std::optional<int> version = DetectBookVersion(in)) return version;
-        if (!hasTrailer(source)) return std::nullopt;
-        ByteReader appended = appendedBook(source);
-        return DetectBookVersion(appended);
-    } catch (const Error&) {
-        return std::nullopt;
-    }
+        ByteReader in = bookInFile(source);
+        return DetectBookVersion(in).value();
+    });
 }
 
 bool HasOwnBook(const std::string& executablePath) {
-    try {
+    Result<bool> found = catchError([&] {
         FileSource source(executablePath);
         return hasTrailer(source);
-    } catch (const Error&) {
-        return false;
-    }
+    });
+    return found.ok() && found.value();
 }
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
-    try {
+    return catchError([&] {
         FileSource source(executablePath);
         if (!hasTrailer(source))
-            return Error(ErrorCode::NotABook, -1, "the program carries no book of its own");
-        return loadAppended(source, options);
-    } catch (const Error& e) {
-        return e;
-    }
+            throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");
+        ByteReader in = appendedBook(source);
+        return loadBook(in, options);
+    });
 }
 
 std::string bookPasswordCaption(int version) {

@@ -24,29 +24,33 @@ struct LoadOptions {
     AddIconFn addIcon;
 };
 
-// The version a stream's first bytes announce, or nullopt when it is not a book.
-// `in` is positioned at the book's first byte; the reader position is kept.
-std::optional<int> DetectBookVersion(ByteReader& in);
+// The version a stream's first bytes announce; NotABook when they announce none or the
+// stream is too short for the version. `in` is positioned at the book's first byte; the
+// reader position is kept.
+Result<int> DetectBookVersion(ByteReader& in);
 
 // Reads the book that starts at the reader's position. The note area ends 8 bytes
 // before the end of the reader's data. Errors: NotABook; NeedsPassword when the book
 // has a password and options.password is empty; WrongPassword; Truncated (with what
-// was cut and where) for a header element or blob that runs past the end.
+// was cut and where) for a header element up to the flag count that runs past the end.
+// A flag list or note area cut short is no error: the book keeps the entries read
+// before the cut and a diagnostic says where the data ended.
 Result<Book> LoadBook(ByteReader& in, const LoadOptions& options = {});
 
 // Loads a stand-alone book file. A file that is not a book at its start but ends
 // with the self-contained trailer (a book made for Windows as one program) loads the
-// book appended to it.
+// book appended to it. Errors as LoadBook, and Io when the file cannot be read.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options = {});
 
-// True when the file ends with the trailer of a self-contained book.
+// True when the file ends with the trailer of a self-contained book; a file that cannot
+// be read carries none.
 bool HasOwnBook(const std::string& executablePath);
 // Loads the book appended to an executable behind its trailer.
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options = {});
 
 // The version of the book in a file, found as LoadBookFile finds the book (at the
-// start, else behind the trailer); nullopt when there is none.
-std::optional<int> DetectBookFileVersion(const std::string& path);
+// start, else behind the trailer). Errors: NotABook, Io.
+Result<int> DetectBookFileVersion(const std::string& path);
 
 // The caption of the book password prompt for a book of this version.
 std::string bookPasswordCaption(int version);

@@ -26,6 +26,8 @@ public:
         throwIfError();
         return std::get<0>(std::move(state_));
     }
+    // The value, or `fallback` on an error (as std::optional::value_or).
+    T value_or(T fallback) const& { return ok() ? std::get<0>(state_) : std::move(fallback); }
     const Error& error() const { return std::get<1>(state_); }
 
 private:

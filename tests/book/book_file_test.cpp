@@ -50,7 +50,7 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
         SCOPED_TRACE(row.name);
         auto path = test::writeTemp("qb_book_file_test.bin", row.bytes);
         EXPECT_EQ(HasOwnBook(path.string()), row.ownBook);
-        EXPECT_EQ(DetectBookFileVersion(path.string()), 40);
+        EXPECT_EQ(DetectBookFileVersion(path.string()).value(), 40);
         Result<Book> result = LoadBookFile(path.string());
         ASSERT_TRUE(result.ok()) << result.error().what();
         EXPECT_EQ(result.value().notes.size(), 1u) << "no phantom note from the bytes left over";
@@ -69,11 +69,15 @@ TEST(BookFile, StandAloneAndSelfContainedFilesLoad) {
 TEST(BookFile, ProgramsWithoutABookAndMissingFilesFail) {
     auto path = test::writeTemp("qb_book_file_plain.bin", std::vector<uint8_t>(100, 7));
     EXPECT_FALSE(HasOwnBook(path.string()));
-    EXPECT_EQ(DetectBookFileVersion(path.string()), std::nullopt);
-    EXPECT_EQ(LoadOwnBook(path.string()).error().code(), ErrorCode::NotABook);
-    EXPECT_EQ(LoadBookFile(path.string()).error().code(), ErrorCode::NotABook);
+    EXPECT_EQ(DetectBookFileVersion(path.string()).error().code(), ErrorCode::NotABook);
+    EXPECT_STREQ(LoadOwnBook(path.string()).error().what(),
+                 "The program carries no book of its own.");
+    Result<Book> plain = LoadBookFile(path.string());
+    EXPECT_EQ(plain.error().code(), ErrorCode::NotABook);
+    EXPECT_STREQ(plain.error().what(), "No Quillbox book starts at byte 0.");
     std::filesystem::remove(path);
     EXPECT_EQ(LoadBookFile("/nonexistent/book.qbp").error().code(), ErrorCode::Io);
+    EXPECT_EQ(DetectBookFileVersion("/nonexistent/book.qbp").error().code(), ErrorCode::Io);
     EXPECT_FALSE(HasOwnBook("/nonexistent/reader"));
 }
 
@@ -85,6 +89,8 @@ TEST(BookFile, TrailerPointingOutsideTheFileIsAnError) {
     auto path = test::writeTemp("qb_book_file_bad_trailer.bin", bytes);
     Result<Book> result = LoadOwnBook(path.string());
     ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().code(), ErrorCode::Truncated);
+    EXPECT_EQ(result.error().offset(), offset);
     std::filesystem::remove(path);
 }
 

@@ -121,22 +121,29 @@ TEST(BookLoader, PropertiesSizeDecidesPresenceNotLength) {
 }
 
 TEST(BookLoader, NotABookIsRefusedQuietly) {
-    const std::vector<std::vector<uint8_t>> cases = {
-        {},
-        std::vector<uint8_t>(26, 'K'),
-        std::vector<uint8_t>(500, 0),
-        // A version 25 magic in a stream too short for its password area.
-        [] {
-            std::string m = "Karu - Quillbox v2.5 - ";
-            std::vector<uint8_t> v(m.begin(), m.end());
-            v.resize(155);
-            return v;
-        }(),
+    std::string v25 = "Karu - Quillbox v2.5 - ";
+    struct Row {
+        std::vector<uint8_t> bytes;
+        std::string message;
     };
-    for (const auto& bytes : cases) {
-        Result<Book> result = load(bytes);
+    const Row rows[] = {
+        {{}, "The data is too short to be a Quillbox book."},
+        {std::vector<uint8_t>(26, 'K'), "The data is too short to be a Quillbox book."},
+        {std::vector<uint8_t>(500, 0), "No Quillbox book starts at byte 0."},
+        // A version 25 magic in a stream too short for its password area.
+        {[&] {
+             std::vector<uint8_t> v(v25.begin(), v25.end());
+             v.resize(155);
+             return v;
+         }(),
+         "The book is too short to hold its password area."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        Result<Book> result = load(row.bytes);
         ASSERT_FALSE(result.ok());
         EXPECT_EQ(result.error().code(), ErrorCode::NotABook);
+        EXPECT_EQ(result.error().what(), row.message);
     }
 }
 
@@ -147,7 +154,9 @@ TEST(BookLoader, BookPasswordIsAStateTheCallerAnswers) {
     EXPECT_EQ(load(bytes).error().code(), ErrorCode::NeedsPassword);
     LoadOptions wrong;
     wrong.password = "secret";
-    EXPECT_EQ(load(bytes, wrong).error().code(), ErrorCode::WrongPassword);
+    Result<Book> refused = load(bytes, wrong);
+    EXPECT_EQ(refused.error().code(), ErrorCode::WrongPassword);
+    EXPECT_STREQ(refused.error().what(), "The password you entered was incorrect.");
     LoadOptions right;
     right.password = "Secret";
     EXPECT_TRUE(load(bytes, right).ok());
