@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "book/book_format.h"
+#include "core/format_codes.h"  // ContentFormat and ImageFormat
 
 namespace qb {
 
@@ -17,18 +18,6 @@ enum TNoteKind : int32_t {
     nkImage = 4,
     nkDrawing = 5,
 };
-
-// Formats of a rich-text note's content; any other value is plain RVF.
-inline constexpr int32_t kContentPackedRvf = 25;
-inline constexpr int32_t kContentRtf = 35;
-
-// Picture formats of a doodle note's content; other values show nothing.
-inline constexpr int32_t kPictureBmp = 100;
-inline constexpr int32_t kPictureJpeg = 101;
-inline constexpr int32_t kPicturePng = 102;
-inline constexpr int32_t kPictureGif = 103;
-inline constexpr int32_t kPicturePsd = 110;
-inline constexpr int32_t kPicturePsp = 111;
 
 // One note as the reader holds it. 8-bit texts (font names, the scrambled password)
 // stay bytes in the book's ANSI code page; wide texts are UTF-16. The record owns

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "book/note_record.h"  // the picture format codes
+#include "core/format_codes.h"
 #include "core/result.h"
 
 namespace qb {

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "core/ascii.h"
+#include "core/reader_file_name.h"
+
 namespace qb {
 
 QString FormatByteSize(int64_t n) {
@@ -30,14 +33,9 @@ QString GetExeBaseName() {
     return QFileInfo(exePath()).completeBaseName();
 }
 
-static QString asciiLower(QString s) {
-    for (QChar& c : s)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-    return s;
-}
-
 bool runsAsReader() {
-    return asciiLower(QFileInfo(exePath()).fileName()) == kReaderExecutableName;
+    return qb::asciiLower(QFileInfo(exePath()).fileName().toStdU16String()) ==
+           QString(qb::kReaderFileName).toStdU16String();
 }
 
 bool IsUserAdmin() {

@@ -16,11 +16,9 @@ QString GetExeBaseName();
 // The running program's full path.
 QString exePath();
 
-// The reader's own file name on this platform. A copy under another name is a
-// self-contained book: it gets no reader splash and registers the file association.
-inline constexpr const char* kReaderExecutableName = "qbreader";
-// True when the program runs under the reader's own name (letters A-Z compared
-// without case).
+// True when the program runs under the reader's own name (kReaderFileName, letters A-Z
+// compared without case). A copy under another name is a self-contained book: it gets
+// no reader splash and registers the file association.
 bool runsAsReader();
 
 // True for the system's administrator (the superuser here).

@@ -1,4 +1,5 @@
 // Stepping through notes and pages, the history, and following links.
+#include "core/ascii.h"
 #include "display/links.h"
 #include "display/note_walks.h"
 #include "display/page_view.h"
@@ -7,15 +8,6 @@
 #include "reader/navigator_view.h"
 
 namespace qb {
-namespace {
-
-QString asciiLower(QString s) {
-    for (QChar& c : s)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() + ('a' - 'A'));
-    return s;
-}
-
-}  // namespace
 
 void TMainReaderForm::focusRichTextNote(NoteNode* node) {
     if (node) vst_->focusNode(node);
@@ -111,11 +103,11 @@ void TMainReaderForm::OpenLink(const QString& target) {
     }
     if (code == kLinkNoteByName) {
         const InternalLink link = splitInternalLink(target, kLinkPrefixGo);
-        const QString name = asciiLower(link.note);
+        const std::u16string name = asciiLower(link.note.toStdU16String());
         vst_->clearNavigatorSelection();
         if (book_)
             for (NoteNode* n = book_->notes.first(); n; n = n->next())
-                if (asciiLower(QString::fromStdU16String(n->record.Name)) == name) {
+                if (asciiLower(n->record.Name) == name) {
                     vst_->focusNode(n);
                     if (!link.anchor.isEmpty()) rv_->GoToCheckpoint(link.anchor);
                     return;

@@ -9,8 +9,8 @@ namespace qb::rich {
 
 void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page) {
     if (stream.empty()) return;
-    if (format == kFormatRtf) return insertRtf(page, stream);
-    if (format != kFormatPackedRvf) return insertRvf(page, stream);
+    if (format == kContentRtf) return insertRtf(page, stream);
+    if (format != kContentPackedRvf) return insertRvf(page, stream);
     UnpackedContent unpacked = UnpackContent(stream);
     for (const qb::Diagnostic& d : unpacked.diagnostics) {
         Diagnostic problem;

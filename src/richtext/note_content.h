@@ -3,13 +3,11 @@
 #include <cstdint>
 #include <span>
 
+#include "core/format_codes.h"
 #include "richtext/rich_page.h"
 
 // Loading a note's content stream by its content format code.
 namespace qb::rich {
-
-inline constexpr int kFormatPackedRvf = 25;
-inline constexpr int kFormatRtf = 35;
 
 // Appends the content to `page`: format 25 is packed RVF (unpacked first; content that
 // does not unpack is read as it is stored), 35 is RTF, anything else plain RVF. An empty

@@ -1,9 +1,10 @@
 #include "richtext/rich_page.h"
 
-#include <cctype>
 #include <map>
 #include <string>
 #include <type_traits>
+
+#include "core/ascii.h"
 
 namespace qb::rich {
 
@@ -173,10 +174,7 @@ public:
 
 private:
     void sequence(Sequence& s) {
-        std::string key;
-        for (char c : s.sequenceName)
-            key.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        int& counter = sequences_[key];
+        int& counter = sequences_[asciiLower(s.sequenceName)];
         counter = s.reset ? s.startFrom : counter + 1;
         std::string number = formatNumber(counter, s.numberType);
         size_t at = s.format.find("%s");

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "core/ascii.h"
 #include "core/byte_writer.h"
 #include "core/code_page.h"
 #include "core/error.h"
@@ -937,9 +938,7 @@ void RtfReader::startFieldResult() {
         args.push_back(std::move(arg));
     }
     if (args.empty()) return;
-    std::string kind = args[0];
-    for (char& ch : kind) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (kind != "HYPERLINK") return;
+    if (asciiUpper(args[0]) != "HYPERLINK") return;
     std::string address, anchor;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "\\l" && i + 1 < args.size())

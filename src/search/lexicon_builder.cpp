@@ -1,10 +1,11 @@
 #include "search/lexicon_builder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <filesystem>
 
+#include "core/ascii.h"
+#include "core/reader_file_name.h"
 #include "search/lexicon_files.h"
 
 namespace qb::search {
@@ -20,10 +21,7 @@ int64_t wholeSeconds() {
 }
 
 bool isReaderItself(const std::string& programPath) {
-    std::string name = std::filesystem::path(programPath).filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name == kReaderFileName;
+    return asciiLower(std::filesystem::path(programPath).filename().string()) == kReaderFileName;
 }
 
 bool isIndexed(const NoteNode& node, const NotePasswordGate& passwords) {

@@ -43,9 +43,6 @@ private:
 void buildLexicon(Lexicon& lexicon, const NoteTree& notes, const NotePasswordGate& passwords,
                   NoteContentReader& reader, const std::function<void()>& pump = {});
 
-// The reader's own file name: a reader running under it neither loads nor builds a
-// lexicon.
-inline constexpr const char* kReaderFileName = "qbreader";
 // The switch that asks for a lexicon build.
 inline constexpr const char* kBuildLexiconSwitch = "-build_lexicon";
 
