@@ -83,8 +83,8 @@ void readHeaderOf30(ByteReader& in, Book& book) {
 
 int32_t readOneNote(ByteReader& in, int version, TNoteRecord& note) {
     if (version >= 40) return readNoteRecord40(in, note);
-    if (version >= 21) return readNoteRecord320(in, version, note);
-    return readNoteRecord124(in, version, note);
+    if (version >= 21) return readNoteRecord320(in, note);
+    return readNoteRecord124(in, note);
 }
 
 void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime, TNoteRecord& note) {

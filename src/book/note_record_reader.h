@@ -17,9 +17,9 @@ class ByteReader;
 int32_t readNoteRecord40(ByteReader& in, TNoteRecord& note);
 
 // Versions 21 to 36: the 320-byte record and the content text after it.
-int32_t readNoteRecord320(ByteReader& in, int version, TNoteRecord& note);
+int32_t readNoteRecord320(ByteReader& in, TNoteRecord& note);
 
 // Versions 10 and 20: the 124-byte record; the text after it is dropped.
-int32_t readNoteRecord124(ByteReader& in, int version, TNoteRecord& note);
+int32_t readNoteRecord124(ByteReader& in, TNoteRecord& note);
 
 }  // namespace qb
