@@ -9,15 +9,16 @@ namespace qb {
 
 std::string readShortString(ByteReader& in, int capacity, const char* what) {
     std::string area = in.string(capacity + 1, what);
-    size_t length = std::min<size_t>(static_cast<uint8_t>(area[0]), capacity);
+    const auto length = std::min<size_t>(static_cast<uint8_t>(area[0]), area.size() - 1);
     return area.substr(1, length);
 }
 
 void writeShortString(ByteWriter& out, std::string_view text, int capacity) {
-    size_t length = std::min<size_t>(text.size(), capacity);
+    const auto area = static_cast<size_t>(capacity);
+    const size_t length = std::min(text.size(), area);
     out.u8(static_cast<uint8_t>(length));
     out.string(text.substr(0, length));
-    out.zeros(capacity - length);
+    out.zeros(area - length);
 }
 
 // The count is checked against the bytes left before anything is allocated for it.

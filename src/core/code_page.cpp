@@ -113,14 +113,14 @@ std::u16string decodeCodePage(std::string_view bytes, int codePage) {
     std::u16string out;
     out.reserve(bytes.size());
     bool plain = true;
-    for (unsigned char c : bytes) plain = plain && c < 0x80;
+    for (char c : bytes) plain = plain && static_cast<unsigned char>(c) < 0x80;
     if (codePage == 0 || (plain && codePage != 1200)) {
-        for (unsigned char c : bytes) out.push_back(c);
+        for (char c : bytes) out.push_back(static_cast<unsigned char>(c));
         return out;
     }
     iconv_t cd = tConverters.get("UTF-16LE", iconvName(codePage));
     if (cd == ConverterCache::invalid()) {  // unknown code page: fall back to Latin-1
-        for (unsigned char c : bytes) out.push_back(c);
+        for (char c : bytes) out.push_back(static_cast<unsigned char>(c));
         return out;
     }
     char* in = const_cast<char*>(bytes.data());
@@ -218,7 +218,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
                      : extra == 2 ? (b & 0x0F)
                                   : (b & 0x07);
         bool ok = extra >= 0 && i + static_cast<size_t>(extra) < text.size();
-        for (int k = 1; ok && k <= extra; ++k) {
+        for (size_t k = 1; ok && k <= static_cast<size_t>(extra); ++k) {
             auto cont = static_cast<unsigned char>(text[i + k]);
             ok = (cont & 0xC0) == 0x80;
             c = (c << 6) | (cont & 0x3F);
@@ -232,7 +232,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
             ++i;
             continue;
         }
-        i += 1 + extra;
+        i += 1 + static_cast<size_t>(extra);
         if (c >= 0x10000) {
             c -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));

@@ -22,6 +22,10 @@ public:
         throwIfError();
         return std::get<0>(state_);
     }
+    const T& value() const& {
+        throwIfError();
+        return std::get<0>(state_);
+    }
     T&& value() && {
         throwIfError();
         return std::get<0>(std::move(state_));
