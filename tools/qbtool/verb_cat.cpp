@@ -5,6 +5,7 @@
 
 #include "book/packed_stream.h"
 #include "book_access.h"
+#include "problems.h"
 
 namespace qbtool {
 namespace {
@@ -26,10 +27,11 @@ int run(const Args& args) {
         bytes = &unpacked;
     }
     std::fwrite(bytes->data(), 1, bytes->size(), stdout);
-    return kDone;
+    return Problems(book->diagnostics).report(args);
 }
 
-QBTOOL_VERB("cat", "cat [--unpacked] [--password TEXT] BOOK NOTEID", {"--password"}, run);
+QBTOOL_VERB("cat", "cat [--unpacked] [--strict] [--password TEXT] BOOK NOTEID", {"--password"},
+            run);
 
 }  // namespace
 }  // namespace qbtool
