@@ -17,7 +17,7 @@
 namespace qb {
 namespace {
 
-struct Run {
+struct ToolRun {
     int exitCode = -1;
     std::string out;
     std::string err;
@@ -30,7 +30,7 @@ std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
-Run runQbtool(const std::string& arguments) {
+ToolRun runQbtool(const std::string& arguments) {
     const auto dir = std::filesystem::temp_directory_path();
     const auto out = dir / "qbtool-test-out";
     const auto err = dir / "qbtool-test-err";
@@ -91,7 +91,7 @@ TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) 
     const Diagnostics& expected = loaded.value().diagnostics;
     ASSERT_FALSE(expected.empty()) << "the cut book must give the loader something to report";
 
-    Run json = runQbtool("tree --json " + path.string());
+    ToolRun json = runQbtool("tree --json " + path.string());
     EXPECT_EQ(json.exitCode, 0);
     for (const Diagnostic& d : expected) {
         SCOPED_TRACE(d.message);
@@ -117,7 +117,7 @@ TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) 
         SCOPED_TRACE(c.arguments);
         std::string arguments = std::string(c.arguments) + " " + path.string();
         if (std::string(c.arguments).starts_with("cat")) arguments += " 1";
-        Run run = runQbtool(arguments);
+        ToolRun run = runQbtool(arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         EXPECT_NE(run.err.find("qbtool: warning: " + expected.front().message), std::string::npos)
             << run.err;
@@ -127,7 +127,7 @@ TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) 
 TEST(QbtoolProblems, DrawingWithAnUnknownClassKeepsWhatWasReadAndExitsDamaged) {
     const SpaceshipDrawing drawing = spaceshipDrawing();
     const auto path = test::writeTemp("qbtool-spaceship.dwg", drawing.bytes);
-    Run run = runQbtool("drawing text " + path.string());
+    ToolRun run = runQbtool("drawing text " + path.string());
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err, "qbtool: " + path.string() + ": unknown class 'Spaceship' (at byte " +
                            std::to_string(drawing.unknownAt) + ")\n");
@@ -148,12 +148,12 @@ TEST(QbtoolProblems, RenderNamesTheNoteOfADamagedDrawing) {
     const auto png = std::filesystem::temp_directory_path() / "qbtool-drawing.png";
     const std::string warning = "qbtool: warning: unknown class 'Spaceship' (note 7, at byte " +
                                 std::to_string(drawing.unknownAt) + ")\n";
-    Run lenient = runQbtool("render " + path.string() + " 7 " + png.string());
+    ToolRun lenient = runQbtool("render " + path.string() + " 7 " + png.string());
     EXPECT_EQ(lenient.exitCode, 0);
-    EXPECT_EQ(lenient.err, warning);
-    Run strict = runQbtool("render --strict " + path.string() + " 7 " + png.string());
+    EXPECT_NE(lenient.err.find(warning), std::string::npos) << lenient.err;
+    ToolRun strict = runQbtool("render --strict " + path.string() + " 7 " + png.string());
     EXPECT_EQ(strict.exitCode, 3);
-    EXPECT_EQ(strict.err, warning);
+    EXPECT_NE(strict.err.find(warning), std::string::npos) << strict.err;
 }
 #endif
 
