@@ -45,11 +45,11 @@ void TKaruDTP::readDocumentPayload(std::span<const uint8_t> payload) {
     LoadFromStream(
         payload.subspan(static_cast<size_t>(in.position()), static_cast<size_t>(length)));
     if (stored != length)
-        document()->diagnostics.push_back(
-            {ErrorCode::Truncated,
-             "the drawing is " + std::to_string(stored) + " bytes long by its length, but " +
-                 std::to_string(length) + " bytes are there",
-             0});
+        document()->diagnostics.push_back({ErrorCode::Truncated,
+                                           "the drawing is " + std::to_string(stored) +
+                                               " bytes long by its length, but " +
+                                               std::to_string(length) + " bytes are there",
+                                           0});
 }
 
 std::vector<uint8_t> TKaruDTP::documentPayload() const {
