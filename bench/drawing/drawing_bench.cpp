@@ -33,7 +33,8 @@ void perBlock(benchmark::State& state, int blocks) {
 }
 
 void BM_StreamTreeOnly_5000(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(qb::streaming::readComponent(generatedBytes()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(qb::streaming::readComponent(generatedBytes()).ok());
     perBlock(state, kReadBlocks);
 }
 BENCHMARK(BM_StreamTreeOnly_5000)->Unit(benchmark::kMillisecond);
@@ -41,7 +42,7 @@ BENCHMARK(BM_StreamTreeOnly_5000)->Unit(benchmark::kMillisecond);
 void BM_ReadBinaryWithPostLoad_5000(benchmark::State& state) {
     for (auto _ : state) {
         BlockDocument d;
-        d.ReadBinary(generatedBytes());
+        benchmark::DoNotOptimize(d.ReadBinary(generatedBytes()).ok());
         benchmark::DoNotOptimize(d.root().children().size());
     }
     perBlock(state, kReadBlocks);
@@ -49,7 +50,7 @@ void BM_ReadBinaryWithPostLoad_5000(benchmark::State& state) {
 BENCHMARK(BM_ReadBinaryWithPostLoad_5000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteStreamTreeOnly_5000(benchmark::State& state) {
-    auto tree = qb::streaming::readComponent(generatedBytes());
+    auto tree = qb::streaming::readComponent(generatedBytes()).value();
     for (auto _ : state) benchmark::DoNotOptimize(qb::streaming::writeComponent(tree));
     perBlock(state, kReadBlocks);
 }
@@ -57,7 +58,7 @@ BENCHMARK(BM_WriteStreamTreeOnly_5000)->Unit(benchmark::kMillisecond);
 
 void BM_WriteBinary_5000(benchmark::State& state) {
     BlockDocument d;
-    d.ReadBinary(generatedBytes());
+    d.ReadBinary(generatedBytes()).value();
     for (auto _ : state) benchmark::DoNotOptimize(d.WriteBinary());
     perBlock(state, kReadBlocks);
 }

@@ -1,24 +1,27 @@
-// Block documents in either form: whatever reads must write bytes that read back to a
-// document writing the same bytes.
+// Block documents in either form: the tolerant read keeps what it can; whatever the strict
+// read takes whole must write bytes that read back to a document writing the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "drawing/block_document.h"
 #include "fuzz_seeds.h"
+#include "streaming/text_form.h"
 
 using namespace qb::drawing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::span<const uint8_t> input(data, size);
+    BlockDocument tolerant;
+    tolerant.ReadAnyForm(input);
+    (void)tolerant.WriteBinary();
+
+    auto text = qb::streaming::convertTextToBinary(input);
     BlockDocument d;
-    if (!d.ReadAnyForm({data, size})) {
-        if (!d.root().children().empty()) std::abort();
-        return 0;
-    }
+    if (!d.ReadBinary(text ? std::span<const uint8_t>(text.value()) : input)) return 0;
     auto bytes = d.WriteBinary();
     BlockDocument again;
-    again.ReadBinary(bytes);
-    if (again.WriteBinary() != bytes) std::abort();
+    if (!again.ReadBinary(bytes) || again.WriteBinary() != bytes) std::abort();
     return 0;
 }
 

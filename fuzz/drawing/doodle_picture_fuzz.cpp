@@ -3,19 +3,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/error.h"
 #include "drawing/doodle_picture.h"
 #include "fuzz_seeds.h"
 
 using namespace qb::drawing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        DoodlePicture picture = readDoodlePicture({data, size});
-        auto bytes = writeDoodlePicture(picture);
-        if (bytes.size() > size || !std::equal(bytes.begin(), bytes.end(), data)) std::abort();
-    } catch (const qb::Error&) {
-    }
+    auto picture = readDoodlePicture({data, size});
+    if (!picture) return 0;
+    auto bytes = writeDoodlePicture(picture.value());
+    if (bytes.size() > size || !std::equal(bytes.begin(), bytes.end(), data)) std::abort();
     return 0;
 }
 

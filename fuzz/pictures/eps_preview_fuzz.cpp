@@ -1,16 +1,13 @@
 #include "core/byte_writer.h"
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "pictures/eps_preview.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        auto preview = qb::findEpsTiffPreview({data, size});
-        // Touch every byte so that a preview reaching past the input shows up.
-        volatile uint8_t sum = 0;
-        for (uint8_t b : preview) sum = sum + b;
-    } catch (const qb::Error&) {
-    }
+    auto preview = qb::findEpsTiffPreview({data, size});
+    if (!preview) return 0;
+    // Touch every byte so that a preview reaching past the input shows up.
+    volatile uint8_t sum = 0;
+    for (uint8_t b : preview.value()) sum = sum + b;
     return 0;
 }
 

@@ -1,14 +1,10 @@
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "pictures/pcx_reader.h"
 #include "pictures/pcx_writer.h"
 #include "seed_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        qb::readPcx({data, size});
-    } catch (const qb::Error&) {
-    }
+    (void)qb::readPcx({data, size});
     return 0;
 }
 

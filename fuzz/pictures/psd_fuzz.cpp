@@ -1,14 +1,10 @@
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "pictures/psd_reader.h"
 #include "pictures/psd_writer.h"
 #include "seed_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        qb::readPsdComposite({data, size});
-    } catch (const qb::Error&) {
-    }
+    (void)qb::readPsdComposite({data, size});
     return 0;
 }
 

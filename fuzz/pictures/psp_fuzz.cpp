@@ -1,14 +1,10 @@
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "pictures/psp_reader.h"
 #include "pictures/psp_writer.h"
 #include "seed_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        qb::readPspComposite({data, size});
-    } catch (const qb::Error&) {
-    }
+    (void)qb::readPspComposite({data, size});
     return 0;
 }
 

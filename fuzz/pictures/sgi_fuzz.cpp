@@ -1,14 +1,10 @@
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "pictures/sgi_reader.h"
 #include "pictures/sgi_writer.h"
 #include "seed_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        qb::readSgi({data, size});
-    } catch (const qb::Error&) {
-    }
+    (void)qb::readSgi({data, size});
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "streaming/component_reader.h"
 #include "streaming/component_writer.h"
@@ -12,13 +11,12 @@
 using namespace qb::streaming;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        Object o = readComponent({data, size});
-        auto again = writeComponent(o);
-        if (!(readComponent(again) == o)) std::abort();
-        (void)printTextForm(o);
-    } catch (const qb::Error&) {
-    }
+    auto read = readComponent({data, size});
+    if (!read) return 0;
+    const Object& o = read.value();
+    auto again = readComponent(writeComponent(o));
+    if (!again || !(again.value() == o)) std::abort();
+    (void)printTextForm(o);
     return 0;
 }
 

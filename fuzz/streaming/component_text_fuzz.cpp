@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/error.h"
 #include "fuzz_seeds.h"
 #include "streaming/component_reader.h"
 #include "streaming/text_form.h"
@@ -38,13 +37,14 @@ bool printable(const Object& o) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    try {
-        Object o = readComponent(convertTextToBinary({data, size}));
-        if (printable(o)) {
-            auto printed = bytesOf(printTextForm(o));
-            if (!(parseTextForm(printed) == o)) std::abort();
-        }
-    } catch (const qb::Error&) {
+    auto binary = convertTextToBinary({data, size});
+    if (!binary) return 0;
+    auto read = readComponent(binary.value());
+    if (!read) return 0;
+    const Object& o = read.value();
+    if (printable(o)) {
+        auto again = parseTextForm(bytesOf(printTextForm(o)));
+        if (!again || !(again.value() == o)) std::abort();
     }
     return 0;
 }

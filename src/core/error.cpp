@@ -6,6 +6,10 @@ const char* errorCodeName(ErrorCode code) {
     switch (code) {
         case ErrorCode::NotABook:
             return "not a book";
+        case ErrorCode::NotAPicture:
+            return "not a picture";
+        case ErrorCode::NotAComponentStream:
+            return "not a component stream";
         case ErrorCode::Truncated:
             return "truncated";
         case ErrorCode::Inconsistent:

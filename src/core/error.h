@@ -8,14 +8,16 @@ namespace qb {
 
 // What went wrong, coarse enough for a caller to decide what to tell a person.
 enum class ErrorCode {
-    NotABook,       // the bytes are not the format asked for
-    Truncated,      // an element runs past the end of the data
-    Inconsistent,   // values that contradict each other or the format
-    Unsupported,    // a valid variant this reader does not handle
-    NeedsPassword,  // the book has a password and none was given
-    WrongPassword,  // the given password does not match
-    LimitExceeded,  // a hard limit (depth, size) protects us from hostile input
-    Io,             // the file could not be opened or read
+    NotABook,             // the bytes are not a book
+    NotAPicture,          // the bytes are not the picture format asked for
+    NotAComponentStream,  // the bytes are neither a binary nor a text component stream
+    Truncated,            // an element runs past the end of the data
+    Inconsistent,         // values that contradict each other or the format
+    Unsupported,          // a valid variant this reader does not handle
+    NeedsPassword,        // the book has a password and none was given
+    WrongPassword,        // the given password does not match
+    LimitExceeded,        // a hard limit (depth, size) protects us from hostile input
+    Io,                   // the file could not be opened or read
 };
 
 const char* errorCodeName(ErrorCode code);

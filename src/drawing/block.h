@@ -89,6 +89,8 @@ public:
     uint32_t Data = 0;
     float rotationCenterX = 0.5f;
     float rotationCenterY = 0.5f;
+    // Where the block's record began in the stream it was read from; -1 when made in code.
+    int64_t recordOffset = -1;
 
     Block* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Block>>& children() const { return children_; }

@@ -9,49 +9,62 @@
 namespace qb::drawing {
 
 // Builds a document from a component stream, applying each entry as it is read, so
-// that memory stays proportional to the nesting, not to the document. The blocks are
-// built under a new Root that replaces the document's only once everything has read.
+// that memory stays proportional to the nesting, not to the document. Each block joins
+// its parent before its own entries are read, so when a fault stops the read the tree
+// holds every block read before it; the new Root takes the document's place either way.
 class DocumentReader {
 public:
-    DocumentReader(BlockDocument& document, streaming::ComponentReader& in)
-        : document_(document), in_(in) {}
+    DocumentReader(BlockDocument& document, std::span<const uint8_t> data)
+        : document_(document), bytes_(data), in_(bytes_) {}
 
-    void read() {
+    size_t read() {
         in_.readSignature();
         streaming::ComponentReader::NestingGuard guard(in_);
         // The class of the document record is not checked: it is read into this document.
         document_.Name = in_.readObjectHeader().name;
         for (streaming::Property p; in_.readProperty(p); p = {})
             applyDocumentProperty(document_, p);
-        std::unique_ptr<Root> root;
         while (!in_.readListEnd()) {
             streaming::Object header = in_.readObjectHeader();
-            if (header.className != "Root")
+            BlockClass cls = classOf(header);
+            if (cls != BlockClass::Root)
                 throw Error(ErrorCode::Inconsistent, header.offset,
                             "the document holds a " + header.className + " where its Root belongs");
+            claimName(header);
             // A later Root record replaces an earlier one, freeing it.
-            std::unique_ptr<Block> block = readBlock(header);
-            root.reset(static_cast<Root*>(block.release()));
+            root_.reset(static_cast<Root*>(createBlock(cls).release()));
+            readInto(*root_, header);
         }
-        if (root) {
-            runPostLoad(*root);
-            document_.replaceRoot(std::move(root));
-        }
+        return static_cast<size_t>(bytes_.position());
+    }
+
+    // Runs the post-load steps on what was read, whole or not, and hands it to the document.
+    void finish() {
+        if (!root_) return;
+        runPostLoad(*root_, document_.diagnostics);
+        document_.replaceRoot(std::move(root_));
     }
 
 private:
-    std::unique_ptr<Block> readBlock(const streaming::Object& header) {
-        streaming::ComponentReader::NestingGuard guard(in_);
+    static BlockClass classOf(const streaming::Object& header) {
         auto cls = findBlockClass(header.className);
         if (!cls)
             throw Error(ErrorCode::Inconsistent, header.offset,
-                        "\"" + header.className + "\" is no block class");
-        std::unique_ptr<Block> block = createBlock(*cls);
-        claimName(header);
-        block->Name = header.name;
-        for (streaming::Property p; in_.readProperty(p); p = {}) applyBlockProperty(*block, p);
-        while (!in_.readListEnd()) block->AddChild(readBlock(in_.readObjectHeader()));
-        return block;
+                        "unknown class '" + header.className + "'");
+        return *cls;
+    }
+
+    void readInto(Block& block, const streaming::Object& header) {
+        streaming::ComponentReader::NestingGuard guard(in_);
+        block.Name = header.name;
+        block.recordOffset = header.offset;
+        for (streaming::Property p; in_.readProperty(p); p = {}) applyBlockProperty(block, p);
+        while (!in_.readListEnd()) {
+            streaming::Object child = in_.readObjectHeader();
+            BlockClass cls = classOf(child);
+            claimName(child);
+            readInto(block.AddChild(createBlock(cls)), child);
+        }
     }
 
     // Connections find blocks by name, so names are unique within a document (compared
@@ -63,24 +76,23 @@ private:
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         if (!names_.insert(std::move(folded)).second)
             throw Error(ErrorCode::Inconsistent, header.offset,
-                        "two blocks are named " + header.name);
+                        "two blocks are named '" + header.name + "'");
     }
 
     BlockDocument& document_;
-    streaming::ComponentReader& in_;
+    ByteReader bytes_;
+    streaming::ComponentReader in_;
+    std::unique_ptr<Root> root_;
     std::unordered_set<std::string> names_;
 };
 
-void BlockDocument::ReadBinary(std::span<const uint8_t> data) {
+Result<size_t> BlockDocument::ReadBinary(std::span<const uint8_t> data) {
     Clear();
-    try {
-        ByteReader bytes(data);
-        streaming::ComponentReader in(bytes);
-        DocumentReader(*this, in).read();
-    } catch (const Error&) {
-        Clear();
-        throw;
-    }
+    diagnostics.clear();
+    DocumentReader reader(*this, data);
+    Result<size_t> read = catchError([&] { return reader.read(); });
+    reader.finish();
+    return read;
 }
 
 }  // namespace qb::drawing

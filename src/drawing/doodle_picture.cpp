@@ -9,20 +9,22 @@
 
 namespace qb::drawing {
 
-DoodlePicture readDoodlePicture(std::span<const uint8_t> payload) {
-    ByteReader in(payload);
-    DoodlePicture picture;
-    picture.width = in.i32("the doodle width");
-    picture.height = in.i32("the doodle height");
-    if (picture.width < 0 || picture.height < 0)
-        throw Error(ErrorCode::Inconsistent, 0, "negative doodle size");
-    int64_t count = int64_t{picture.width} * picture.height;
-    if (count > limits::kMaxDoodlePixels)
-        throw Error(ErrorCode::LimitExceeded, 0, "doodle larger than the pixel limit");
-    in.require(count * 4, "the doodle pixels");
-    picture.pixels.resize(static_cast<size_t>(count));
-    for (auto& pixel : picture.pixels) pixel = in.u32("a doodle pixel");
-    return picture;
+Result<DoodlePicture> readDoodlePicture(std::span<const uint8_t> payload) {
+    return catchError([&] {
+        ByteReader in(payload);
+        DoodlePicture picture;
+        picture.width = in.i32("the doodle width");
+        picture.height = in.i32("the doodle height");
+        if (picture.width < 0 || picture.height < 0)
+            throw Error(ErrorCode::Inconsistent, 0, "the doodle's size is negative");
+        int64_t count = int64_t{picture.width} * picture.height;
+        if (count > limits::kMaxDoodlePixels)
+            throw Error(ErrorCode::LimitExceeded, 0, "the doodle is larger than the pixel limit");
+        in.require(count * 4, "the doodle pixels");
+        picture.pixels.resize(static_cast<size_t>(count));
+        for (auto& pixel : picture.pixels) pixel = in.u32("a doodle pixel");
+        return picture;
+    });
 }
 
 std::vector<uint8_t> writeDoodlePicture(const DoodlePicture& picture) {

@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "core/result.h"
+
 namespace qb::drawing {
 
 // The picture of a doodle control as its "Bitmap.Data" payload stores it: width and
@@ -16,9 +18,10 @@ struct DoodlePicture {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// Throws qb::Error when the payload is shorter than its dimensions say, or the sizes are
-// negative or beyond limits::kMaxDoodlePixels.
-DoodlePicture readDoodlePicture(std::span<const uint8_t> payload);
+// The picture, or the error when the payload is shorter than its dimensions say
+// (Truncated), its sizes are negative (Inconsistent) or beyond limits::kMaxDoodlePixels
+// (LimitExceeded).
+Result<DoodlePicture> readDoodlePicture(std::span<const uint8_t> payload);
 std::vector<uint8_t> writeDoodlePicture(const DoodlePicture& picture);
 
 // Where the doodle's picture lies in its control, in screen pixels.

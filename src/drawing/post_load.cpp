@@ -42,17 +42,55 @@ private:
     std::unordered_map<std::u16string, Block*> index_;
 };
 
-void connect(BlockPoint& point, const BlockIndex& index) {
+// Damage the steps pass over, told about the point it concerns.
+class PointProblems {
+public:
+    PointProblems(Diagnostics& out, const BlockPoint& point)
+        : out_(out), point_(point), block_(*point.block) {}
+
+    void add(const std::string& what) {
+        out_.push_back({ErrorCode::Inconsistent,
+                        "point '" + utf16ToUtf8(point_.Name) + "' of block '" +
+                            utf16ToUtf8(wideName(block_)) + "' " + what,
+                        block_.recordOffset});
+    }
+
+private:
+    Diagnostics& out_;
+    const BlockPoint& point_;
+    const Block& block_;
+};
+
+void connect(BlockPoint& point, const BlockIndex& index, PointProblems& problems) {
     for (const auto& item : splitCommaList(point.ConnectedPointsList)) {
+        auto quoted = [&] { return "'" + utf16ToUtf8(item) + "'"; };
         size_t equals = item.find(u'=');
-        if (equals == std::u16string::npos) continue;
-        Block* target = index.find(std::u16string_view(item).substr(0, equals));
-        if (!target) continue;
+        if (equals == std::u16string::npos) {
+            problems.add("lists the connection " + quoted() + ", which has no '='");
+            continue;
+        }
+        std::u16string_view blockName = std::u16string_view(item).substr(0, equals);
+        Block* target = index.find(blockName);
+        if (!target) {
+            problems.add("is connected to " + quoted() + ", but no block has that name");
+            continue;
+        }
         BlockPoint* found = target->Points.find(std::u16string_view(item).substr(equals + 1));
-        if (!found) continue;
+        if (!found) {
+            problems.add("is connected to " + quoted() + ", but that block has no such point");
+            continue;
+        }
         point.connectedPoints.push_back(found);
         found->attachedTo = point.block;
     }
+}
+
+void findCentre(BlockPoint& point, Block& block, PointProblems& problems) {
+    if (point.CenterPointName.empty()) return;
+    point.centerPoint = block.Points.find(point.CenterPointName);
+    if (!point.centerPoint)
+        problems.add("turns about '" + utf16ToUtf8(point.CenterPointName) +
+                     "', a point its block does not have");
 }
 
 }  // namespace
@@ -99,17 +137,17 @@ std::u16string foldedAscii(std::u16string_view text) {
     return out;
 }
 
-void runPostLoad(Root& root) {
+void runPostLoad(Root& root, Diagnostics& diagnostics) {
     releaseConstructedCaptions(root);
     std::vector<Block*> preOrder;
     collectPreOrder(root, preOrder);
     BlockIndex index(preOrder);
     for (Block* block : preOrder) {
         for (const auto& point : block->Points) {
+            PointProblems problems(diagnostics, *point);
             point->connectedPoints.clear();
-            connect(*point, index);
-            if (!point->CenterPointName.empty())
-                point->centerPoint = block->Points.find(point->CenterPointName);
+            connect(*point, index, problems);
+            findCentre(*point, *block, problems);
             point->initialX = point->X;
             point->initialY = point->Y;
         }

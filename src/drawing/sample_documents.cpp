@@ -174,7 +174,8 @@ BlockDocument makeGeneratedDocument(int count) {
     d.Paper.Height = d.Paper.Width;
     Root& root = d.root();
     for (int i = 0; i < count; ++i) {
-        BlockClass cls = kClasses[i % std::size(kClasses)];
+        const auto index = static_cast<size_t>(i);
+        BlockClass cls = kClasses[index % std::size(kClasses)];
         Block& b =
             addBlock(root, cls, 0.25 + (i % columns) * 0.6, 0.25 + (i / columns) * 0.6, 0.5, 0.4);
         styleFill(b, i);
@@ -183,7 +184,7 @@ BlockDocument makeGeneratedDocument(int count) {
         if (cls == BlockClass::TextBlock) static_cast<TextBlock&>(b).Text = u"Note";
         caption(b, u"#" + wide(std::to_string(i)));
         if (cls == BlockClass::Line && i >= 2)
-            connectLine(b, *root.children()[i - 2], *root.children()[i - 1]);
+            connectLine(b, *root.children()[index - 2], *root.children()[index - 1]);
     }
     return d;
 }

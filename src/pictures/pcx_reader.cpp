@@ -34,7 +34,8 @@ bool supportedLayout(int bits, int planes) {
 
 PcxHeader readHeader(ByteReader& r) {
     if (r.u8("the PCX marker") != kPcxMarker)
-        throw Error(ErrorCode::NotABook, 0, "not a PCX picture (no marker)");
+        throw Error(ErrorCode::NotAPicture, 0,
+                    "the data is not a PCX picture: its marker is missing");
     r.u8("the version");
     PcxHeader h;
     const uint8_t encoding = r.u8("the encoding");
@@ -128,37 +129,40 @@ uint32_t sample(const std::vector<uint8_t>& row, int plane, int bytesPerLine, in
 
 }  // namespace
 
-ArgbImage readPcx(std::span<const uint8_t> data) {
-    ByteReader r(data);
-    const PcxHeader h = readHeader(r);
-    int64_t dataEnd = r.size();
-    const bool paletted256 = h.bitsPerPixel == 8 && h.planes == 1;
-    const auto palette = paletted256 ? trailingPalette(r, dataEnd) : std::array<uint32_t, 256>{};
-    ArgbImage image = makeArgbImage(h.width, h.height);
-    RowDecoder rows(r, dataEnd, h.runLength);
-    std::vector<uint8_t> row(static_cast<size_t>(h.planes) * h.bytesPerLine);
-    const size_t bpl = h.bytesPerLine;
-    for (int y = 0; y < h.height; ++y) {
-        if (!rows.next(row)) break;
-        for (int x = 0; x < h.width; ++x) {
-            uint32_t& pixel = image.at(x, y);
-            if (h.bitsPerPixel == 8 && h.planes >= 3) {
-                const uint32_t alpha = h.planes == 4 ? row[3 * bpl + x] : 255;
-                pixel = argb(alpha, row[x], row[bpl + x], row[2 * bpl + x]);
-            } else if (paletted256) {
-                pixel = palette[row[x]];
-            } else if (h.bitsPerPixel == 1 && h.planes == 1) {
-                pixel = sample(row, 0, h.bytesPerLine, 1, x) ? 0xFFFFFFFF : 0xFF000000;
-            } else {
-                uint32_t index = 0;
-                for (int p = 0; p < h.planes; ++p)
-                    index |= sample(row, p, h.bytesPerLine, h.bitsPerPixel, x)
-                             << (p * h.bitsPerPixel);
-                pixel = h.headerPalette[index];
+Result<ArgbImage> readPcx(std::span<const uint8_t> data) {
+    return catchError([&] {
+        ByteReader r(data);
+        const PcxHeader h = readHeader(r);
+        int64_t dataEnd = r.size();
+        const bool paletted256 = h.bitsPerPixel == 8 && h.planes == 1;
+        const auto palette =
+            paletted256 ? trailingPalette(r, dataEnd) : std::array<uint32_t, 256>{};
+        ArgbImage image = makeArgbImage(h.width, h.height);
+        RowDecoder rows(r, dataEnd, h.runLength);
+        std::vector<uint8_t> row(static_cast<size_t>(h.planes) * h.bytesPerLine);
+        const size_t bpl = h.bytesPerLine;
+        for (int y = 0; y < h.height; ++y) {
+            if (!rows.next(row)) break;
+            for (int x = 0; x < h.width; ++x) {
+                uint32_t& pixel = image.at(x, y);
+                if (h.bitsPerPixel == 8 && h.planes >= 3) {
+                    const uint32_t alpha = h.planes == 4 ? row[3 * bpl + x] : 255;
+                    pixel = argb(alpha, row[x], row[bpl + x], row[2 * bpl + x]);
+                } else if (paletted256) {
+                    pixel = palette[row[x]];
+                } else if (h.bitsPerPixel == 1 && h.planes == 1) {
+                    pixel = sample(row, 0, h.bytesPerLine, 1, x) ? 0xFFFFFFFF : 0xFF000000;
+                } else {
+                    uint32_t index = 0;
+                    for (int p = 0; p < h.planes; ++p)
+                        index |= sample(row, p, h.bytesPerLine, h.bitsPerPixel, x)
+                                 << (p * h.bitsPerPixel);
+                    pixel = h.headerPalette[index];
+                }
             }
         }
-    }
-    return image;
+        return image;
+    });
 }
 
 }  // namespace qb

@@ -77,7 +77,7 @@ QImage readWithQt(std::span<const uint8_t> bytes, const char* format) {
     if (size.isValid()) checkPictureSize(size.width(), size.height(), -1, "the picture");
     QImage image;
     if (!reader.read(&image))
-        throw Error(ErrorCode::Inconsistent, -1,
+        throw Error(ErrorCode::NotAPicture, -1,
                     std::string("the ") + format +
                         " picture cannot be decoded: " + reader.errorString().toStdString());
     checkPictureSize(image.width(), image.height(), -1, "the picture");
@@ -89,15 +89,15 @@ QImage decodeWith(Decoder decoder, const char* format, std::span<const uint8_t> 
         case Decoder::Qt:
             return readWithQt(bytes, format);
         case Decoder::Psd:
-            return toQImage(readPsdComposite(bytes));
+            return toQImage(readPsdComposite(bytes).value());
         case Decoder::Psp:
-            return toQImage(readPspComposite(bytes));
+            return toQImage(readPspComposite(bytes).value());
         case Decoder::Pcx:
-            return toQImage(readPcx(bytes));
+            return toQImage(readPcx(bytes).value());
         case Decoder::Sgi:
-            return toQImage(readSgi(bytes));
+            return toQImage(readSgi(bytes).value());
         case Decoder::Eps:
-            return readWithQt(findEpsTiffPreview(bytes), "tiff");
+            return readWithQt(findEpsTiffPreview(bytes).value(), "tiff");
         case Decoder::None:
             break;
     }
@@ -141,7 +141,8 @@ Result<QImage> decodePictureOfClass(std::string_view className, std::span<const 
                             std::string("the ") + known.format + " picture is empty");
             return decodeWith(known.decoder, known.format, stream);
         }
-        throw Error(ErrorCode::Unsupported, -1, "unknown picture class " + std::string(className));
+        throw Error(ErrorCode::Unsupported, -1,
+                    "no decoder knows the picture class '" + std::string(className) + "'");
     });
 }
 

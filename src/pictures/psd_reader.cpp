@@ -37,7 +37,8 @@ using Plane = std::vector<uint8_t>;  // one channel, one byte per pixel
 
 PsdHeader readHeader(ByteReader& r) {
     if (r.string(4, "the Photoshop signature") != "8BPS")
-        throw Error(ErrorCode::NotABook, 0, "not a Photoshop image (no 8BPS signature)");
+        throw Error(ErrorCode::NotAPicture, 0,
+                    "the data is not a Photoshop image: its 8BPS signature is missing");
     uint16_t version = big_endian::u16(r, "the Photoshop version");
     if (version == 2)
         throw Error(ErrorCode::Unsupported, 4, "large-document Photoshop files are not supported");
@@ -203,19 +204,21 @@ ArgbImage compose(const PsdHeader& h, const std::vector<Plane>& planes,
 
 }  // namespace
 
-ArgbImage readPsdComposite(std::span<const uint8_t> data) {
-    ByteReader r(data);
-    PsdHeader h = readHeader(r);
-    const int colors = colorChannels(h.mode, 24);
-    if (h.channels < colors)
-        throw Error(ErrorCode::Inconsistent, 12,
-                    "the colour mode needs " + std::to_string(colors) + " channels");
-    const bool alpha = hasAlpha(h);
-    auto palette = readPalette(r, h.mode);
-    skipSection(r, "the image resources");
-    skipSection(r, "the layer and mask information");
-    auto planes = readPlanes(r, h, colors + (alpha ? 1 : 0));
-    return compose(h, planes, palette, alpha);
+Result<ArgbImage> readPsdComposite(std::span<const uint8_t> data) {
+    return catchError([&] {
+        ByteReader r(data);
+        PsdHeader h = readHeader(r);
+        const int colors = colorChannels(h.mode, 24);
+        if (h.channels < colors)
+            throw Error(ErrorCode::Inconsistent, 12,
+                        "the colour mode needs " + std::to_string(colors) + " channels");
+        const bool alpha = hasAlpha(h);
+        auto palette = readPalette(r, h.mode);
+        skipSection(r, "the image resources");
+        skipSection(r, "the layer and mask information");
+        auto planes = readPlanes(r, h, colors + (alpha ? 1 : 0));
+        return compose(h, planes, palette, alpha);
+    });
 }
 
 }  // namespace qb

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/result.h"
+
 #include "pictures/argb_image.h"
 
 namespace qb {
@@ -10,8 +12,8 @@ namespace qb {
 // Reads the merged (composite) image a Photoshop file carries after its layers: bitmap,
 // grayscale, duotone, indexed, RGB, CMYK and multichannel modes at 1, 8 or 16 bits per
 // channel, raw or PackBits-compressed. Layers themselves are skipped.
-// Throws Error: NotABook without the signature, Unsupported for large-document files,
+// Gives Error: NotAPicture without the signature, Unsupported for large-document files,
 // Lab colour, 32-bit channels and zip compression, Truncated or LimitExceeded otherwise.
-ArgbImage readPsdComposite(std::span<const uint8_t> data);
+Result<ArgbImage> readPsdComposite(std::span<const uint8_t> data);
 
 }  // namespace qb

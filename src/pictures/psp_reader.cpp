@@ -98,7 +98,8 @@ void checkSignature(ByteReader& r) {
     std::array<char, psp::kSignatureSize> signature{};
     r.read(signature.data(), signature.size(), "the Paint Shop Pro signature");
     if (std::memcmp(signature.data(), psp::kSignature, sizeof psp::kSignature) != 0)
-        throw Error(ErrorCode::NotABook, 0, "not a Paint Shop Pro image (no signature)");
+        throw Error(ErrorCode::NotAPicture, 0,
+                    "the data is not a Paint Shop Pro image: its signature is missing");
     uint16_t major = r.u16("the major version");
     r.u16("the minor version");
     if (major < psp::kFirstMajorVersion)
@@ -349,42 +350,45 @@ private:
 
 }  // namespace
 
-ArgbImage readPspComposite(std::span<const uint8_t> data) {
-    ByteReader r(data);
-    checkSignature(r);
-    std::optional<ImageInfo> info;
-    std::vector<uint32_t> palette;
-    std::optional<ArgbImage> canvas;
-    int layers = 0;
-    int64_t layerPixels = 0;
-    for (const Block& block : readBlocks(data.subspan(r.position()), r.position())) {
-        if (block.id == psp::kImageBlock && !info) {
-            info = readImageInfo(block);
-            canvas = makeArgbImage(info->width, info->height);
-        } else if (block.id == psp::kPaletteBlock) {
-            palette = readPalette(block);
-        } else if (block.id == psp::kLayerBankBlock) {
-            if (!info)
-                throw Error(ErrorCode::Inconsistent, block.offset,
-                            "layers come before the image attributes");
-            LayerPainter painter(*info, palette, *canvas);
-            for (const Block& sub : readBlocks(block.body, block.offset)) {
-                if (sub.id != psp::kLayerBlock) continue;
-                if (++layers > limits::kMaxPictureLayers)
-                    throw Error(ErrorCode::LimitExceeded, sub.offset, "too many layers");
-                auto layer = readLayer(sub, *info);
-                if (!layer) continue;
-                layerPixels += int64_t{layer->width} * layer->height;
-                if (layerPixels > limits::kMaxPictureLayerPixels)
-                    throw Error(ErrorCode::LimitExceeded, sub.offset, "the layers are too large");
-                atOffset(sub.offset, [&] { painter.paint(*layer); });
+Result<ArgbImage> readPspComposite(std::span<const uint8_t> data) {
+    return catchError([&] {
+        ByteReader r(data);
+        checkSignature(r);
+        std::optional<ImageInfo> info;
+        std::vector<uint32_t> palette;
+        std::optional<ArgbImage> canvas;
+        int layers = 0;
+        int64_t layerPixels = 0;
+        for (const Block& block : readBlocks(data.subspan(r.position()), r.position())) {
+            if (block.id == psp::kImageBlock && !info) {
+                info = readImageInfo(block);
+                canvas = makeArgbImage(info->width, info->height);
+            } else if (block.id == psp::kPaletteBlock) {
+                palette = readPalette(block);
+            } else if (block.id == psp::kLayerBankBlock) {
+                if (!info)
+                    throw Error(ErrorCode::Inconsistent, block.offset,
+                                "layers come before the image attributes");
+                LayerPainter painter(*info, palette, *canvas);
+                for (const Block& sub : readBlocks(block.body, block.offset)) {
+                    if (sub.id != psp::kLayerBlock) continue;
+                    if (++layers > limits::kMaxPictureLayers)
+                        throw Error(ErrorCode::LimitExceeded, sub.offset, "too many layers");
+                    auto layer = readLayer(sub, *info);
+                    if (!layer) continue;
+                    layerPixels += int64_t{layer->width} * layer->height;
+                    if (layerPixels > limits::kMaxPictureLayerPixels)
+                        throw Error(ErrorCode::LimitExceeded, sub.offset,
+                                    "the layers are too large");
+                    atOffset(sub.offset, [&] { painter.paint(*layer); });
+                }
             }
         }
-    }
-    if (!canvas) throw Error(ErrorCode::Inconsistent, 36, "the image attributes are missing");
-    if (layers == 0)
-        throw Error(ErrorCode::Unsupported, 36, "the Paint Shop Pro image has no layers");
-    return std::move(*canvas);
+        if (!canvas) throw Error(ErrorCode::Inconsistent, 36, "the image attributes are missing");
+        if (layers == 0)
+            throw Error(ErrorCode::Unsupported, 36, "the Paint Shop Pro image has no layers");
+        return std::move(*canvas);
+    });
 }
 
 }  // namespace qb

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/result.h"
+
 #include "pictures/argb_image.h"
 
 namespace qb {
@@ -11,9 +13,9 @@ namespace qb {
 // raster layers, bottom to top, with their opacity and transparency masks, blending
 // every layer normally. Channels may be stored raw, run-length or LZ77 (zlib)
 // compressed at 1, 4, 8 or 24 bits per pixel. Vector and adjustment layers are skipped.
-// Throws Error: NotABook without the signature, Unsupported for older versions, JPEG
+// Gives Error: NotAPicture without the signature, Unsupported for older versions, JPEG
 // compression or a file without raster layers, Truncated, Inconsistent or
 // LimitExceeded otherwise.
-ArgbImage readPspComposite(std::span<const uint8_t> data);
+Result<ArgbImage> readPspComposite(std::span<const uint8_t> data);
 
 }  // namespace qb

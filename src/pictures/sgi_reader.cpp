@@ -23,7 +23,8 @@ struct SgiHeader {
 
 SgiHeader readHeader(ByteReader& r) {
     if (big_endian::u16(r, "the SGI magic number") != sgi::kMagic)
-        throw Error(ErrorCode::NotABook, 0, "not an SGI image (no magic number)");
+        throw Error(ErrorCode::NotAPicture, 0,
+                    "the data is not an SGI image: its magic number is missing");
     SgiHeader h;
     const uint8_t storage = r.u8("the storage format");
     h.bytesPerChannel = r.u8("the bytes per channel");
@@ -103,19 +104,21 @@ std::vector<std::vector<uint8_t>> readPlanes(ByteReader& r, const SgiHeader& h) 
 
 }  // namespace
 
-ArgbImage readSgi(std::span<const uint8_t> data) {
-    ByteReader r(data);
-    const SgiHeader h = readHeader(r);
-    const auto planes = readPlanes(r, h);
-    ArgbImage image = makeArgbImage(h.width, h.height);
-    const bool grey = h.channels <= 2;
-    const bool alpha = h.channels == 2 || h.channels == 4;
-    for (size_t i = 0; i < image.pixels.size(); ++i) {
-        const uint32_t a = alpha ? planes[h.channels - 1][i] : 255;
-        image.pixels[i] = grey ? argb(a, planes[0][i], planes[0][i], planes[0][i])
-                               : argb(a, planes[0][i], planes[1][i], planes[2][i]);
-    }
-    return image;
+Result<ArgbImage> readSgi(std::span<const uint8_t> data) {
+    return catchError([&] {
+        ByteReader r(data);
+        const SgiHeader h = readHeader(r);
+        const auto planes = readPlanes(r, h);
+        ArgbImage image = makeArgbImage(h.width, h.height);
+        const bool grey = h.channels <= 2;
+        const bool alpha = h.channels == 2 || h.channels == 4;
+        for (size_t i = 0; i < image.pixels.size(); ++i) {
+            const uint32_t a = alpha ? planes[h.channels - 1][i] : 255;
+            image.pixels[i] = grey ? argb(a, planes[0][i], planes[0][i], planes[0][i])
+                                   : argb(a, planes[0][i], planes[1][i], planes[2][i]);
+        }
+        return image;
+    });
 }
 
 }  // namespace qb

@@ -10,7 +10,7 @@ namespace qb::rich {
 
 bool readControlProperties(Control& control) {
     try {
-        streaming::Object root = streaming::readComponent(control.stream);
+        streaming::Object root = streaming::readComponent(control.stream).value();
         control.properties = std::move(root.properties);
     } catch (const Error&) {
         return false;

@@ -308,7 +308,7 @@ std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
         readGrid(reader, rows, columns, grid);
         return true;
     };
-    Object root = streaming::readComponent(bytes, hook);
+    Object root = streaming::readComponent(bytes, hook).value();
     auto table = std::make_unique<Table>();
     for (const auto& p : root.properties) tableProperty(*table, p.path, p.value);
     table->rowCount = static_cast<int>(rows);

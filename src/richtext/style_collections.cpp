@@ -241,7 +241,7 @@ void readListProperty(ListStyle& s, const std::string& name, const Value& v) {
 template <typename Style>
 std::vector<Style> readStyles(std::span<const uint8_t> bytes,
                               void (*property)(Style&, const std::string&, const Value&)) {
-    Value collection = streaming::readValueAt(bytes);
+    Value collection = streaming::readValueAt(bytes).value();
     if (collection.type != ValueType::Collection)
         throw Error(ErrorCode::Inconsistent, 0, "a style sheet is not a collection");
     std::vector<Style> styles;

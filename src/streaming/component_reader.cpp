@@ -12,7 +12,7 @@ ComponentReader::NestingGuard::NestingGuard(ComponentReader& reader) : r(reader)
     if (++r.depth_ > limits::kMaxObjectNesting) {
         --r.depth_;
         throw Error(ErrorCode::LimitExceeded, r.in_.position(),
-                    "objects, lists or collections nested too deeply");
+                    "objects, lists or collections are nested too deeply");
     }
 }
 
@@ -22,7 +22,8 @@ ComponentReader::ComponentReader(ByteReader& in, PropertyHook hook)
 void ComponentReader::readSignature() {
     int64_t at = in_.position();
     if (in_.remaining() < 4 || in_.string(4, "the stream signature") != "TPF0")
-        throw Error(ErrorCode::NotABook, at, "no \"TPF0\" component stream signature");
+        throw Error(ErrorCode::NotAComponentStream, at,
+                    "the data does not begin with the component stream signature \"TPF0\"");
 }
 
 std::string ComponentReader::readShortString(const char* what) {
@@ -42,7 +43,8 @@ int64_t ComponentReader::readInteger() {
     Value v = readValue();
     if (!v.isInteger())
         throw Error(ErrorCode::Inconsistent, at,
-                    std::string("expected an integer, found ") + valueTypeName(v.type));
+                    std::string("an integer was expected, but the value is of type ") +
+                        valueTypeName(v.type));
     return v.integer;
 }
 
@@ -103,7 +105,7 @@ void ComponentReader::readCollection(Value& v) {
             tag = in_.u8("a collection item");
         }
         if (tag != 0x01)
-            throw Error(ErrorCode::Inconsistent, at, "a collection item does not start with 0x01");
+            throw Error(ErrorCode::Inconsistent, at, "a collection item does not begin with 0x01");
         readProperties(item.properties);
         v.items.push_back(std::move(item));
     }
@@ -114,7 +116,8 @@ Value ComponentReader::readValue() {
     v.offset = in_.position();
     uint8_t tag = in_.u8("a value tag");
     if (tag > kLastValueType)
-        throw Error(ErrorCode::Inconsistent, v.offset, "unknown value tag " + std::to_string(tag));
+        throw Error(ErrorCode::Inconsistent, v.offset,
+                    "the value tag " + std::to_string(tag) + " is unknown");
     v.type = static_cast<ValueType>(tag);
     switch (v.type) {
         case ValueType::Null:
@@ -186,17 +189,21 @@ Value ComponentReader::readValue() {
     return v;
 }
 
-Object readComponent(std::span<const uint8_t> data, const PropertyHook& hook) {
-    ByteReader in(data);
-    ComponentReader reader(in, hook);
-    reader.readSignature();
-    return reader.readObject();
+Result<Object> readComponent(std::span<const uint8_t> data, const PropertyHook& hook) {
+    return catchError([&] {
+        ByteReader in(data);
+        ComponentReader reader(in, hook);
+        reader.readSignature();
+        return reader.readObject();
+    });
 }
 
-Value readValueAt(std::span<const uint8_t> data) {
-    ByteReader in(data);
-    ComponentReader reader(in);
-    return reader.readValue();
+Result<Value> readValueAt(std::span<const uint8_t> data) {
+    return catchError([&] {
+        ByteReader in(data);
+        ComponentReader reader(in);
+        return reader.readValue();
+    });
 }
 
 }  // namespace qb::streaming

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/byte_reader.h"
+#include "core/result.h"
 #include "streaming/object.h"
 #include "streaming/value.h"
 
@@ -21,17 +22,18 @@ class ComponentReader;
 using PropertyHook =
     std::function<bool(std::string_view path, ComponentReader& reader, Value& out)>;
 
-// Pull reader of the binary component stream over a bounded cursor. Every fault
-// (unknown tag, truncation, nesting beyond limits::kMaxObjectNesting) throws qb::Error
-// with the offset; nothing is allocated before its length has been checked against the
-// bytes that remain. Strict: no structure is skipped or guessed.
+// Pull reader of the binary component stream over a bounded cursor, for readers inside the
+// cores that apply entries as they come. Every fault (unknown tag, truncation, nesting
+// beyond limits::kMaxObjectNesting) throws qb::Error with the offset; nothing is allocated
+// before its length has been checked against the bytes that remain. Strict: no structure
+// is skipped or guessed. Callers outside the cores use readComponent and readValueAt.
 class ComponentReader {
 public:
     explicit ComponentReader(ByteReader& in, PropertyHook hook = {});
 
     ByteReader& bytes() { return in_; }
 
-    // Reads "TPF0"; anything else throws Error(NotABook).
+    // Reads "TPF0"; anything else throws Error(NotAComponentStream).
     void readSignature();
     // One whole object record: prefix, class, name, properties, children.
     Object readObject();
@@ -68,10 +70,11 @@ private:
     int depth_ = 0;
 };
 
-// A whole stream: "TPF0" then one object. Bytes after the object are left unread.
-Object readComponent(std::span<const uint8_t> data, const PropertyHook& hook = {});
+// A whole stream: "TPF0" then one object. Bytes after the object are left unread. The
+// error of the first fault, with its offset, when the stream does not read whole.
+Result<Object> readComponent(std::span<const uint8_t> data, const PropertyHook& hook = {});
 // One value at the start of `data`, such as a bare collection ("0E ..."), which is how
 // rich-text style sheets are stored.
-Value readValueAt(std::span<const uint8_t> data);
+Result<Value> readValueAt(std::span<const uint8_t> data);
 
 }  // namespace qb::streaming

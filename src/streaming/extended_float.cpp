@@ -15,7 +15,7 @@ constexpr uint64_t kIntegerBit = uint64_t{1} << 63;
 
 ExtendedBytes pack(bool negative, uint16_t exponent, uint64_t significand) {
     ExtendedBytes out{};
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(significand >> (8 * i));
+    for (size_t i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(significand >> (8 * i));
     uint16_t top = exponent | (negative ? 0x8000 : 0);
     out[8] = static_cast<uint8_t>(top);
     out[9] = static_cast<uint8_t>(top >> 8);
@@ -45,7 +45,7 @@ ExtendedBytes doubleToExtended(double value) {
 
 double extendedToDouble(const ExtendedBytes& bytes) {
     uint64_t significand = 0;
-    for (int i = 0; i < 8; ++i) significand |= uint64_t{bytes[i]} << (8 * i);
+    for (size_t i = 0; i < 8; ++i) significand |= uint64_t{bytes[i]} << (8 * i);
     uint16_t top = static_cast<uint16_t>(bytes[8] | (bytes[9] << 8));
     bool negative = (top & 0x8000) != 0;
     int exponent = top & kMaxExponent;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/result.h"
 #include "streaming/object.h"
 
 namespace qb::streaming {
@@ -29,12 +30,14 @@ namespace qb::streaming {
 bool looksLikeTextForm(std::span<const uint8_t> data);
 
 // Parses the whole text (it must begin at the start of `data`) into an object tree, with
-// the writer's rules applied to every value. Syntax errors throw Error(Inconsistent)
-// naming the line; nesting is bounded by limits::kMaxObjectNesting.
-Object parseTextForm(std::span<const uint8_t> data);
+// the writer's rules applied to every value. Text that does not begin with OBJECT,
+// INHERITED or INLINE gives Error(NotAComponentStream); a syntax error gives
+// Error(Inconsistent) naming the line, with the offset of the fault; nesting is bounded
+// by limits::kMaxObjectNesting.
+Result<Object> parseTextForm(std::span<const uint8_t> data);
 
 // The same text converted to the binary form ("TPF0" and the object).
-std::vector<uint8_t> convertTextToBinary(std::span<const uint8_t> data);
+Result<std::vector<uint8_t>> convertTextToBinary(std::span<const uint8_t> data);
 
 // Prints an object tree in the text form, which parseTextForm reads back to an equal tree
 // (strings may change tag by the string rule; Double values print as extended floats).

@@ -55,19 +55,21 @@ public:
     Object parseDocument() {
         Object root = parseObject();
         skipBlanks();
-        if (pos_ < text_.size()) fail("text after the last END");
+        if (pos_ < text_.size()) fail("text follows the last END");
         return root;
     }
 
 private:
-    [[noreturn]] void fail(const std::string& what) const {
+    [[noreturn]] void fail(const std::string& what,
+                           ErrorCode code = ErrorCode::Inconsistent) const {
         int line = 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + pos_, '\n'));
-        throw Error(ErrorCode::Inconsistent, static_cast<int64_t>(pos_),
-                    "text form, line " + std::to_string(line) + ": " + what);
+        throw Error(code, static_cast<int64_t>(pos_),
+                    "line " + std::to_string(line) + " of the text form: " + what);
     }
 
     void enter() {
-        if (++depth_ > limits::kMaxObjectNesting) fail("nested too deeply");
+        if (++depth_ > limits::kMaxObjectNesting)
+            fail("objects, lists or collections are nested too deeply", ErrorCode::LimitExceeded);
     }
 
     void skipBlanks() {
@@ -83,14 +85,14 @@ private:
         return true;
     }
     void expect(char c) {
-        if (!accept(c)) fail(std::string("expected '") + c + "'");
+        if (!accept(c)) fail(std::string("'") + c + "' is expected");
     }
     std::string_view word() {
         skipBlanks();
         size_t start = pos_;
         if (pos_ < text_.size() && isIdentStart(text_[pos_]))
             while (pos_ < text_.size() && isIdentChar(text_[pos_])) ++pos_;
-        if (start == pos_) fail("expected a name");
+        if (start == pos_) fail("a name is expected");
         return text_.substr(start, pos_ - start);
     }
     bool nextWordIs(std::string_view keyword) {
@@ -113,7 +115,7 @@ private:
         else if (sameWord(keyword, "inline"))
             object.flags |= kInline;
         else if (!sameWord(keyword, "object"))
-            fail("expected OBJECT, INHERITED or INLINE");
+            fail("OBJECT, INHERITED or INLINE is expected");
         std::string first(word());
         if (accept(':')) {
             object.name = std::move(first);
@@ -136,7 +138,7 @@ private:
     Property parseProperty() {
         Property p;
         p.offset = static_cast<int64_t>(pos_);
-        if (peek() == '\0') fail("unexpected end of text");
+        if (peek() == '\0') fail("the text ends early");
         p.path = word();
         while (accept('.')) (p.path += '.') += word();
         expect('=');
@@ -163,7 +165,7 @@ private:
         else if (isIdentStart(c))
             v = parseIdentValue();
         else
-            fail("expected a value");
+            fail("a value is expected");
         v.offset = at;
         return v;
     }
@@ -186,7 +188,7 @@ private:
 
     int64_t parseInteger() {
         Value v = parseNumber();
-        if (!v.isInteger()) fail("expected an integer");
+        if (!v.isInteger()) fail("an integer is expected");
         return v.integer;
     }
 
@@ -195,10 +197,10 @@ private:
         size_t start = pos_;
         uint64_t value = 0;
         while (pos_ < text_.size() && hexDigit(text_[pos_]) >= 0) {
-            if (pos_ - start >= 16) fail("hexadecimal number too long");
+            if (pos_ - start >= 16) fail("the hexadecimal number is too long");
             value = value << 4 | static_cast<uint64_t>(hexDigit(text_[pos_++]));
         }
-        if (start == pos_) fail("expected hexadecimal digits after '$'");
+        if (start == pos_) fail("hexadecimal digits are expected after '$'");
         int64_t signedValue =
             pos_ - start <= 8 ? int64_t{static_cast<int32_t>(value)} : static_cast<int64_t>(value);
         return Value::integerValue(negative ? -signedValue : signedValue);
@@ -223,7 +225,7 @@ private:
             }
         }
         std::string digits(text_.substr(start, pos_ - start));
-        if (digits.empty() || !isDigit(digits.front())) fail("expected a number");
+        if (digits.empty() || !isDigit(digits.front())) fail("a number is expected");
         if (negative) digits.insert(digits.begin(), '-');
         char suffix = pos_ < text_.size() ? text_[pos_] : '\0';
         bool hasSuffix =
@@ -231,7 +233,8 @@ private:
         if (!isFloat && !hasSuffix) return parseDecimal(digits);
         double number = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (ec != std::errc() || end != digits.data() + digits.size()) fail("malformed number");
+        if (ec != std::errc() || end != digits.data() + digits.size())
+            fail("the number is malformed");
         if (!hasSuffix) return Value::extended(number);
         ++pos_;
         Value v;
@@ -241,7 +244,7 @@ private:
                 return Value::single(static_cast<float>(number));
             case 'C':
             case 'c':
-                if (!(std::fabs(number) < 9.2e14)) fail("currency value out of range");
+                if (!(std::fabs(number) < 9.2e14)) fail("the currency value is out of range");
                 v.type = ValueType::Currency;
                 v.integer = std::llround(number * 10000.0);
                 return v;
@@ -255,7 +258,8 @@ private:
     Value parseDecimal(const std::string& digits) {
         int64_t value = 0;
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (ec != std::errc() || end != digits.data() + digits.size()) fail("integer out of range");
+        if (ec != std::errc() || end != digits.data() + digits.size())
+            fail("the integer is out of range");
         return Value::integerValue(value);
     }
 
@@ -272,14 +276,14 @@ private:
             }
             any = true;
         }
-        if (!any) fail("expected a string");
+        if (!any) fail("a string is expected");
     }
 
     std::u16string decodeQuoted() {
         std::string raw;
         ++pos_;
         for (;;) {
-            if (pos_ >= text_.size() || text_[pos_] == '\n') fail("unterminated string");
+            if (pos_ >= text_.size() || text_[pos_] == '\n') fail("the string is not closed");
             char c = text_[pos_++];
             if (c == '\'') {
                 if (pos_ < text_.size() && text_[pos_] == '\'') {
@@ -302,9 +306,9 @@ private:
         uint32_t code = 0;
         while (pos_ < text_.size() && (hex ? hexDigit(text_[pos_]) >= 0 : isDigit(text_[pos_]))) {
             code = code * (hex ? 16 : 10) + static_cast<uint32_t>(hexDigit(text_[pos_++]));
-            if (code > 0xFFFF) fail("character code above 65535");
+            if (code > 0xFFFF) fail("the character code is above 65535");
         }
-        if (start == pos_) fail("expected a character code after '#'");
+        if (start == pos_) fail("a character code is expected after '#'");
         return static_cast<char16_t>(code);
     }
 
@@ -336,7 +340,7 @@ private:
         Value v;
         v.type = ValueType::List;
         while (!accept(')')) {
-            if (peek() == '\0') fail("unterminated list");
+            if (peek() == '\0') fail("the list is not closed");
             v.list.push_back(parseValue());
         }
         --depth_;
@@ -348,7 +352,7 @@ private:
         enter();
         std::vector<CollectionItem> items;
         while (!accept('>')) {
-            if (!nextWordIs("item")) fail("expected ITEM or '>'");
+            if (!nextWordIs("item")) fail("ITEM or '>' is expected");
             word();
             CollectionItem item;
             if (accept('[')) {
@@ -371,7 +375,7 @@ private:
             char c = peek();
             if (c == '}') break;
             int digit = hexDigit(c);
-            if (digit < 0) fail("expected hexadecimal digits or '}'");
+            if (digit < 0) fail("hexadecimal digits or '}' are expected");
             ++pos_;
             if (high < 0) {
                 high = digit;
@@ -380,7 +384,7 @@ private:
                 high = -1;
             }
         }
-        if (high >= 0) fail("odd number of hexadecimal digits");
+        if (high >= 0) fail("the number of hexadecimal digits is odd");
         ++pos_;
         return Value::binary(payload);
     }
@@ -408,12 +412,17 @@ bool looksLikeTextForm(std::span<const uint8_t> data) {
     return sameWord(first, "object") || sameWord(first, "inherited") || sameWord(first, "inline");
 }
 
-Object parseTextForm(std::span<const uint8_t> data) {
-    return TextParser(asText(data)).parseDocument();
+Result<Object> parseTextForm(std::span<const uint8_t> data) {
+    return catchError([&] {
+        if (!looksLikeTextForm(data))
+            throw Error(ErrorCode::NotAComponentStream, 0,
+                        "the text does not begin with OBJECT, INHERITED or INLINE");
+        return TextParser(asText(data)).parseDocument();
+    });
 }
 
-std::vector<uint8_t> convertTextToBinary(std::span<const uint8_t> data) {
-    return writeComponent(parseTextForm(data));
+Result<std::vector<uint8_t>> convertTextToBinary(std::span<const uint8_t> data) {
+    return catchError([&] { return writeComponent(parseTextForm(data).value()); });
 }
 
 }  // namespace qb::streaming

@@ -21,7 +21,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 [[noreturn]] void wrongType(const Value& v, const char* wanted) {
     throw Error(
         ErrorCode::Inconsistent, v.offset,
-        std::string("expected ") + wanted + ", found a value of type " + valueTypeName(v.type));
+        std::string(wanted) + " was expected, but the value is of type " + valueTypeName(v.type));
 }
 
 bool sameItems(const std::vector<CollectionItem>& a, const std::vector<CollectionItem>& b) {

@@ -143,64 +143,168 @@ TEST(DocumentRead, UnitTypeConvertsTheEmptyDocumentThenStoredValuesApply) {
     EXPECT_EQ(r.Height, 1);
 }
 
-TEST(DocumentRead, EveryFailureLeavesAnEmptyRoot) {
+TEST(DocumentRead, EveryFailureNamesItsFaultAndKeepsWhatWasReadBeforeIt) {
     const std::string inner = "object R: Rect\n  object X: Rect\n  end\nend\n";
     struct Case {
         const char* what;
         std::string text;
+        size_t kept;  // top-level blocks left: R, and the block being read when it failed
     };
     const Case cases[] = {
-        {"unknown class", textDocument(inner + "object C: Circle\nend")},
-        {"unknown property", textDocument(inner + "object C: Rect\n Radius = 1\nend")},
-        {"float given a string", textDocument(inner + "object C: Rect\n Width = 'wide'\nend")},
-        {"integer given a float", textDocument(inner + "object C: Rect\n Tag = 1.5\nend")},
+        {"unknown class", textDocument(inner + "object C: Circle\nend"), 1},
+        {"unknown property", textDocument(inner + "object C: Rect\n Radius = 1\nend"), 2},
+        {"float given a string", textDocument(inner + "object C: Rect\n Width = 'wide'\nend"), 2},
+        {"integer given a float", textDocument(inner + "object C: Rect\n Tag = 1.5\nend"), 2},
         {"colour given a 64-bit integer",
-         textDocument(inner + "object C: Rect\n Fill.Color = 5000000000\nend")},
-        {"enumeration given a string", textDocument(inner + "object C: Rect\n Align = 'x'\nend")},
-        {"unknown identifier", textDocument(inner + "object C: Rect\n Align = salMiddle\nend")},
+         textDocument(inner + "object C: Rect\n Fill.Color = 5000000000\nend"), 2},
+        {"enumeration given a string", textDocument(inner + "object C: Rect\n Align = 'x'\nend"),
+         2},
+        {"unknown identifier", textDocument(inner + "object C: Rect\n Align = salMiddle\nend"), 2},
         {"unknown set member",
-         textDocument(inner + "object C: Rect\n Points = <item\n Style = [psGlue]\nend>\nend")},
-        {"duplicate name", textDocument(inner + "object r: Ellipse\nend")},
-        {"text property on a rectangle", textDocument(inner + "object C: Rect\n Text = 'x'\nend")},
+         textDocument(inner + "object C: Rect\n Points = <item\n Style = [psGlue]\nend>\nend"), 2},
+        {"duplicate name", textDocument(inner + "object r: Ellipse\nend"), 1},
+        {"text property on a rectangle", textDocument(inner + "object C: Rect\n Text = 'x'\nend"),
+         2},
         {"picture longer than its value",
-         textDocument(inner + "object C: Image\n Image.Data = {05000000AA}\nend")},
+         textDocument(inner + "object C: Image\n Image.Data = {05000000AA}\nend"), 2},
         {"block instead of the Root",
-         "object BlockDocument: BlockDocument\n object R: Rect\n end\nend\n"},
-        {"bad document property", textDocument(inner, "UnitType = Furlong")},
+         "object BlockDocument: BlockDocument\n object R: Rect\n end\nend\n", 0},
+        {"bad document property", textDocument(inner, "UnitType = Furlong"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BlockDocument d;
-        EXPECT_THROW(d.ReadBinary(streaming::convertTextToBinary(bytesOf(c.text))), Error);
-        EXPECT_TRUE(d.root().children().empty());
-        EXPECT_FALSE(d.ReadAnyForm(bytesOf(c.text)));
-        EXPECT_TRUE(d.root().children().empty());
+        auto binary = streaming::convertTextToBinary(bytesOf(c.text)).value();
+        BlockDocument strict;
+        Result<size_t> read = strict.ReadBinary(binary);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code(), ErrorCode::Inconsistent) << read.error().what();
+        EXPECT_GT(read.error().offset(), 4);
+        EXPECT_EQ(strict.root().children().size(), c.kept);
+
+        BlockDocument tolerant;
+        tolerant.ReadAnyForm(bytesOf(c.text));
+        ASSERT_FALSE(tolerant.diagnostics.empty());
+        const Diagnostic& stop = tolerant.diagnostics.front();
+        EXPECT_EQ(stop.code, ErrorCode::Inconsistent);
+        EXPECT_EQ(stop.message, read.error().detail());
+        EXPECT_EQ(stop.offset, -1);  // a text has no byte offsets for its binary form
+        EXPECT_EQ(tolerant.root().children().size(), c.kept);
     }
+}
+
+// A stream of our own writer with a class nobody registered after two good blocks.
+struct UnknownClassFixture {
+    std::vector<uint8_t> bytes;
+    int64_t unknownAt = 0;
+};
+
+UnknownClassFixture unknownClassFixture() {
+    ByteWriter out;
+    streaming::ComponentWriter w(out);
+    w.writeSignature();
+    w.beginObject("BlockDocument", "BlockDocument");
+    w.endList();
+    w.beginObject("Root", "");
+    w.endList();
+    for (const char* cls : {"Rect", "Ellipse"}) {
+        w.beginObject(cls, std::string(cls) + "1");
+        w.writeProperty("Left", streaming::Value::integerValue(2));
+        w.endList();
+        w.endList();
+    }
+    UnknownClassFixture fixture;
+    fixture.unknownAt = static_cast<int64_t>(out.size());
+    w.beginObject("Spaceship", "S1");
+    w.endList();
+    w.endList();
+    w.endList();
+    w.endList();
+    fixture.bytes = out.take();
+    return fixture;
+}
+
+TEST(DocumentRead, UnknownClassIsNamedWithItsOffsetAndTheBlocksBeforeItStay) {
+    const UnknownClassFixture fixture = unknownClassFixture();
+    BlockDocument strict;
+    Result<size_t> read = strict.ReadBinary(fixture.bytes);
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().code(), ErrorCode::Inconsistent);
+    EXPECT_EQ(read.error().detail(), "unknown class 'Spaceship'");
+    EXPECT_EQ(read.error().offset(), fixture.unknownAt);
+
+    for (size_t position : {size_t{0}, size_t{3}}) {
+        SCOPED_TRACE(position);
+        BlockDocument shown;
+        shown.ReadWithFallbacks(fixture.bytes, position);
+        ASSERT_EQ(shown.diagnostics.size(), 1u);
+        EXPECT_EQ(shown.diagnostics[0].code, ErrorCode::Inconsistent);
+        EXPECT_EQ(shown.diagnostics[0].message, "unknown class 'Spaceship'");
+        EXPECT_EQ(shown.diagnostics[0].offset, fixture.unknownAt);
+        ASSERT_EQ(shown.root().children().size(), 2u);
+        EXPECT_EQ(shown.root().children()[1]->Name, "Ellipse1");
+        EXPECT_EQ(shown.root().children()[1]->Left, 2);
+    }
+}
+
+TEST(DocumentRead, DataInNeitherFormLeavesAnEmptyDocumentAndSaysSo) {
+    BlockDocument d = readText(textDocument("object R: Rect\nend"));
+    d.ReadAnyForm(bytesOf("TPF1 not really"));
+    EXPECT_TRUE(d.root().children().empty());
+    ASSERT_EQ(d.diagnostics.size(), 1u);
+    EXPECT_EQ(d.diagnostics[0].code, ErrorCode::NotAComponentStream);
+    EXPECT_EQ(d.diagnostics[0].offset, 0);
+}
+
+TEST(DocumentRead, ConnectionsAndCentresThatNameNothingAreReported) {
+    BlockDocument d = readText(
+        textDocument("object L: Line\n Points = <item\n Name = 'start'\n ConnectedPointsList = "
+                     "'nobody=left,L=nowhere,broken'\n CenterPointName = 'gone'\n end>\nend"));
+    const Block& line = *d.root().children()[0];
+    ASSERT_GT(line.recordOffset, 0);
+    const std::string prefix = "point 'start' of block 'L' ";
+    const std::string expected[] = {
+        prefix + "is connected to 'nobody=left', but no block has that name",
+        prefix + "is connected to 'L=nowhere', but that block has no such point",
+        prefix + "lists the connection 'broken', which has no '='",
+        prefix + "turns about 'gone', a point its block does not have",
+    };
+    ASSERT_EQ(d.diagnostics.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.diagnostics[i].code, ErrorCode::Inconsistent);
+        EXPECT_EQ(d.diagnostics[i].message, expected[i]);
+        EXPECT_EQ(d.diagnostics[i].offset, line.recordOffset);
+    }
+    EXPECT_TRUE(line.Points.find(u"start")->connectedPoints.empty());
 }
 
 TEST(DocumentRead, AnyFormTakesTextThenBinary) {
     std::string text = textDocument("object R: Rect\nend");
     BlockDocument fromText;
-    EXPECT_TRUE(fromText.ReadAnyForm(bytesOf(text)));
+    fromText.ReadAnyForm(bytesOf(text));
+    EXPECT_TRUE(fromText.diagnostics.empty());
     EXPECT_EQ(fromText.root().children().size(), 1u);
     auto binary = fromText.WriteBinary();
     BlockDocument fromBinary;
-    EXPECT_TRUE(fromBinary.ReadAnyForm(binary));
+    fromBinary.ReadAnyForm(binary);
+    EXPECT_TRUE(fromBinary.diagnostics.empty());
     EXPECT_EQ(fromBinary.root().children().size(), 1u);
     EXPECT_EQ(fromBinary.WriteBinary(), binary);
-    BlockDocument garbage;
-    EXPECT_FALSE(garbage.ReadAnyForm(bytesOf("TPF0 not really")));
-    EXPECT_TRUE(garbage.root().children().empty());
 }
 
 TEST(DocumentRead, DamagedBinaryFailsAtEveryCut) {
     BlockDocument d = readText(textDocument("object R: Rect\n BlockName = 'x'\nend"));
     auto bytes = d.WriteBinary();
     for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        SCOPED_TRACE(cut);
         BlockDocument back;
         std::span<const uint8_t> part(bytes.data(), cut);
-        EXPECT_THROW(back.ReadBinary(part), Error) << cut;
-        EXPECT_TRUE(back.root().children().empty());
+        Result<size_t> read = back.ReadBinary(part);
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().code(),
+                  cut < 4 ? ErrorCode::NotAComponentStream : ErrorCode::Truncated);
+        EXPECT_LE(read.error().offset(), static_cast<int64_t>(cut));
+        EXPECT_LE(back.root().children().size(), 1u);
     }
 }
 

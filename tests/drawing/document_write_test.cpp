@@ -44,7 +44,7 @@ TEST(DocumentWrite, WriteReadWriteGivesTheSameBytes) {
     BlockDocument original = everyClass();
     auto bytes = original.WriteBinary();
     BlockDocument back;
-    back.ReadBinary(bytes);
+    ASSERT_TRUE(back.ReadBinary(bytes).ok());
     EXPECT_EQ(back.WriteBinary(), bytes);
     ASSERT_EQ(back.root().children().size(), 16u);
     const Block& line = *back.root().children()[5];
@@ -58,9 +58,10 @@ TEST(DocumentWrite, WriteReadWriteGivesTheSameBytes) {
 TEST(DocumentWrite, TextFormAndBinaryFormGiveTheSameDocument) {
     BlockDocument original = everyClass();
     auto bytes = original.WriteBinary();
-    std::string text = streaming::printTextForm(streaming::readComponent(bytes));
+    std::string text = streaming::printTextForm(streaming::readComponent(bytes).value());
     BlockDocument fromText;
-    ASSERT_TRUE(fromText.ReadAnyForm(testing::bytesOf(text)));
+    fromText.ReadAnyForm(testing::bytesOf(text));
+    EXPECT_TRUE(fromText.diagnostics.empty());
     EXPECT_EQ(fromText.WriteBinary(), bytes);
 }
 
@@ -75,7 +76,7 @@ TEST(DocumentWrite, ZeroFloatsAreLeftOutAndReadBackAsConstructorValues) {
     d.root().AddChild(std::move(r));
     d.root().AddChild(std::move(t));
     auto bytes = d.WriteBinary();
-    auto tree = streaming::readComponent(bytes);
+    auto tree = streaming::readComponent(bytes).value();
     const auto& rect = tree.children[0].children[0];
     EXPECT_EQ(rect.find("Width"), nullptr);
     EXPECT_EQ(rect.find("Stroke.Width"), nullptr);
@@ -87,7 +88,7 @@ TEST(DocumentWrite, ZeroFloatsAreLeftOutAndReadBackAsConstructorValues) {
     EXPECT_EQ(rect.find("Align")->toIdent(), "salScale");
     EXPECT_NE(rect.find("Points"), nullptr);
     BlockDocument back;
-    back.ReadBinary(bytes);
+    ASSERT_TRUE(back.ReadBinary(bytes).ok());
     const Block& b = *back.root().children()[0];
     EXPECT_EQ(b.Width, 1);
     EXPECT_EQ(b.Stroke.Width, 0.01);
@@ -106,7 +107,7 @@ TEST(DocumentWrite, ValuesUseTheirDocumentedEncodings) {
     static_cast<TextBlock&>(*t).Text = u"\u65e5\u672c\u8a9e";
     d.root().AddChild(std::move(r));
     d.root().AddChild(std::move(t));
-    auto tree = streaming::readComponent(d.WriteBinary());
+    auto tree = streaming::readComponent(d.WriteBinary()).value();
     const auto& rect = tree.children[0].children[0];
     EXPECT_EQ(rect.find("Fill.Color")->type, ValueType::Int8);
     EXPECT_EQ(rect.find("Fill.Color")->integer, -1);
@@ -120,7 +121,7 @@ TEST(DocumentWrite, ValuesUseTheirDocumentedEncodings) {
     EXPECT_TRUE(
         std::equal(defaultTextureBmp().begin(), defaultTextureBmp().end(), texture.begin() + 4));
     BlockDocument back;
-    back.ReadBinary(d.WriteBinary());
+    ASSERT_TRUE(back.ReadBinary(d.WriteBinary()).ok());
     EXPECT_EQ(back.root().children()[0]->Fill.Color, 0xFFFFFFFFu);
 }
 
@@ -131,7 +132,7 @@ TEST(DocumentWrite, PropertiesFollowTheWriteOrder) {
     t->Left = 1;
     static_cast<TextBlock&>(*t).Text = u"x";
     d.root().AddChild(std::move(t));
-    auto tree = streaming::readComponent(d.WriteBinary());
+    auto tree = streaming::readComponent(d.WriteBinary()).value();
     std::vector<std::string> paths;
     for (const auto& p : tree.children[0].children[0].properties) paths.push_back(p.path);
     const std::vector<std::string> expected{"Tag",

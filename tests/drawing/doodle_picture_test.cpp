@@ -14,7 +14,7 @@ TEST(DoodlePicture, PixelsRoundTripInRowOrder) {
     ASSERT_EQ(bytes.size(), 16u);
     EXPECT_EQ(bytes[8], 0x33);   // blue first
     EXPECT_EQ(bytes[11], 0xFF);  // alpha last
-    DoodlePicture back = readDoodlePicture(bytes);
+    DoodlePicture back = readDoodlePicture(bytes).value();
     EXPECT_EQ(back.width, 2);
     EXPECT_EQ(back.pixels, p.pixels);
 }
@@ -25,24 +25,23 @@ TEST(DoodlePicture, DamagedPayloadsAreRefused) {
         int32_t h;
         size_t pixelBytes;
         ErrorCode code;
+        int64_t offset;
     };
     const Case cases[] = {
-        {2, 2, 12, ErrorCode::Truncated},
-        {-1, 2, 0, ErrorCode::Inconsistent},
-        {1 << 20, 1 << 20, 0, ErrorCode::LimitExceeded},
-        {1 << 20, 200, 0, ErrorCode::Truncated},
+        {2, 2, 12, ErrorCode::Truncated, 8},
+        {-1, 2, 0, ErrorCode::Inconsistent, 0},
+        {1 << 20, 1 << 20, 0, ErrorCode::LimitExceeded, 0},
+        {1 << 20, 200, 0, ErrorCode::Truncated, 8},
     };
     for (const auto& c : cases) {
         ByteWriter w;
         w.i32(c.w);
         w.i32(c.h);
         w.zeros(c.pixelBytes);
-        try {
-            (void)readDoodlePicture(w.data());
-            ADD_FAILURE() << c.w;
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << c.w;
-        }
+        auto read = readDoodlePicture(w.data());
+        ASSERT_FALSE(read.ok()) << c.w;
+        EXPECT_EQ(read.error().code(), c.code) << c.w;
+        EXPECT_EQ(read.error().offset(), c.offset) << c.w;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <span>
 #include <string_view>
 
@@ -20,7 +22,8 @@ inline std::string textDocument(std::string_view body, std::string_view document
 
 inline BlockDocument readText(std::string_view text) {
     BlockDocument d;
-    d.ReadBinary(streaming::convertTextToBinary(bytesOf(text)));
+    Result<size_t> read = d.ReadBinary(streaming::convertTextToBinary(bytesOf(text)).value());
+    if (!read) ADD_FAILURE() << read.error().what();
     return d;
 }
 

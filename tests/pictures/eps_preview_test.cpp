@@ -24,7 +24,7 @@ std::vector<uint8_t> binaryEps(uint32_t tiffOffset, uint32_t tiffLength, size_t 
 
 TEST(EpsPreview, FindsTheTiffSection) {
     auto data = binaryEps(40, 5, 50);
-    auto preview = findEpsTiffPreview(data);
+    auto preview = findEpsTiffPreview(data).value();
     ASSERT_EQ(preview.size(), 5u);
     EXPECT_EQ(preview.data(), data.data() + 40);
 }
@@ -44,12 +44,9 @@ TEST(EpsPreview, RefusesPlainPostScriptMissingAndOutlyingPreviews) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            findEpsTiffPreview(c.data);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << e.detail();
-        }
+        auto preview = findEpsTiffPreview(c.data);
+        ASSERT_FALSE(preview.ok()) << "no error";
+        EXPECT_EQ(preview.error().code(), c.code) << preview.error().detail();
     }
 }
 

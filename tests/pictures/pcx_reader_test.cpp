@@ -29,7 +29,7 @@ TEST(PcxReader, LayoutsRoundTrip) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const ArgbImage image = sample(colors);
-        const ArgbImage decoded = readPcx(writePcx(image, c.layout, colors));
+        const ArgbImage decoded = readPcx(writePcx(image, c.layout, colors)).value();
         EXPECT_EQ(decoded.width, 70);
         EXPECT_EQ(decoded.height, 3);
         EXPECT_EQ(decoded.pixels, image.pixels);
@@ -40,7 +40,7 @@ TEST(PcxReader, EightBitsWithoutAPaletteAreGreyAndAShortRowEndsInZeros) {
     auto data =
         writePcx(sample({0xFF000000, 0xFF0A0A0A}), PcxLayout::Indexed256, {0xFF000000, 0xFF0A0A0A});
     data.resize(data.size() - 769 - 10);  // no palette, the last runs gone
-    const ArgbImage decoded = readPcx(data);
+    const ArgbImage decoded = readPcx(data).value();
     EXPECT_EQ(decoded.at(9, 0), 0xFF010101u);  // index 1 read as grey level 1
     EXPECT_EQ(decoded.at(69, 2), 0xFF000000u);
 }
@@ -50,7 +50,7 @@ TEST(PcxReader, RowsBeyondTheDataStayEmpty) {
     std::fill(tall.pixels.begin(), tall.pixels.end(), 0xFF102030);
     auto data = writePcx(tall, PcxLayout::Rgb24);
     data.resize(128 + 10 * 6);  // ten rows of three two-byte runs
-    const ArgbImage decoded = readPcx(data);
+    const ArgbImage decoded = readPcx(data).value();
     EXPECT_EQ(decoded.at(3, 9), 0xFF102030u);
     EXPECT_EQ(decoded.at(0, 10), 0u);
     EXPECT_EQ(decoded.at(0, 999), 0u);
@@ -61,7 +61,7 @@ TEST(PcxReader, RejectsWhatItCannotShow) {
     expectReadErrors(
         readPcx,
         {
-            {"no marker", patched(valid, 0, {0x0B}), ErrorCode::NotABook},
+            {"no marker", patched(valid, 0, {0x0B}), ErrorCode::NotAPicture},
             {"unknown encoding", patched(valid, 2, {7}), ErrorCode::Unsupported},
             {"two planes of eight bits", patched(valid, 65, {2}), ErrorCode::Unsupported},
             {"rows too short", patched(valid, 66, {10, 0}), ErrorCode::Inconsistent},

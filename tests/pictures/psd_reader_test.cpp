@@ -18,7 +18,7 @@ ArgbImage sampleImage() {
 TEST(PsdReader, RgbWithAlphaRoundTripsRawAndPackBits) {
     for (bool packBits : {false, true}) {
         SCOPED_TRACE(packBits ? "PackBits" : "raw");
-        ArgbImage decoded = readPsdComposite(writePsdFromArgb(sampleImage(), packBits));
+        ArgbImage decoded = readPsdComposite(writePsdFromArgb(sampleImage(), packBits)).value();
         EXPECT_EQ(decoded.width, 3);
         EXPECT_EQ(decoded.height, 2);
         EXPECT_EQ(decoded.pixels, sampleImage().pixels);
@@ -28,7 +28,7 @@ TEST(PsdReader, RgbWithAlphaRoundTripsRawAndPackBits) {
 TEST(PsdReader, PackBitsRunsLongerThanALiteralDecode) {
     ArgbImage wide = makeArgbImage(300, 1);
     for (int x = 0; x < 300; ++x) wide.pixels[x] = x < 200 ? 0xFF112233 : 0xFF000000 | x;
-    EXPECT_EQ(readPsdComposite(writePsdFromArgb(wide, true)).pixels, wide.pixels);
+    EXPECT_EQ(readPsdComposite(writePsdFromArgb(wide, true)).value().pixels, wide.pixels);
 }
 
 struct ModeCase {
@@ -70,7 +70,7 @@ TEST(PsdReader, ColourModesAndDepths) {
         SCOPED_TRACE(c.name);
         for (bool packBits : {false, true}) {
             c.layout.packBits = packBits;
-            ArgbImage decoded = readPsdComposite(writePsd(c.layout, c.channels));
+            ArgbImage decoded = readPsdComposite(writePsd(c.layout, c.channels)).value();
             EXPECT_EQ(decoded.pixels, c.expected);
         }
     }
@@ -82,7 +82,7 @@ TEST(PsdReader, RejectsWhatItCannotShow) {
     expectReadErrors(
         readPsdComposite,
         {
-            {"signature", {'8', 'B', 'P', 'X'}, ErrorCode::NotABook, "signature"},
+            {"signature", {'8', 'B', 'P', 'X'}, ErrorCode::NotAPicture, "signature"},
             {"version 2", patched(valid, 4, {0, 2}), ErrorCode::Unsupported, "large-document"},
             {"Lab", patched(valid, 24, {0, 9}), ErrorCode::Unsupported, "Lab"},
             {"32 bits", patched(valid, 22, {0, 32}), ErrorCode::Unsupported, "32-bit"},

@@ -27,7 +27,7 @@ TEST(PspReader, OneLayerRoundTripsInEveryCompression) {
     for (uint16_t compression : {0, 1, 2}) {
         SCOPED_TRACE(compression);
         PspDocument doc = oneLayer(compression);
-        ArgbImage decoded = readPspComposite(writePsp(doc));
+        ArgbImage decoded = readPspComposite(writePsp(doc)).value();
         EXPECT_EQ(decoded.width, 3);
         EXPECT_EQ(decoded.height, 2);
         // A fully transparent pixel keeps no colour.
@@ -42,7 +42,7 @@ TEST(PspReader, PalettedLayerLooksUpItsColours) {
     ArgbImage image = makeArgbImage(2, 1);
     image.pixels = {0xFF336699, 0xFF000000};
     doc.layers.push_back({0, 0, image});
-    EXPECT_EQ(readPspComposite(writePsp(doc)).pixels, image.pixels);
+    EXPECT_EQ(readPspComposite(writePsp(doc)).value().pixels, image.pixels);
 }
 
 TEST(PspReader, CompositesVisibleLayersBottomToTopWithOffsetAndOpacity) {
@@ -50,7 +50,7 @@ TEST(PspReader, CompositesVisibleLayersBottomToTopWithOffsetAndOpacity) {
     doc.layers.push_back({0, 0, filled(4, 1, 0xFF0000FF)});
     doc.layers.push_back({2, 0, filled(5, 1, 0xFFFF0000), 128});         // runs past the right edge
     doc.layers.push_back({0, 0, filled(4, 1, 0xFF00FF00), 255, false});  // hidden
-    ArgbImage decoded = readPspComposite(writePsp(doc));
+    ArgbImage decoded = readPspComposite(writePsp(doc)).value();
     EXPECT_EQ(decoded.pixels[0], 0xFF0000FFu);
     EXPECT_EQ(decoded.pixels[1], 0xFF0000FFu);
     EXPECT_EQ(decoded.pixels[2], 0xFF80007Fu);
@@ -65,7 +65,7 @@ TEST(PspReader, RejectsWhatItCannotShow) {
     expectReadErrors(
         readPspComposite,
         {
-            {"signature", patched(valid, 0, {'X'}), ErrorCode::NotABook, "signature"},
+            {"signature", patched(valid, 0, {'X'}), ErrorCode::NotAPicture, "signature"},
             {"version 3", patched(valid, 32, {3, 0}), ErrorCode::Unsupported, "version 3"},
             {"JPEG", patched(valid, kImageFields + 17, {3, 0}), ErrorCode::Unsupported, "JPEG"},
             {"16 bits", patched(valid, kImageFields + 19, {16, 0}), ErrorCode::Unsupported,
@@ -85,12 +85,9 @@ TEST(PspReader, ErrorsInNestedBlocksNameOffsetsInTheWholeFile) {
         std::find_end(data.begin(), data.end(), std::begin(marker), std::end(marker));
     ASSERT_NE(lastChannel, data.end());
     *lastChannel = 'X';
-    try {
-        readPspComposite(data);
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.offset(), lastChannel - data.begin()) << e.detail();
-    }
+    auto read = readPspComposite(data);
+    ASSERT_FALSE(read.ok()) << "no error";
+    EXPECT_EQ(read.error().offset(), lastChannel - data.begin()) << read.error().detail();
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/error.h"
+#include "core/result.h"
 #include "pictures/argb_image.h"
 
 namespace qb {
@@ -22,18 +22,16 @@ struct ReadErrorCase {
     const char* inDetail = "";
 };
 
-using PictureRead = ArgbImage (*)(std::span<const uint8_t>);
+using PictureRead = Result<ArgbImage> (*)(std::span<const uint8_t>);
 
 inline void expectReadErrors(PictureRead read, const std::vector<ReadErrorCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        try {
-            read(c.data);
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), c.code) << e.detail();
-            EXPECT_NE(e.detail().find(c.inDetail), std::string::npos) << e.detail();
-        }
+        Result<ArgbImage> result = read(c.data);
+        ASSERT_FALSE(result.ok()) << "no error";
+        EXPECT_EQ(result.error().code(), c.code) << result.error().detail();
+        EXPECT_NE(result.error().detail().find(c.inDetail), std::string::npos)
+            << result.error().detail();
     }
 }
 

@@ -20,7 +20,7 @@ ArgbImage sample() {
 TEST(SgiReader, RgbaRoundTripsVerbatimAndRunLength) {
     for (bool runLength : {false, true}) {
         SCOPED_TRACE(runLength);
-        const ArgbImage decoded = readSgi(writeSgi(sample(), runLength));
+        const ArgbImage decoded = readSgi(writeSgi(sample(), runLength)).value();
         EXPECT_EQ(decoded.width, 200);
         EXPECT_EQ(decoded.height, 3);
         EXPECT_EQ(decoded.pixels, sample().pixels);
@@ -45,9 +45,12 @@ std::vector<uint8_t> sixteenBit(int channels) {
 }
 
 TEST(SgiReader, GreyAndSixteenBitChannels) {
-    EXPECT_EQ(readSgi(sixteenBit(1)).pixels, (std::vector<uint32_t>{0xFF121212, 0xFFABABAB}));
-    EXPECT_EQ(readSgi(sixteenBit(2)).pixels, (std::vector<uint32_t>{0x13121212, 0xACABABAB}));
-    EXPECT_EQ(readSgi(sixteenBit(3)).pixels, (std::vector<uint32_t>{0xFF121314, 0xFFABACAD}));
+    EXPECT_EQ(readSgi(sixteenBit(1)).value().pixels,
+              (std::vector<uint32_t>{0xFF121212, 0xFFABABAB}));
+    EXPECT_EQ(readSgi(sixteenBit(2)).value().pixels,
+              (std::vector<uint32_t>{0x13121212, 0xACABABAB}));
+    EXPECT_EQ(readSgi(sixteenBit(3)).value().pixels,
+              (std::vector<uint32_t>{0xFF121314, 0xFFABACAD}));
 }
 
 TEST(SgiReader, RejectsWhatItCannotShow) {
@@ -55,7 +58,7 @@ TEST(SgiReader, RejectsWhatItCannotShow) {
     expectReadErrors(
         readSgi,
         {
-            {"no magic", patched(valid, 0, {0, 0}), ErrorCode::NotABook},
+            {"no magic", patched(valid, 0, {0, 0}), ErrorCode::NotAPicture},
             {"colour map", patched(valid, 104, {0, 0, 0, 3}), ErrorCode::Unsupported},
             {"five channels", patched(valid, 10, {0, 5}), ErrorCode::Unsupported},
             {"storage 2", patched(valid, 2, {2}), ErrorCode::Inconsistent},

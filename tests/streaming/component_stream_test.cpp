@@ -11,20 +11,19 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-ErrorCode readError(const Bytes& data) {
-    try {
-        (void)readComponent(data);
-    } catch (const Error& e) {
-        return e.code();
+Error readError(const Bytes& data) {
+    Result<Object> read = readComponent(data);
+    if (read) {
+        ADD_FAILURE() << "read did not fail";
+        return Error(ErrorCode::Io, -1, "");
     }
-    ADD_FAILURE() << "read did not fail";
-    return ErrorCode::Io;
+    return read.error();
 }
 
 TEST(ComponentStream, EveryValueTypeRoundTripsThroughTheBinaryForm) {
     Object original = testing::everyValueType();
     Bytes bytes = writeComponent(original);
-    Object back = readComponent(bytes);
+    Object back = readComponent(bytes).value();
     EXPECT_EQ(back, original);
     EXPECT_EQ(writeComponent(back), bytes);
     EXPECT_EQ(back.find("font.style")->toSet().size(), 2u);
@@ -41,7 +40,7 @@ TEST(ComponentStream, PrefixByteAndChildPositionAreReadPast) {
     w.endList();
     const Bytes expectedHead{'T', 'P', 'F', '0', 0xF6, 0x03, 0x2C, 0x01, 6};
     EXPECT_TRUE(std::equal(expectedHead.begin(), expectedHead.end(), out.data().begin()));
-    Object back = readComponent(out.data());
+    Object back = readComponent(out.data()).value();
     EXPECT_EQ(back.className, "TPanel");
     EXPECT_EQ(back.flags, kInline | kHasChildPosition);
     EXPECT_EQ(back.childPosition, 300);
@@ -61,35 +60,52 @@ TEST(ComponentStream, DamagedStreamsFailWithTheRightCode) {
     for (size_t cut = 0; cut < good.size(); ++cut) {
         SCOPED_TRACE(cut);
         Bytes part(good.begin(), good.begin() + static_cast<long>(cut));
-        ErrorCode code = readError(part);
-        EXPECT_TRUE(code == ErrorCode::Truncated || code == ErrorCode::NotABook);
+        Error error = readError(part);
+        if (cut < 4) {
+            EXPECT_EQ(error.code(), ErrorCode::NotAComponentStream);
+            EXPECT_EQ(error.offset(), 0);
+        } else {
+            EXPECT_EQ(error.code(), ErrorCode::Truncated);
+            EXPECT_LE(error.offset(), static_cast<int64_t>(cut));
+        }
     }
     struct Case {
         const char* what;
         Bytes bytes;
         ErrorCode code;
+        int64_t offset;
     };
     const Case cases[] = {
-        {"wrong signature", {'T', 'P', 'F', '1', 1, 'A', 0, 0, 0}, ErrorCode::NotABook},
+        {"wrong signature",
+         {'T', 'P', 'F', '1', 1, 'A', 0, 0, 0},
+         ErrorCode::NotAComponentStream,
+         0},
         {"unknown tag",
          {'T', 'P', 'F', '0', 1, 'A', 0, 1, 'x', 0x16, 0, 0},
-         ErrorCode::Inconsistent},
+         ErrorCode::Inconsistent,
+         9},
         {"item without 0x01",
          {'T', 'P', 'F', '0', 1, 'A', 0, 1, 'x', 0x0E, 0x05, 0, 0},
-         ErrorCode::Inconsistent},
+         ErrorCode::Inconsistent,
+         10},
         {"child position not an integer",
          {'T', 'P', 'F', '0', 0xF2, 0x06, 0, 1, 'A', 0, 0, 0},
-         ErrorCode::Inconsistent},
+         ErrorCode::Inconsistent,
+         5},
         {"huge wide string",
          {'T', 'P', 'F', '0', 1, 'A', 0, 1, 'x', 0x12, 0xFF, 0xFF, 0xFF, 0x7F},
-         ErrorCode::Truncated},
+         ErrorCode::Truncated,
+         14},
         {"huge binary",
          {'T', 'P', 'F', '0', 1, 'A', 0, 1, 'x', 0x0A, 0xFF, 0xFF, 0xFF, 0xFF},
-         ErrorCode::Truncated},
+         ErrorCode::Truncated,
+         14},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(readError(c.bytes), c.code);
+        Error error = readError(c.bytes);
+        EXPECT_EQ(error.code(), c.code) << error.what();
+        EXPECT_EQ(error.offset(), c.offset) << error.what();
     }
 }
 
@@ -97,10 +113,10 @@ TEST(ComponentStream, NestingBeyondTheLimitIsRefused) {
     Bytes deepObjects{'T', 'P', 'F', '0'};
     for (int i = 0; i <= limits::kMaxObjectNesting; ++i)
         deepObjects.insert(deepObjects.end(), {1, 'A', 0, 0});
-    EXPECT_EQ(readError(deepObjects), ErrorCode::LimitExceeded);
+    EXPECT_EQ(readError(deepObjects).code(), ErrorCode::LimitExceeded);
     Bytes deepLists{'T', 'P', 'F', '0', 1, 'A', 0, 1, 'x'};
     deepLists.insert(deepLists.end(), static_cast<size_t>(limits::kMaxObjectNesting) + 1, 0x01);
-    EXPECT_EQ(readError(deepLists), ErrorCode::LimitExceeded);
+    EXPECT_EQ(readError(deepLists).code(), ErrorCode::LimitExceeded);
 }
 
 TEST(ComponentStream, HookReadsAValueThatIsNotSelfDescribing) {
@@ -131,7 +147,7 @@ TEST(ComponentStream, HookReadsAValueThatIsNotSelfDescribing) {
         }
         return true;
     };
-    Object back = readComponent(out.data(), hook);
+    Object back = readComponent(out.data(), hook).value();
     EXPECT_EQ(back.find("C")->toInteger(), 6);
     EXPECT_EQ(back.find("After")->toInteger(), 4);
     EXPECT_EQ(cells, 1);
@@ -142,7 +158,7 @@ TEST(ComponentStream, BareCollectionValueReadsAlone) {
     item.properties.push_back({"StyleName", Value::text(u"Normal"), -1});
     Bytes bytes = writeValueAlone(Value::collection({item, item}));
     EXPECT_EQ(bytes.front(), 0x0E);
-    Value back = readValueAt(bytes);
+    Value back = readValueAt(bytes).value();
     ASSERT_EQ(back.toCollection().size(), 2u);
     EXPECT_EQ(back.items[1].find("stylename")->toText(), u"Normal");
 }

@@ -57,7 +57,7 @@ end
 )";
 
 TEST(TextForm, EverySyntaxConvertsToTheMatchingBinaryValues) {
-    Object o = readComponent(convertTextToBinary(asBytes(kEverySyntax)));
+    Object o = readComponent(convertTextToBinary(asBytes(kEverySyntax)).value()).value();
     EXPECT_EQ(o.name, "Doc");
     EXPECT_EQ(o.className, "TThing");
     EXPECT_EQ(o.childPosition, 2);
@@ -105,13 +105,13 @@ TEST(TextForm, EverySyntaxConvertsToTheMatchingBinaryValues) {
 TEST(TextForm, PrintedTextReadsBackToTheSameTree) {
     Object original = testing::everyValueType();
     std::string text = printTextForm(original);
-    Object back = parseTextForm(asBytes(text));
+    Object back = parseTextForm(asBytes(text)).value();
     EXPECT_EQ(back, original) << text;
 }
 
 TEST(TextForm, DecimalPointIsAFullStopWhateverTheLocale) {
     const char* german = std::setlocale(LC_ALL, "de_DE.UTF-8");
-    Object o = parseTextForm(asBytes("object A\n X = 2.75\nend"));
+    Object o = parseTextForm(asBytes("object A\n X = 2.75\nend")).value();
     EXPECT_EQ(o.find("X")->number, 2.75);
     EXPECT_NE(printTextForm(o).find("2.75"), std::string::npos);
     if (german) std::setlocale(LC_ALL, "C");
@@ -122,12 +122,16 @@ TEST(TextForm, RecognisesItsFirstKeyword) {
     EXPECT_TRUE(looksLikeTextForm(asBytes("\xEF\xBB\xBFinherited x")));
     EXPECT_FALSE(looksLikeTextForm(asBytes("TPF0")));
     EXPECT_FALSE(looksLikeTextForm(asBytes("objects")));
+    auto other = parseTextForm(asBytes("thing A\nend"));
+    ASSERT_FALSE(other.ok());
+    EXPECT_EQ(other.error().code(), ErrorCode::NotAComponentStream);
+    EXPECT_EQ(other.error().offset(), 0);
 }
 
 TEST(TextForm, QuotedTextIsAnsiUnlessMarkedUtf8) {
-    Object ansi = parseTextForm(asBytes("object A\n S = 'caf\xE9'\nend"));
+    Object ansi = parseTextForm(asBytes("object A\n S = 'caf\xE9'\nend")).value();
     EXPECT_EQ(ansi.find("S")->toText(), u"caf\u00e9");
-    Object utf8 = parseTextForm(asBytes("\xEF\xBB\xBFobject A\n S = 'caf\xC3\xA9'\nend"));
+    Object utf8 = parseTextForm(asBytes("\xEF\xBB\xBFobject A\n S = 'caf\xC3\xA9'\nend")).value();
     EXPECT_EQ(utf8.find("S")->toText(), u"caf\u00e9");
 }
 
@@ -137,7 +141,6 @@ TEST(TextForm, SyntaxErrorsNameTheLine) {
         const char* line;
     };
     const Case cases[] = {
-        {"thing A\nend", "line 1"},
         {"object A\n  X = \nend", "line 3"},
         {"object A\n  X = 'open\nend", "line 2"},
         {"object A\n  X = {0F1}\nend", "line 2"},
@@ -149,13 +152,11 @@ TEST(TextForm, SyntaxErrorsNameTheLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        try {
-            (void)parseTextForm(asBytes(c.text));
-            ADD_FAILURE() << "no error";
-        } catch (const Error& e) {
-            EXPECT_EQ(e.code(), ErrorCode::Inconsistent);
-            EXPECT_NE(e.detail().find(c.line), std::string::npos) << e.detail();
-        }
+        auto parsed = parseTextForm(asBytes(c.text));
+        ASSERT_FALSE(parsed.ok()) << "no error";
+        EXPECT_EQ(parsed.error().code(), ErrorCode::Inconsistent);
+        EXPECT_NE(parsed.error().detail().find(c.line), std::string::npos)
+            << parsed.error().detail();
     }
 }
 
@@ -163,9 +164,9 @@ TEST(TextForm, DeepNestingIsRefused) {
     std::string text;
     for (int i = 0; i < 300; ++i) text += "object A\n";
     for (int i = 0; i < 300; ++i) text += "end\n";
-    EXPECT_THROW((void)parseTextForm(asBytes(text)), Error);
+    EXPECT_EQ(parseTextForm(asBytes(text)).error().code(), ErrorCode::LimitExceeded);
     std::string lists = "object A\n X = " + std::string(300, '(') + std::string(300, ')') + "\nend";
-    EXPECT_THROW((void)parseTextForm(asBytes(lists)), Error);
+    EXPECT_EQ(parseTextForm(asBytes(lists)).error().code(), ErrorCode::LimitExceeded);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(ValueEncoding, IntegersTakeTheSmallestTagOfTheirSigned32BitValue) {
         SCOPED_TRACE(c.value);
         Bytes written = writeValueAlone(Value::integerValue(c.value));
         EXPECT_EQ(written, c.bytes);
-        EXPECT_EQ(readValueAt(written).toInteger(), c.value);
+        EXPECT_EQ(readValueAt(written).value().toInteger(), c.value);
     }
 }
 
@@ -53,7 +53,7 @@ TEST(ValueEncoding, StringsFollowTheAnsiUtf8Utf16Rule) {
         SCOPED_TRACE(static_cast<int>(c.type));
         Value v = Value::text(c.text);
         EXPECT_EQ(v.type, c.type);
-        Value back = readValueAt(writeValueAlone(v));
+        Value back = readValueAt(writeValueAlone(v)).value();
         EXPECT_EQ(back.type, c.type);
         EXPECT_EQ(back.toText(), c.text);
     }

@@ -33,8 +33,6 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
         std::cerr << "qbtool: " << path << ": " << result.error().what() << "\n";
         return std::nullopt;
     }
-    for (const auto& d : result.value().diagnostics)
-        std::cerr << "qbtool: " << path << ": warning: " << d.describe() << "\n";
     exitCode = kDone;
     return std::move(result).value();
 }
@@ -52,12 +50,24 @@ const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {
     return node;
 }
 
-int printBook(const Args& args, void (*text)(const qb::Book&), void (*json)(const qb::Book&)) {
+int printBook(const Args& args, void (*text)(const qb::Book&),
+              void (*json)(const qb::Book&, JsonWriter&)) {
     int code = kDone;
     auto book = openBook(args, code);
     if (!book) return code;
-    (args.flag("--json") ? json : text)(*book);
-    return kDone;
+    Problems problems(book->diagnostics);
+    if (args.flag("--json")) {
+        JsonWriter writer(std::cout);
+        writer.beginObject();
+        json(*book, writer);
+        writer.key("diagnostics");
+        problems.writeJson(writer);
+        writer.endObject();
+        std::cout << "\n";
+    } else {
+        text(*book);
+    }
+    return problems.report(args);
 }
 
 }  // namespace qbtool

@@ -3,10 +3,9 @@
 #include <QImage>
 #include <QSize>
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "book/book.h"
+#include "problems.h"
 
 // Qt verbs of qbtool: an application object for widgets drawn off screen, and the
 // renderers `qbtool render` picks by note kind. Each kind's renderer lives in a
@@ -25,10 +24,11 @@ struct RenderRequest {
 };
 
 // Draws what the reader shows for `node` as `request` says. Problems the reader
-// would report (a picture that does not decode) go to `problems`; the image shows
-// what remains. A null image means nothing could be drawn.
+// would report (a picture that does not decode, a drawing read in part) go to
+// `problems`, naming the note; the image shows what remains. A null image means
+// nothing could be drawn.
 using NoteRenderer = QImage (*)(const qb::Book& book, const qb::NoteNode& node,
-                                const RenderRequest& request, std::vector<std::string>& problems);
+                                const RenderRequest& request, Problems& problems);
 
 bool registerNoteRenderer(int32_t kind, NoteRenderer renderer);
 

@@ -18,7 +18,8 @@ int run(const Args& args) {
         return kUsage;
     }
     int code = kDone;
-    auto page = loadRichNote(args, 100, code);
+    Problems problems;
+    auto page = loadRichNote(args, 100, code, problems);
     if (!page) return code;
     if (html) {
         ensureQtApplication();
@@ -26,11 +27,11 @@ int run(const Args& args) {
     } else {
         std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document, page->styles)) << "\n";
     }
-    printDiagnostics(*page);
-    return kDone;
+    return problems.report(args);
 }
 
-QBTOOL_VERB("export", "export --text|--html [--password TEXT] BOOK NOTEID", {"--password"}, run);
+QBTOOL_VERB("export", "export --text|--html [--strict] [--password TEXT] BOOK NOTEID",
+            {"--password"}, run);
 
 }  // namespace
 }  // namespace qbtool

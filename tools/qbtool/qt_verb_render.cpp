@@ -67,20 +67,22 @@ int run(const Args& args) {
         return kUsage;
     }
     ensureQtApplication();
-    std::vector<std::string> problems;
+    Problems problems(book->diagnostics);
     QImage image = renderer->second(*book, *node, request, problems);
-    for (const auto& problem : problems) std::cerr << "qbtool: " << problem << "\n";
     if (image.isNull() || !image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
+        problems.print(std::cerr);
         std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
         return kDamaged;
     }
-    return problems.empty() ? kDone : kDamaged;
+    return problems.report(args);
 }
 
-QBTOOL_VERB("render",
-            "render [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID "
-            "OUT.png",
-            {"--password", "--size", "--width", "--scale", "--zoom"}, run);
+QBTOOL_VERB(
+    "render",
+    "render [--strict] [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK "
+    "NOTEID "
+    "OUT.png",
+    {"--password", "--size", "--width", "--scale", "--zoom"}, run);
 
 }  // namespace
 

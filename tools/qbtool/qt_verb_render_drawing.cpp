@@ -8,9 +8,10 @@ namespace qbtool {
 namespace {
 
 QImage renderDrawing(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
-                     std::vector<std::string>&) {
+                     Problems& problems) {
     qb::drawing::BlockDocument document;
     document.ReadWithFallbacks(node.record.ContentStream, 0);
+    problems.addOfNote(document.diagnostics, node.record.NoteId);
     return qb::drawing::renderDocument(document, request.scale);
 }
 

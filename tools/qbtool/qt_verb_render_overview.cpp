@@ -10,7 +10,7 @@ namespace qbtool {
 namespace {
 
 QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const RenderRequest& request,
-                      std::vector<std::string>& problems) {
+                      Problems& problems) {
     qb::TMindscape overview;
     overview.ReadOnly = true;
     overview.resize(request.size);
@@ -19,7 +19,8 @@ QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const Rend
                                   std::max(1, book.navigatorFont.Size));
     context.windowColor = overview.palette().color(QPalette::Base);
     if (auto error = qb::fillOverview(overview, node, context))
-        problems.push_back("the overview background cannot be shown: " + error->detail());
+        problems.add({error->code(), "the overview background cannot be shown: " + error->detail(),
+                      error->offset(), node.record.NoteId});
     return overview.grab().toImage();
 }
 

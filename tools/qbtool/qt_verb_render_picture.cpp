@@ -9,17 +9,14 @@ namespace qbtool {
 namespace {
 
 QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
-                     std::vector<std::string>& problems) {
+                     Problems& problems) {
     qb::TImgView32 view;
     view.resize(request.size);
     const qb::TNoteRecord& note = node.record;
     auto error = note.Kind == qb::nkDoodle
                      ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)
                      : qb::showImageNote(view, note.ContentStream);
-    if (error) {
-        QString name = QString::fromStdU16String(note.Name);
-        problems.push_back(qb::pictureErrorMessage(name, *error).toStdString());
-    }
+    if (error) problems.add({error->code(), error->detail(), error->offset(), note.NoteId});
     return view.grab().toImage();
 }
 

@@ -1,6 +1,4 @@
 // `qbtool render` for rich-text notes: the page laid out at the requested width and zoom.
-#include <iostream>
-
 #include "book/note_record.h"
 #include "qt_note_renderer.h"
 #include "richtext/note_content.h"
@@ -11,13 +9,11 @@ namespace qbtool {
 namespace {
 
 QImage renderRichText(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
-                      std::vector<std::string>&) {
+                      Problems& problems) {
     const qb::TNoteRecord& note = node.record;
     qb::rich::RichPage page =
         qb::rich::loadPage(note.ContentFormat, note.ContentStream, request.zoomPercent);
-    // A damaged page still shows what was read: its diagnostics are warnings, not failures.
-    for (const auto& d : page.diagnostics)
-        std::cerr << "qbtool: diagnostic at " << d.offset << ": " << d.message << "\n";
+    problems.addOfNote(page.diagnostics, note.NoteId);
     return qb::rich::renderPage(page, request.size.width());
 }
 

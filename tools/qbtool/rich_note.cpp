@@ -8,7 +8,8 @@
 
 namespace qbtool {
 
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode) {
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode,
+                                               Problems& problems) {
     if (args.positional().size() < 2) {
         std::cerr << "qbtool: BOOK and NOTEID are needed\n";
         exitCode = kUsage;
@@ -16,6 +17,7 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent
     }
     auto book = openBook(args, exitCode);
     if (!book) return std::nullopt;
+    problems.add(book->diagnostics);
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node || node->record.Kind != qb::nkRichText) {
         if (node)
@@ -23,12 +25,10 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent
         exitCode = kUsage;
         return std::nullopt;
     }
-    return qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream, zoomPercent);
-}
-
-void printDiagnostics(const qb::rich::RichPage& page) {
-    for (const auto& d : page.diagnostics)
-        std::cerr << "diagnostic at " << d.offset << ": " << d.message << "\n";
+    qb::rich::RichPage page =
+        qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream, zoomPercent);
+    problems.addOfNote(page.diagnostics, node->record.NoteId);
+    return page;
 }
 
 }  // namespace qbtool

@@ -2,16 +2,16 @@
 
 #include <optional>
 
+#include "problems.h"
 #include "richtext/rich_page.h"
 #include "verb.h"
 
 namespace qbtool {
 
 // Loads the rich-text note NOTEID of BOOK (the first two positional arguments) as the
-// page shows it, at `zoomPercent`. On failure prints why and sets exitCode.
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode);
-
-// Prints the diagnostics of a page on standard error, one per line.
-void printDiagnostics(const qb::rich::RichPage& page);
+// page shows it, at `zoomPercent`, adding the book's and the page's diagnostics to
+// `problems`. On failure prints why and sets exitCode.
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode,
+                                               Problems& problems);
 
 }  // namespace qbtool

@@ -22,7 +22,7 @@ void contribute(SampleBook& s) {
     addDrawing(s, drawings, u"A hundred connected blocks",
                qb::drawing::makeGeneratedDocument(100).WriteBinary());
     std::string text = qb::streaming::printTextForm(
-        qb::streaming::readComponent(qb::drawing::makeGeneratedDocument(8).WriteBinary()));
+        qb::streaming::readComponent(qb::drawing::makeGeneratedDocument(8).WriteBinary()).value());
     addDrawing(s, drawings, u"A drawing stored as text", {text.begin(), text.end()});
 }
 

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "book_access.h"
+#include "problems.h"
 #include "search/lexicon_builder.h"
 #include "search/lexicon_files.h"
 #include "search/rich_text_content.h"
@@ -39,10 +40,10 @@ int run(const Args& args) {
     std::cout << "words: " << lexicon.wordCount() << "\nentries: " << lexicon.occurrenceCount()
               << "\nseconds: " << std::fixed << std::setprecision(2) << seconds.count()
               << "\nfiles: " << files.words << " " << files.occurrences << "\n";
-    return kDone;
+    return Problems(book->diagnostics).report(args);
 }
 
-QBTOOL_VERB("build-lexicon", "build-lexicon [--password TEXT] [--out BASE] BOOK",
+QBTOOL_VERB("build-lexicon", "build-lexicon [--strict] [--password TEXT] [--out BASE] BOOK",
             {"--password", "--out"}, run);
 
 }  // namespace

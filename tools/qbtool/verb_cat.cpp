@@ -5,6 +5,7 @@
 
 #include "book/packed_stream.h"
 #include "book_access.h"
+#include "problems.h"
 
 namespace qbtool {
 namespace {
@@ -19,19 +20,20 @@ int run(const Args& args) {
     if (!book) return code;
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
+    Problems problems(book->diagnostics);
     qb::UnpackedContent unpacked;
     const std::vector<uint8_t>* bytes = &node->record.ContentStream;
     if (args.flag("--unpacked")) {
         unpacked = qb::UnpackContent(*bytes);
-        for (const auto& d : unpacked.diagnostics)
-            std::cerr << "qbtool: note " << node->record.NoteId << ": " << d.describe() << "\n";
+        problems.addOfNote(unpacked.diagnostics, node->record.NoteId);
         bytes = &unpacked.bytes;
     }
     std::fwrite(bytes->data(), 1, bytes->size(), stdout);
-    return kDone;
+    return problems.report(args);
 }
 
-QBTOOL_VERB("cat", "cat [--unpacked] [--password TEXT] BOOK NOTEID", {"--password"}, run);
+QBTOOL_VERB("cat", "cat [--unpacked] [--strict] [--password TEXT] BOOK NOTEID", {"--password"},
+            run);
 
 }  // namespace
 }  // namespace qbtool

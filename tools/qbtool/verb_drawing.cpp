@@ -1,11 +1,13 @@
 // qbtool drawing convert IN OUT: a block document in either form, written in binary form.
 // qbtool drawing text IN: a block document printed in the text form the reader accepts.
+// A damaged document gives what was read before its fault, its diagnostics on standard
+// error and the damage exit code.
 #include <fstream>
 #include <iostream>
 #include <iterator>
 
-#include "core/error.h"
 #include "drawing/block_document.h"
+#include "problems.h"
 #include "streaming/component_reader.h"
 #include "streaming/text_form.h"
 #include "verb.h"
@@ -20,28 +22,27 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
                                 std::istreambuf_iterator<char>());
 }
 
-// Reads the binary form first so that its error, the more telling one, is the one shown.
-std::optional<qb::drawing::BlockDocument> readDocument(const std::string& path) {
+// Reads the drawing as the viewer does. A damaged one gives what was read before the
+// fault, after its diagnostics have been printed; `damaged` tells the caller to end with
+// the damage code once it has written that.
+std::optional<qb::drawing::BlockDocument> readDocument(const std::string& path, bool& damaged) {
     auto bytes = readFile(path);
     if (!bytes) {
         std::cerr << "qbtool: cannot read " << path << "\n";
         return std::nullopt;
     }
     qb::drawing::BlockDocument document;
-    try {
-        document.ReadBinary(*bytes);
-        return document;
-    } catch (const qb::Error& e) {
-        if (document.ReadAnyForm(*bytes)) return document;
-        std::cerr << "qbtool: " << path << " is no block document: " << e.detail() << " (offset "
-                  << e.offset() << ")\n";
-        return std::nullopt;
-    }
+    document.ReadAnyForm(*bytes);
+    for (const auto& d : document.diagnostics)
+        std::cerr << "qbtool: " << path << ": " << describe(d) << "\n";
+    damaged = !document.diagnostics.empty();
+    return document;
 }
 
 int convert(const std::vector<std::string>& words) {
-    auto document = readDocument(words[1]);
-    if (!document) return kDamaged;
+    bool damaged = false;
+    auto document = readDocument(words[1], damaged);
+    if (!document) return kUsage;
     std::vector<uint8_t> bytes = document->WriteBinary();
     std::ofstream out(words[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()),
@@ -50,15 +51,16 @@ int convert(const std::vector<std::string>& words) {
         std::cerr << "qbtool: cannot write " << words[2] << "\n";
         return kUsage;
     }
-    return kDone;
+    return damaged ? kDamaged : kDone;
 }
 
 int printText(const std::vector<std::string>& words) {
-    auto document = readDocument(words[1]);
-    if (!document) return kDamaged;
+    bool damaged = false;
+    auto document = readDocument(words[1], damaged);
+    if (!document) return kUsage;
     std::cout << qb::streaming::printTextForm(
-        qb::streaming::readComponent(document->WriteBinary()));
-    return kDone;
+        qb::streaming::readComponent(document->WriteBinary()).value());
+    return damaged ? kDamaged : kDone;
 }
 
 int run(const Args& args) {

@@ -33,9 +33,7 @@ std::vector<std::pair<const char*, std::string>> textsOf(const qb::TBookProperti
             {"EMailAddress", qb::ansiToUtf8(p.EMailAddress)}};
 }
 
-void printJson(const qb::Book& b) {
-    JsonWriter json(std::cout);
-    json.beginObject();
+void printJson(const qb::Book& b, JsonWriter& json) {
     json.key("version").value(b.version);
     json.key("hasPassword").value(!b.storedPassword.empty());
     json.key("initialNote").value(b.initialNoteId);
@@ -70,8 +68,6 @@ void printJson(const qb::Book& b) {
     json.key("noteCount").value(static_cast<int64_t>(b.notes.size()));
     json.key("richTextCount").value(b.RichTextNoteCount);
     json.key("otherCount").value(b.OtherNoteCount);
-    json.endObject();
-    std::cout << "\n";
 }
 
 void printText(const qb::Book& b) {
@@ -105,7 +101,7 @@ int run(const Args& args) {
     return printBook(args, printText, printJson);
 }
 
-QBTOOL_VERB("info", "info [--json] [--password TEXT] BOOK", {"--password"}, run);
+QBTOOL_VERB("info", "info [--json] [--strict] [--password TEXT] BOOK", {"--password"}, run);
 
 }  // namespace
 }  // namespace qbtool

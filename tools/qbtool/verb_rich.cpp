@@ -1,4 +1,5 @@
-// qbtool rich BOOK NOTEID: a rich-text note's model (styles, items, tables) as stable text.
+// qbtool rich [--strict] BOOK NOTEID: a rich-text note's model (styles, items, tables) as stable
+// text.
 #include <iostream>
 
 #include "rich_note.h"
@@ -9,16 +10,16 @@ namespace {
 
 int run(const Args& args) {
     int code = kDone;
-    auto page = loadRichNote(args, 100, code);
+    Problems problems;
+    auto page = loadRichNote(args, 100, code, problems);
     if (!page) return code;
     std::cout << "styles:\n"
               << qb::rich::dumpStyles(page->styles) << "document:\n"
               << qb::rich::dumpDocument(page->document, page->styles);
-    printDiagnostics(*page);
-    return page->diagnostics.empty() ? kDone : kDamaged;
+    return problems.report(args);
 }
 
-QBTOOL_VERB("rich", "rich [--password TEXT] BOOK NOTEID", {"--password"}, run);
+QBTOOL_VERB("rich", "rich [--strict] [--password TEXT] BOOK NOTEID", {"--password"}, run);
 
 }  // namespace
 }  // namespace qbtool

@@ -5,6 +5,7 @@
 #include "book_access.h"
 #include "core/code_page.h"
 #include "json_writer.h"
+#include "problems.h"
 #include "search/lexicon_files.h"
 #include "search/lexicon_search.h"
 #include "search/rich_text_content.h"
@@ -46,7 +47,7 @@ void writeRecord(JsonWriter& json, const SearchHitRecord& r) {
     json.key("foundIn").value(r.foundIn);
 }
 
-void printJson(const SearchResult& result, const char* search) {
+void printJson(const SearchResult& result, const char* search, const Problems& problems) {
     JsonWriter json(std::cout);
     json.beginObject();
     json.key("search").value(search);
@@ -66,6 +67,8 @@ void printJson(const SearchResult& result, const char* search) {
         json.endObject();
     }
     json.endArray();
+    json.key("diagnostics");
+    problems.writeJson(json);
     json.endObject();
     std::cout << "\n";
 }
@@ -109,14 +112,16 @@ int run(const Args& args) {
     }
     if (!result.value().replacesRows) std::cerr << "qbtool: too many words, nothing searched\n";
     const char* search = useLexicon ? "lexicon" : "scan";
+    Problems problems(book->diagnostics);
     if (args.flag("--json"))
-        printJson(result.value(), search);
+        printJson(result.value(), search, problems);
     else
         printText(result.value(), search);
-    return kDone;
+    return problems.report(args);
 }
 
-QBTOOL_VERB("search", "search [--json] [--password TEXT] [--lexicon BASE | --scan] BOOK WORDS...",
+QBTOOL_VERB("search",
+            "search [--json] [--strict] [--password TEXT] [--lexicon BASE | --scan] BOOK WORDS...",
             {"--password", "--lexicon"}, run);
 
 }  // namespace

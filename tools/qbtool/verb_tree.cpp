@@ -8,9 +8,7 @@
 namespace qbtool {
 namespace {
 
-void printJson(const qb::Book& book) {
-    JsonWriter json(std::cout);
-    json.beginObject();
+void printJson(const qb::Book& book, JsonWriter& json) {
     json.key("version").value(book.version);
     json.key("focused");
     if (auto* focused = book.notes.focused())
@@ -37,8 +35,6 @@ void printJson(const qb::Book& book) {
         json.endObject();
     });
     json.endArray();
-    json.endObject();
-    std::cout << "\n";
 }
 
 const char* kindName(int32_t kind) {
@@ -66,7 +62,7 @@ int run(const Args& args) {
     return printBook(args, printText, printJson);
 }
 
-QBTOOL_VERB("tree", "tree [--json] [--password TEXT] BOOK", {"--password"}, run);
+QBTOOL_VERB("tree", "tree [--json] [--strict] [--password TEXT] BOOK", {"--password"}, run);
 
 }  // namespace
 }  // namespace qbtool

@@ -28,7 +28,8 @@ public:
     ~TBlockViewer() override;
 
     // Replaces the document by one read from `data`: binary from `position`, else the
-    // text form and then the binary form from the start; an empty page if nothing reads.
+    // text form and then the binary form from the start. A damaged drawing shows what was
+    // read before the fault; document()->diagnostics says what went wrong and where.
     void LoadFromStream(std::span<const uint8_t> data, size_t position = 0);
     // WriteBinary of the current document; nothing without one.
     std::vector<uint8_t> SaveToStream() const;

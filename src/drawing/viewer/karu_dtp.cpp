@@ -40,10 +40,16 @@ TKaruDTP::TKaruDTP(QWidget* parent) : TBlockViewer(parent) {
 
 void TKaruDTP::readDocumentPayload(std::span<const uint8_t> payload) {
     ByteReader in(payload);
-    int64_t length = payload.size() >= 4 ? in.i32("the document length") : 0;
-    length = std::clamp<int64_t>(length, 0, in.remaining());
+    const int64_t stored = payload.size() >= 4 ? in.i32("the document length") : 0;
+    const int64_t length = std::clamp<int64_t>(stored, 0, in.remaining());
     LoadFromStream(
         payload.subspan(static_cast<size_t>(in.position()), static_cast<size_t>(length)));
+    if (stored != length)
+        document()->diagnostics.push_back({ErrorCode::Truncated,
+                                           "the drawing is " + std::to_string(stored) +
+                                               " bytes long by its length, but " +
+                                               std::to_string(length) + " bytes are there",
+                                           0});
 }
 
 std::vector<uint8_t> TKaruDTP::documentPayload() const {

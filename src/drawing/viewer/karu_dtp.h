@@ -41,7 +41,7 @@ public:
     bool HotArrow = false;
 
     // The "KaruDTPDocument" payload: a 4-byte length L, then L bytes of a block document.
-    // A length beyond the payload reads what is there.
+    // A length beyond the payload reads what is there, with a diagnostic in the document.
     void readDocumentPayload(std::span<const uint8_t> payload);
     std::vector<uint8_t> documentPayload() const;
 

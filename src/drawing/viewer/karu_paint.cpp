@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "core/error.h"
 #include "drawing/text_compare.h"
 
 namespace qb::drawing {
@@ -28,10 +27,6 @@ TKaruPaint::TKaruPaint(QWidget* parent) : QAbstractScrollArea(parent) {
         connect(bar, &QScrollBar::actionTriggered, this,
                 [this, orientation](int action) { barAction(orientation, action); });
     }
-}
-
-void TKaruPaint::loadBitmapData(std::span<const uint8_t> payload) {
-    setPicture(readDoodlePicture(payload));
 }
 
 void TKaruPaint::setPicture(const DoodlePicture& picture) {
@@ -61,11 +56,9 @@ void TKaruPaint::setCentring(bool centring) {
 void TKaruPaint::applyStoredProperties(const streaming::Object& record) {
     for (const auto& p : record.properties) {
         if (sameTextAscii(p.path, "Bitmap.Data") && p.value.type == streaming::ValueType::Binary) {
-            try {
-                loadBitmapData(p.value.toBinary());
-            } catch (const Error&) {
-                setPicture({});
-            }
+            Result<DoodlePicture> picture = readDoodlePicture(p.value.toBinary());
+            // A damaged picture shows nothing, as an empty one does.
+            setPicture(picture ? picture.value() : DoodlePicture{});
         } else if (sameTextAscii(p.path, "Scale") && p.value.isNumber()) {
             setScale(p.value.toNumber());
         } else if (sameTextAscii(p.path, "Color") && p.value.isInteger()) {

@@ -17,8 +17,6 @@ class TKaruPaint : public QAbstractScrollArea {
 public:
     explicit TKaruPaint(QWidget* parent = nullptr);
 
-    // Shows the picture of a "Bitmap.Data" payload; throws qb::Error on a damaged one.
-    void loadBitmapData(std::span<const uint8_t> payload);
     void setPicture(const DoodlePicture& picture);
     const QImage& picture() const { return picture_; }
     double Scale() const { return scale_; }

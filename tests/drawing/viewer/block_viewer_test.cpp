@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "streaming/component_reader.h"
 #include "streaming/text_form.h"
 
 namespace qb::drawing {
@@ -148,7 +149,7 @@ TEST(BlockViewer, PageSitsOnTheDeskWithShadowAndBorder) {
 TEST(BlockViewer, LoadFromStreamFallsBack) {
     std::string text =
         "object BlockDocument: BlockDocument\n object Root\n  object R: Rect\n  end\n end\nend\n";
-    auto binary = streaming::convertTextToBinary(bytesOf(text));
+    auto binary = streaming::convertTextToBinary(bytesOf(text)).value();
     std::vector<uint8_t> prefixed{1, 2, 3};
     prefixed.insert(prefixed.end(), binary.begin(), binary.end());
     struct Case {
@@ -173,8 +174,25 @@ TEST(BlockViewer, LoadFromStreamFallsBack) {
     }
     v.LoadFromStream(binary);
     BlockDocument again;
-    again.ReadBinary(v.SaveToStream());
+    ASSERT_TRUE(again.ReadBinary(v.SaveToStream()).ok());
     EXPECT_EQ(again.root().children().size(), 1u);
+}
+
+TEST(BlockViewer, DamagedDrawingShowsTheBlocksBeforeTheFaultAndSaysWhere) {
+    // Two rectangles, then a record of a class nobody registered.
+    std::string text =
+        "object BlockDocument: BlockDocument\n object Root\n  object A: Rect\n  end\n"
+        "  object B: Rect\n  end\n  object S: Spaceship\n  end\n end\nend\n";
+    auto binary = streaming::convertTextToBinary(bytesOf(text)).value();
+    const int64_t unknownAt =
+        streaming::readComponent(binary).value().children[0].children[2].offset;
+    TBlockViewer v;
+    v.LoadFromStream(binary);
+    ASSERT_NE(v.document(), nullptr);
+    EXPECT_EQ(v.document()->root().children().size(), 2u);
+    ASSERT_EQ(v.document()->diagnostics.size(), 1u);
+    EXPECT_EQ(v.document()->diagnostics[0].message, "unknown class 'Spaceship'");
+    EXPECT_EQ(v.document()->diagnostics[0].offset, unknownAt);
 }
 
 TEST(BlockViewer, DocumentsAreConvertedToTheViewersUnit) {

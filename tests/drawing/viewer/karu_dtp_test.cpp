@@ -37,14 +37,28 @@ TEST(KaruDTP, DocumentPayloadRoundTripsAndFollowsTheStoredUnit) {
     EXPECT_EQ(dtp.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
-TEST(KaruDTP, ShortOrDamagedPayloadsGiveAnEmptyPage) {
+TEST(KaruDTP, ShortOrDamagedPayloadsGiveAnEmptyPageAndSayWhy) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> payload;
+        std::vector<ErrorCode> codes;
+    };
+    const Case cases[] = {
+        {"empty", {}, {ErrorCode::NotAComponentStream}},
+        {"length beyond the payload",
+         {0xFF, 0xFF, 0xFF, 0x7F, 'T'},
+         {ErrorCode::NotAComponentStream, ErrorCode::Truncated}},
+        {"signature alone", {4, 0, 0, 0, 'T', 'P', 'F', '0'}, {ErrorCode::Truncated}},
+    };
     TKaruDTP dtp;
-    for (std::vector<uint8_t> payload :
-         {std::vector<uint8_t>{}, std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0x7F, 'T'},
-          std::vector<uint8_t>{4, 0, 0, 0, 'T', 'P', 'F', '0'}}) {
-        dtp.readDocumentPayload(payload);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dtp.readDocumentPayload(c.payload);
         ASSERT_NE(dtp.document(), nullptr);
         EXPECT_TRUE(dtp.document()->root().children().empty());
+        std::vector<ErrorCode> codes;
+        for (const auto& d : dtp.document()->diagnostics) codes.push_back(d.code);
+        EXPECT_EQ(codes, c.codes);
     }
 }
 

@@ -1,0 +1,161 @@
+// The problem channel of qbtool: what the cores tolerated reaches standard error and the
+// JSON output, and --strict turns it into the damage exit code.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "book/book_fixtures.h"
+#include "core/byte_writer.h"
+#include "core/error.h"
+#include "streaming/component_writer.h"
+
+namespace qb {
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ToolRun runQbtool(const std::string& arguments) {
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto out = dir / "qbtool-test-out";
+    const auto err = dir / "qbtool-test-err";
+    const std::string command =
+        std::string(QBTOOL_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
+}
+
+// Three rich-text notes, the file cut inside the last one's content.
+std::filesystem::path cutBook() {
+    Book book = test::emptyBook(40);
+    BookWriter writer(book);
+    for (int32_t id = 1; id <= 3; ++id) {
+        TNoteRecord note = test::note(id, nkRichText, u"Note " + std::u16string(1, u'0' + id));
+        note.ContentStream.assign(200, static_cast<uint8_t>('a' + id));
+        writer.addNote(note, 0);
+    }
+    std::vector<uint8_t> bytes = writer.bookFile();
+    bytes.resize(bytes.size() - 100);
+    return test::writeTemp("qbtool-cut-book.qbp", bytes);
+}
+
+// A drawing of two rectangles followed by a record of a class nobody registered.
+struct SpaceshipDrawing {
+    std::vector<uint8_t> bytes;
+    int64_t unknownAt = 0;
+};
+
+SpaceshipDrawing spaceshipDrawing() {
+    ByteWriter out;
+    streaming::ComponentWriter w(out);
+    w.writeSignature();
+    w.beginObject("BlockDocument", "BlockDocument");
+    w.endList();
+    w.beginObject("Root", "");
+    w.endList();
+    for (const char* name : {"First", "Second"}) {
+        w.beginObject("Rect", name);
+        w.endList();
+        w.endList();
+    }
+    SpaceshipDrawing drawing;
+    drawing.unknownAt = static_cast<int64_t>(out.size());
+    w.beginObject("Spaceship", "S");
+    w.endList();
+    w.endList();
+    w.endList();
+    w.endList();
+    drawing.bytes = out.take();
+    return drawing;
+}
+
+TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) {
+    const auto path = cutBook();
+    auto loaded = LoadBookFile(path.string());
+    ASSERT_TRUE(loaded.ok());
+    const Diagnostics& expected = loaded.value().diagnostics;
+    ASSERT_FALSE(expected.empty()) << "the cut book must give the loader something to report";
+
+    ToolRun json = runQbtool("tree --json " + path.string());
+    EXPECT_EQ(json.exitCode, 0);
+    for (const Diagnostic& d : expected) {
+        SCOPED_TRACE(d.message);
+        const std::string entry = std::string("{\"code\":\"") + errorCodeName(d.code) +
+                                  "\",\"message\":\"" + d.message +
+                                  "\",\"offset\":" + std::to_string(d.offset) + ",\"note\":null}";
+        EXPECT_NE(json.out.find("\"diagnostics\":[" + entry), std::string::npos) << json.out;
+        EXPECT_NE(json.err.find("qbtool: warning: " + d.message + " (at byte " +
+                                std::to_string(d.offset) + ")\n"),
+                  std::string::npos)
+            << json.err;
+    }
+
+    struct Case {
+        const char* arguments;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"info --strict", 3}, {"tree --strict", 3}, {"tree --json --strict", 3},
+        {"info", 0},          {"cat --strict", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::string arguments = std::string(c.arguments) + " " + path.string();
+        if (std::string(c.arguments).starts_with("cat")) arguments += " 1";
+        ToolRun run = runQbtool(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_NE(run.err.find("qbtool: warning: " + expected.front().message), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST(QbtoolProblems, DrawingWithAnUnknownClassKeepsWhatWasReadAndExitsDamaged) {
+    const SpaceshipDrawing drawing = spaceshipDrawing();
+    const auto path = test::writeTemp("qbtool-spaceship.dwg", drawing.bytes);
+    ToolRun run = runQbtool("drawing text " + path.string());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.err, "qbtool: " + path.string() + ": unknown class 'Spaceship' (at byte " +
+                           std::to_string(drawing.unknownAt) + ")\n");
+    EXPECT_NE(run.out.find("object First: Rect"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("object Second: Rect"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Spaceship"), std::string::npos) << run.out;
+}
+
+#ifdef QBTOOL_CAN_RENDER
+TEST(QbtoolProblems, RenderNamesTheNoteOfADamagedDrawing) {
+    const SpaceshipDrawing drawing = spaceshipDrawing();
+    Book book = test::emptyBook(40);
+    BookWriter writer(book);
+    TNoteRecord note = test::note(7, nkDrawing, u"Damaged drawing");
+    note.ContentStream = drawing.bytes;
+    writer.addNote(note, 0);
+    const auto path = test::writeTemp("qbtool-drawing-book.qbp", writer.bookFile());
+    const auto png = std::filesystem::temp_directory_path() / "qbtool-drawing.png";
+    const std::string warning = "qbtool: warning: unknown class 'Spaceship' (note 7, at byte " +
+                                std::to_string(drawing.unknownAt) + ")\n";
+    ToolRun lenient = runQbtool("render " + path.string() + " 7 " + png.string());
+    EXPECT_EQ(lenient.exitCode, 0);
+    EXPECT_NE(lenient.err.find(warning), std::string::npos) << lenient.err;
+    ToolRun strict = runQbtool("render --strict " + path.string() + " 7 " + png.string());
+    EXPECT_EQ(strict.exitCode, 3);
+    EXPECT_NE(strict.err.find(warning), std::string::npos) << strict.err;
+}
+#endif
+
+}  // namespace
+}  // namespace qb
