@@ -7,6 +7,7 @@
 #include "drawing/painter/strokes.h"
 #include "drawing/painter/text_path.h"
 #include "drawing/units.h"
+#include "pictures/metafile_decoder.h"
 
 namespace qb::drawing {
 
@@ -43,6 +44,11 @@ void paintPicture(QPainter& painter, const Block& block, const QRectF& area) {
                             ? static_cast<const ImageBlock&>(block).Picture
                             : static_cast<const MetaImageBlock&>(block).ImageData;
     QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    // A metafile is drawn at the size it takes on the device, so that it stays sharp.
+    if (image.isNull()) {
+        auto metafile = decodeMetafile(bytes, painter.transform().mapRect(area).size().toSize());
+        if (metafile.ok()) image = std::move(metafile).value();
+    }
     if (!image.isNull()) painter.drawImage(area, image);
 }
 
