@@ -44,10 +44,12 @@ void WmfWriter::createBrush(int style, uint32_t color, int hatch) {
     ++objects_;
 }
 
-void WmfWriter::createFont(int height, std::string_view face) {
+void WmfWriter::createFont(int height, std::string_view face, int charset) {
     ByteWriter p;
     for (int v : {height, 0, 0, 0, 400}) p.i16(static_cast<int16_t>(v));
-    p.zeros(8);
+    p.zeros(3);
+    p.u8(static_cast<uint8_t>(charset));
+    p.zeros(4);
     p.string(face);
     p.zeros(32 - std::min<size_t>(face.size(), 31));
     record(0x02FB, p.data());

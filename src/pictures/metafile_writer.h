@@ -22,7 +22,7 @@ public:
     void setWindow(const WmfRect& window);
     void createPen(int style, int width, uint32_t color);
     void createBrush(int style, uint32_t color, int hatch = 0);
-    void createFont(int height, std::string_view face);
+    void createFont(int height, std::string_view face, int charset = 0);
     void selectObject(int index);
     void rectangle(const WmfRect& box);
     void ellipse(const WmfRect& box);

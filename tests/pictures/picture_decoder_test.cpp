@@ -224,7 +224,7 @@ TEST_F(PictureDecoder, ClassesWithoutADecoderSaySo) {
         Bytes bytes;
         const char* inDetail;
     } cases[] = {
-        {"TMetafile", some, "metafile pictures are not supported"},
+        {"TMetafile", some, "not a metafile"},
         {"TPCDGraphic", some, "Photo CD pictures are not supported"},
         {"TEPSGraphic", Bytes{'%', '!', 'P', 'S'}, "no preview"},
         {"TFancyGraphic", some, "unknown picture class TFancyGraphic"},
