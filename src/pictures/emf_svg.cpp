@@ -87,9 +87,8 @@ std::vector<uint8_t> wholeRecords(std::span<const uint8_t> data) {
 }
 
 std::string convert(std::vector<uint8_t>& records) {
+    // No namespace prefix: the converter would keep a copy of it that it never frees.
     generatorOptions options{};
-    char nameSpace[] = "svg";
-    options.nameSpace = nameSpace;
     options.svgDelimiter = true;
     options.emfplus = true;
     char* svg = nullptr;

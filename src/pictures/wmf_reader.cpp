@@ -19,7 +19,6 @@ namespace qb {
 namespace {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr int kPlaceableHeaderSize = 22;
 constexpr uint16_t kHeaderWords = 9;
 constexpr int kRecordHeaderSize = 6;
 
