@@ -44,9 +44,11 @@ void paintPicture(QPainter& painter, const Block& block, const QRectF& area) {
                             ? static_cast<const ImageBlock&>(block).Picture
                             : static_cast<const MetaImageBlock&>(block).ImageData;
     QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
-    // A metafile is drawn at the size it takes on the device, so that it stays sharp.
+    // A metafile is drawn at the size it takes on the device, so that it stays sharp, but
+    // no larger than a screen, so that a deep zoom does not run into the picture limits.
     if (image.isNull()) {
-        auto metafile = decodeMetafile(bytes, painter.transform().mapRect(area).size().toSize());
+        QSize device = painter.transform().mapRect(area).size().toSize().boundedTo({4096, 4096});
+        auto metafile = decodeMetafile(bytes, device);
         if (metafile.ok()) image = std::move(metafile).value();
     }
     if (!image.isNull()) painter.drawImage(area, image);
