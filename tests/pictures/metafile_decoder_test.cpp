@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-
+#include "gui_application.h"
 #include "pictures/dib.h"
 #include "pictures/metafile_writer.h"
 #include "pictures/picture_decoder.h"
@@ -16,12 +15,7 @@ using Bytes = std::vector<uint8_t>;
 
 class MetafileDecoder : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
 };
 
 bool near(QColor a, QColor b) {

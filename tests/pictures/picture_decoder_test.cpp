@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 
 #include "core/byte_writer.h"
+#include "gui_application.h"
 #include "pictures/gif_writer.h"
 #include "pictures/pcx_writer.h"
 #include "pictures/psd_writer.h"
@@ -86,12 +86,7 @@ ArgbImage sampleArgb() {
 
 class PictureDecoder : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
 };
 
 void expectSample(const QImage& image) {
