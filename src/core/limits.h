@@ -28,5 +28,7 @@ inline constexpr int64_t kMaxPicturePixels = 40'000'000;
 inline constexpr int kMaxPictureLayers = 1000;
 // All layers of one picture together, so that many large layers cannot stall a decode.
 inline constexpr int64_t kMaxPictureLayerPixels = 4 * kMaxPicturePixels;
+// Device-context states a metafile may save without restoring them.
+inline constexpr size_t kMaxMetafileSavedStates = 1024;
 
 }  // namespace qb::limits

@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "pictures/eps_preview.h"
+#include "pictures/metafile_decoder.h"
 #include "pictures/pcx_reader.h"
 #include "pictures/psd_reader.h"
 #include "pictures/psp_reader.h"
@@ -16,7 +17,7 @@
 namespace qb {
 namespace {
 
-enum class Decoder { Qt, Psd, Psp, Pcx, Sgi, Eps, None };
+enum class Decoder { Qt, Psd, Psp, Pcx, Sgi, Eps, Metafile, None };
 
 struct PictureClass {
     std::string_view name;
@@ -38,7 +39,7 @@ constexpr std::array kPictureClasses{
     PictureClass{"TPCXGraphic", Decoder::Pcx, "PCX"},
     PictureClass{"TSGIGraphic", Decoder::Sgi, "SGI"},
     PictureClass{"TEPSGraphic", Decoder::Eps, "EPS"},
-    PictureClass{"TMetafile", Decoder::None, "metafile"},
+    PictureClass{"TMetafile", Decoder::Metafile, "metafile"},
     PictureClass{"TRLAGraphic", Decoder::None, "RLA"},
     PictureClass{"TCUTGraphic", Decoder::None, "Dr. Halo CUT"},
     PictureClass{"TAutodeskGraphic", Decoder::None, "Autodesk"},
@@ -98,6 +99,8 @@ QImage decodeWith(Decoder decoder, const char* format, std::span<const uint8_t> 
             return toQImage(readSgi(bytes).value());
         case Decoder::Eps:
             return readWithQt(findEpsTiffPreview(bytes).value(), "tiff");
+        case Decoder::Metafile:
+            return decodeMetafile(bytes).value();
         case Decoder::None:
             break;
     }

@@ -19,9 +19,9 @@ namespace qb {
 Result<std::optional<QImage>> DecodePicture(int code, std::span<const uint8_t> stream);
 
 // Decodes a picture that a rich-text document or a drawing stores under the name of
-// its picture class ("TPNGObject", "TJPEGImage", "TPSDGraphic", ...). Classes without a
-// decoder here (metafiles and a few rare formats) and EPS files without a TIFF preview
-// give Error(Unsupported). Never throws.
+// its picture class ("TPNGObject", "TJPEGImage", "TPSDGraphic", "TMetafile", ...). Classes
+// without a decoder here (a few rare formats) and EPS files without a TIFF preview give
+// Error(Unsupported). Never throws.
 Result<QImage> decodePictureOfClass(std::string_view className, std::span<const uint8_t> stream);
 
 }  // namespace qb

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImageWriter>
 
 #include "core/byte_writer.h"
+#include "gui_application.h"
 #include "pictures/gif_writer.h"
 #include "pictures/pcx_writer.h"
 #include "pictures/psd_writer.h"
@@ -86,12 +86,7 @@ ArgbImage sampleArgb() {
 
 class PictureDecoder : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ensureGuiApplication(); }
 };
 
 void expectSample(const QImage& image) {
@@ -224,7 +219,7 @@ TEST_F(PictureDecoder, ClassesWithoutADecoderSaySo) {
         Bytes bytes;
         const char* inDetail;
     } cases[] = {
-        {"TMetafile", some, "metafile pictures are not supported"},
+        {"TMetafile", some, "not a metafile"},
         {"TPCDGraphic", some, "Photo CD pictures are not supported"},
         {"TEPSGraphic", Bytes{'%', '!', 'P', 'S'}, "no preview"},
         {"TFancyGraphic", some, "unknown picture class TFancyGraphic"},

@@ -7,6 +7,7 @@
 #include "drawing/painter/strokes.h"
 #include "drawing/painter/text_path.h"
 #include "drawing/units.h"
+#include "pictures/metafile_decoder.h"
 
 namespace qb::drawing {
 
@@ -43,6 +44,13 @@ void paintPicture(QPainter& painter, const Block& block, const QRectF& area) {
                             ? static_cast<const ImageBlock&>(block).Picture
                             : static_cast<const MetaImageBlock&>(block).ImageData;
     QImage image = QImage::fromData(bytes.data(), static_cast<int>(bytes.size()));
+    // A metafile is drawn at the size it takes on the device, so that it stays sharp, but
+    // no larger than a screen, so that a deep zoom does not run into the picture limits.
+    if (image.isNull()) {
+        QSize device = painter.transform().mapRect(area).size().toSize().boundedTo({4096, 4096});
+        auto metafile = decodeMetafile(bytes, device);
+        if (metafile.ok()) image = std::move(metafile).value();
+    }
     if (!image.isNull()) painter.drawImage(area, image);
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/byte_writer.h"
 #include "drawing/painter/hatch_patterns.h"
+#include "pictures/sample_metafiles.h"
 
 namespace qb::drawing {
 namespace {
@@ -171,8 +172,7 @@ TEST(BlockPainter, TextureRepeatsUnlessClamped) {
 TEST(BlockPainter, EveryClassPaintsSomething) {
     for (int c = 0; c < kBlockClassCount; ++c) {
         auto cls = static_cast<BlockClass>(c);
-        if (cls == BlockClass::Root || cls == BlockClass::Block || cls == BlockClass::KaruMetaImage)
-            continue;
+        if (cls == BlockClass::Root || cls == BlockClass::Block) continue;
         SCOPED_TRACE(std::string(classNameOf(cls)));
         Page page;
         Block& b = page.add(cls, 0.25, 0.25, 1.5, 1.5);
@@ -182,8 +182,25 @@ TEST(BlockPainter, EveryClassPaintsSomething) {
             if (cls != BlockClass::Line && cls != BlockClass::Arrow) addVertex(b, v.x, v.y);
         if (cls == BlockClass::TextBlock) static_cast<TextBlock&>(b).Text = u"Wide text here";
         if (cls == BlockClass::Image) static_cast<ImageBlock&>(b).Picture = twoPixelBmp();
+        if (cls == BlockClass::KaruMetaImage)
+            static_cast<MetaImageBlock&>(b).ImageData = sampleWmf(true);
         QImage image = page.render();
         EXPECT_GT(countPixels(image, [](QColor p) { return p != QColor(Qt::white); }), 50);
+    }
+}
+
+TEST(BlockPainter, MetafilesAreStretchedOverTheirBox) {
+    // Both samples: a red square on the left half, a blue circle on the right.
+    for (const auto& metafile : {sampleWmf(true), sampleWmf(false), sampleEmf()}) {
+        Page page;
+        auto& b = static_cast<MetaImageBlock&>(page.add(BlockClass::KaruMetaImage, 0, 0, 2, 1));
+        b.ImageData = metafile;
+        QImage image = page.render();
+        EXPECT_TRUE(nearColour(at(image, 0.5, 0.5), Qt::red))
+            << at(image, 0.5, 0.5).name().toStdString();
+        EXPECT_TRUE(nearColour(at(image, 1.5, 0.5), Qt::blue))
+            << at(image, 1.5, 0.5).name().toStdString();
+        EXPECT_EQ(at(image, 1, 1.5), QColor(Qt::white));
     }
 }
 
