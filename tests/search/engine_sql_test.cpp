@@ -30,6 +30,14 @@ TEST(EngineSql, TranslatesTheEngineDialect) {
         {"insert into t values (1, 2)", "INSERT INTO t (a, c) values (1, 2)"},
         {"insert into t (a) values (1)", "insert into t (a) values (1)"},
         {"select a from t", "select a from t"},
+        {"DROP\tTABLE  tmp2", "DROP TABLE IF EXISTS tmp2"},
+        {"drop table a b", "drop table a b"},
+        {"drop tables a", "drop tables a"},
+        {"CREATE TABLE y (n AutoIncrement, m autoinc, k xAutoInc)",
+         "CREATE TABLE y (n AutoIncrement, m INTEGER PRIMARY KEY, k xAutoInc)"},
+        {"create tablex (id AutoInc)", "create tablex (id AutoInc)"},
+        {"insert into t(a) select 1", "insert into t(a) select 1"},
+        {"insert into t selected", "insert into t selected"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.engine);
