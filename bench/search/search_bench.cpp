@@ -1,7 +1,10 @@
 // The word index against SQLite FTS5 over the same plain texts, in the same run: index
 // build time, query time for one, two and three common words, and the scan search's
 // throughput. Prints times and ratios (ours / FTS5).
+// The build is timed on the wall clock, since ours stores rows on a second thread while
+// the first enumerates words; processor time is printed beside it.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -98,6 +101,19 @@ double secondsOf(const std::function<void()>& work) {
     return cpuSeconds() - start;
 }
 
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Timing timingOf(const std::function<void()>& work) {
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    work();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count(),
+            cpuSeconds() - cpuStart};
+}
+
 // The best of a few runs, so that a busy machine disturbs the figure less.
 double bestSecondsOf(int runs, const std::function<void()>& work) {
     double best = 1e9;
@@ -139,15 +155,18 @@ int main() {
     PlainTextReader reader;
     NotePasswordGate passwords;
     const double megabytes = static_cast<double>(book.textBytes) / 1e6;
-    std::printf("plain text: %.1f MB, %d words; times are processor time\n\n", megabytes,
-                kNotes * kWordsPerNote);
+    std::printf("plain text: %.1f MB, %d words; query and scan times are processor time\n\n",
+                megabytes, kNotes * kWordsPerNote);
 
     Lexicon lexicon;
-    double ourBuild = secondsOf([&] { buildLexicon(lexicon, book.tree, passwords, reader); });
+    Timing ourBuild = timingOf([&] { buildLexicon(lexicon, book.tree, passwords, reader); });
     SqliteConnection fts;
-    double ftsBuild = secondsOf([&] { fts = buildFts(book); });
-    std::printf("index build   lexicon %7.3f s   FTS5 %7.3f s   ratio %.2f (goal <= 1.0)\n",
-                ourBuild, ftsBuild, ourBuild / ftsBuild);
+    Timing ftsBuild = timingOf([&] { fts = buildFts(book); });
+    std::printf(
+        "index build   lexicon %7.3f s   FTS5 %7.3f s   ratio %.2f (budget <= 1.5, aim 1.0)\n"
+        "              processor time: lexicon %.3f s, FTS5 %.3f s, ratio %.2f\n",
+        ourBuild.wall, ftsBuild.wall, ourBuild.wall / ftsBuild.wall, ourBuild.cpu, ftsBuild.cpu,
+        ourBuild.cpu / ftsBuild.cpu);
     std::printf("              %lld words, %lld entries\n\n",
                 static_cast<long long>(lexicon.wordCount()),
                 static_cast<long long>(lexicon.occurrenceCount()));

@@ -29,8 +29,10 @@ public:
 
     // Holds a run of additions in one transaction; finish() commits them, and a load
     // that ends without finish() rolls them back. Meanwhile words are found through a
-    // hash of their upper-cased forms, and the occurrence indexes are built once at the
-    // end instead of row by row.
+    // hash of their upper-cased forms, a second thread stores the occurrences while the
+    // caller goes on, and `wordnote` is summarised once at the end and stored in key
+    // order. Until finish() returns, the lexicon's tables must not be read. finish()
+    // throws SqlError (or Error) when storing failed.
     class BulkLoad {
     public:
         explicit BulkLoad(Lexicon& lexicon);
@@ -68,12 +70,17 @@ public:
     void resetTable(LexiconTable table);
     // The schema text (see schemaText()) of a table as this class creates it.
     const std::string& expectedSchema(LexiconTable table) const;
+    // Whether a file with this schema text holds the table: as this class creates it,
+    // or as earlier versions wrote it.
+    bool acceptsSchema(LexiconTable table, const std::string& schema) const;
     // Drops the prepared statements, which must not be active while a schema is replaced.
     void releaseStatements();
 
 private:
     void createTable(LexiconTable table);
+    // Adds the word and answers the id SQLite gave it.
     int64_t addWord(std::string_view word);
+    void insertOccurrence(int32_t noteId, int64_t wordId, int32_t position);
     // Adds occurrences of a word in a note to its `wordnote` row.
     void summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
                    int32_t last);
@@ -84,6 +91,7 @@ private:
     int codePage_;
     SqliteConnection db_;
     std::string expectedSchema_[2];
+    std::string earlierOccurrenceSchema_;
     std::unique_ptr<SqlStatement> findWord_;
     std::unique_ptr<SqlStatement> addWord_;
     std::unique_ptr<SqlStatement> addOccurrence_;

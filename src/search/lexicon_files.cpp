@@ -32,7 +32,7 @@ bool copyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* 
 bool holdsExactly(sqlite3* source, const Lexicon& lexicon, LexiconTable table) {
     try {
         registerWordCollation(source, AnsiCase::forCodePage(lexicon.codePage()));
-        return schemaText(source, "main") == lexicon.expectedSchema(table) &&
+        return lexicon.acceptsSchema(table, schemaText(source, "main")) &&
                passesQuickCheck(source, "main");
     } catch (const SqlError&) {
         return false;

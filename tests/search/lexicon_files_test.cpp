@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "search/lexicon_search.h"
+
 namespace qb::search {
 namespace {
 
@@ -63,6 +65,25 @@ TEST_F(LexiconFilesTest, RoundTripsBothTables) {
     EXPECT_EQ(loaded.FindOrAddWord("another"), 3);
     loaded.AddWordOccurrence(10, 1, "reader");
     EXPECT_EQ(loaded.occurrenceCount(), 4);
+}
+
+TEST_F(LexiconFilesTest, LoadsOccurrenceFilesThatAlsoIndexByNoteAndWord) {
+    Lexicon earlier;
+    fill(earlier);
+    // The occurrence table as earlier versions saved it.
+    execSql(earlier.database(),
+            "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
+            "CREATE INDEX lex.ByWordId ON wordlex (WordId);");
+    saveLexiconFiles(earlier, files_);
+
+    Lexicon loaded;
+    ASSERT_TRUE(loadLexiconFiles(loaded, files_));
+    EXPECT_EQ(loaded.occurrenceCount(), 3);
+    auto result = LexiconSearch(loaded, u"reader", [](int32_t) { return std::nullopt; });
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[0].note.noteId, 3);
+    EXPECT_EQ(result.rows[0].note.ranking, 2);  // once, at position 2
+    EXPECT_EQ(result.rows[1].note.ranking, 4);
 }
 
 TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailSilentlyAndLeaveAnEmptyTable) {
