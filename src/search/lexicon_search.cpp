@@ -64,11 +64,11 @@ SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
     try {
         auto ids = findWordIds(lexicon, words);
         if (!ids || ids->empty()) return result;
-        for (const auto& score : scoreNotes(lexicon.database(), *ids)) {
-            if (score.a <= 0) continue;
+        forEachNoteScore(lexicon.database(), *ids, [&](const NoteScore& score) {
+            if (score.a <= 0) return true;
             result.rows.push_back({noteRow(score, words.front(), findNote), {}});
-            if (++result.resultCount > kLexiconRowCap) break;
-        }
+            return ++result.resultCount <= kLexiconRowCap;
+        });
     } catch (const SqlError& e) {
         result = SearchResult{};
         result.replacesRows = false;
