@@ -176,8 +176,8 @@ void benchLargeBookSearch(const ZipfWords& words) {
         const double allScored =
             bestSecondsOf(1, [&] { holding = scoreNotes(lexicon.database(), ids).size(); });
         size_t rows = 0;
-        Timing search =
-            bestTimingOf(5, [&] { rows = LexiconSearch(lexicon, text, labels).rows.size(); });
+        Timing search = bestTimingOf(
+            5, [&] { rows = LexiconSearch(lexicon, text, labels).value().rows.size(); });
         std::printf(
             "query %zu word%s lexicon %7.2f ms (processor %.2f ms; goal < 100 ms)   "
             "notes holding them %zu (all scored %.1f ms), rows %zu\n",
@@ -226,7 +226,8 @@ int main() {
                 megabytes, kNotes * kWordsPerNote);
 
     Lexicon lexicon;
-    Timing ourBuild = timingOf([&] { buildLexicon(lexicon, book.tree, passwords, reader); });
+    Timing ourBuild =
+        timingOf([&] { buildLexicon(lexicon, book.tree, passwords, reader).value(); });
     SqliteConnection fts;
     Timing ftsBuild = timingOf([&] { fts = buildFts(book); });
     std::printf(
@@ -244,8 +245,8 @@ int main() {
         query += (count > 1 ? " " : "") + words.ofRank(static_cast<size_t>(10 * count));
         const std::u16string text = decodeAnsi(query);
         size_t ourRows = 0, ftsRows = 0;
-        double ours =
-            bestSecondsOf(5, [&] { ourRows = LexiconSearch(lexicon, text, labels).rows.size(); });
+        double ours = bestSecondsOf(
+            5, [&] { ourRows = LexiconSearch(lexicon, text, labels).value().rows.size(); });
         double theirs = bestSecondsOf(5, [&] { ftsRows = ftsQuery(fts.get(), query); });
         std::vector<int64_t> ids;
         for (const auto& word : fillSearchWords(text))

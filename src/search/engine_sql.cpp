@@ -175,16 +175,20 @@ std::string translateEngineStatement(sqlite3* db, std::string_view statement) {
     return std::string(text);
 }
 
-void runEngineBatch(sqlite3* db, std::string_view batch) {
-    try {
-        for (const auto& statement : splitEngineBatch(batch)) {
+Result<size_t> runEngineBatch(sqlite3* db, std::string_view batch) {
+    size_t ran = 0;
+    for (const auto& statement : splitEngineBatch(batch)) {
+        auto done = catchError([&] {
             SqlStatement translated(db, translateEngineStatement(db, statement));
             while (translated.step()) {
             }
-        }
-    } catch (const SqlError& e) {
-        throw SqlError(std::string(batch), e.message());
+            return true;
+        });
+        // The engine names the whole batch it was given, not the statement in it.
+        if (!done) return sqlError(batch, splitSqlError(done.error()).message);
+        ++ran;
     }
+    return ran;
 }
 
 }  // namespace qb::search

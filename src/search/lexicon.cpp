@@ -72,7 +72,7 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);
-    if (rc != SQLITE_OK) throw SqlError(":memory:", db ? sqlite3_errmsg(db) : "out of memory");
+    if (rc != SQLITE_OK) throw sqlError(":memory:", db ? sqlite3_errmsg(db) : "out of memory");
     registerWordCollation(db, AnsiCase::forCodePage(codePage_));
     for (auto table : {LexiconTable::Words, LexiconTable::Occurrences}) {
         execSql(database(), std::string("ATTACH ':memory:' AS ") + schemaOf(table));
@@ -297,6 +297,10 @@ int64_t Lexicon::wordCount() const {
 
 int64_t Lexicon::occurrenceCount() const {
     return countRows(database(), "SELECT count(*) FROM wordlex");
+}
+
+int64_t Lexicon::rowCount(LexiconTable table) const {
+    return table == LexiconTable::Words ? wordCount() : occurrenceCount();
 }
 
 }  // namespace qb::search

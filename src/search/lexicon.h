@@ -14,6 +14,14 @@ namespace qb::search {
 // word and note (occurrences, first and last position), kept in step with it.
 enum class LexiconTable { Words, Occurrences };
 
+// Rows of the two tables.
+struct LexiconSize {
+    int64_t words = 0;
+    int64_t occurrences = 0;
+
+    bool operator==(const LexiconSize&) const = default;
+};
+
 // The word index of a book: `wordlist` (one row per distinct word) and `wordlex` (one row
 // per occurrence), in a private in-memory SQLite database. Each table lives in a schema
 // of its own ("wrd" and "lex") so that it can be saved to and loaded from a file of its
@@ -32,7 +40,7 @@ public:
     // hash of their upper-cased forms, a second thread stores the occurrences while the
     // caller goes on, and `wordnote` is summarised once at the end and stored in key
     // order. Until finish() returns, the lexicon's tables must not be read. finish()
-    // throws SqlError (or Error) when storing failed.
+    // throws the error that ended the storing.
     class BulkLoad {
     public:
         explicit BulkLoad(Lexicon& lexicon);
@@ -54,7 +62,7 @@ public:
     // spelled as given, when it is missing.
     int64_t FindOrAddWord(std::string_view word);
     // Stores one occurrence of a word unless it is shorter than 3 or longer than 30
-    // bytes or a stop word. Like every call here that runs SQL, throws SqlError when
+    // bytes or a stop word. Like every call here that runs SQL, throws sqlError() when
     // SQLite fails (a loaded file that passed the checks may still be damaged deeper).
     void AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word);
     // The id of the word compared without regard to case, if it is known.
@@ -62,6 +70,8 @@ public:
 
     int64_t wordCount() const;
     int64_t occurrenceCount() const;
+    int64_t rowCount(LexiconTable table) const;
+    LexiconSize size() const { return {wordCount(), occurrenceCount()}; }
 
     // Schema name and table name of a table inside database().
     static const char* schemaOf(LexiconTable table);

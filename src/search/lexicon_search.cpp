@@ -53,15 +53,16 @@ NoteLabelLookup noteLabelsOf(const NoteTree& notes) {
     };
 }
 
-SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
-                           const NoteLabelLookup& findNote) {
+Result<SearchResult> LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
+                                   const NoteLabelLookup& findNote) {
     const auto words = fillSearchWords(searchText);
-    SearchResult result;
     if (words.size() > kMaxLexiconQueryWords) {
-        result.replacesRows = false;
-        return result;
+        SearchResult unchanged;
+        unchanged.replacesRows = false;
+        return unchanged;
     }
-    try {
+    return catchError([&] {
+        SearchResult result;
         auto ids = findWordIds(lexicon, words);
         if (!ids || ids->empty()) return result;
         forEachNoteScore(lexicon.database(), *ids, [&](const NoteScore& score) {
@@ -69,12 +70,8 @@ SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
             result.rows.push_back({noteRow(score, words.front(), findNote), {}});
             return ++result.resultCount <= kLexiconRowCap;
         });
-    } catch (const SqlError& e) {
-        result = SearchResult{};
-        result.replacesRows = false;
-        result.sqlFailure = SqlFailure{e.sql(), e.message()};
-    }
-    return result;
+        return result;
+    });
 }
 
 }  // namespace qb::search

@@ -23,7 +23,7 @@ struct NoteScore {
 // position when there is one word). These are the count and the smallest difference
 // over all combinations of one occurrence of each word, read from the lexicon's
 // per-note summary `wordnote` so that no combination, and no single occurrence, is ever
-// visited. `sm` is kept modulo 2^32, all that the 32-bit Ranking uses. Throws SqlError.
+// visited. `sm` is kept modulo 2^32, all that the 32-bit Ranking uses. Throws sqlError().
 std::vector<NoteScore> scoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds);
 // The same scores handed over one at a time, in note order, until `onScore` answers
 // false: the notes after it are never read, so a capped result costs what it shows.
