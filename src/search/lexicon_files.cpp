@@ -63,6 +63,18 @@ Result<int64_t> loadFromDatabase(Lexicon& lexicon, LexiconTable table, const std
     });
 }
 
+// Runs `each` on `wordlist` and its file, then on `wordlex` and its file, stopping at the
+// first error.
+Result<LexiconSize> forBothFiles(
+    const LexiconFiles& files,
+    const std::function<Result<int64_t>(LexiconTable, const std::string&)>& each) {
+    auto words = each(LexiconTable::Words, files.words);
+    if (!words) return words.error();
+    auto occurrences = each(LexiconTable::Occurrences, files.occurrences);
+    if (!occurrences) return occurrences.error();
+    return LexiconSize{words.value(), occurrences.value()};
+}
+
 }  // namespace
 
 LexiconFiles LexiconFiles::beside(const std::string& path) {
@@ -101,11 +113,9 @@ Result<int64_t> saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std
 }
 
 Result<LexiconSize> saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
-    auto words = saveLexiconTable(lexicon, LexiconTable::Words, files.words);
-    if (!words) return words.error();
-    auto occurrences = saveLexiconTable(lexicon, LexiconTable::Occurrences, files.occurrences);
-    if (!occurrences) return occurrences.error();
-    return LexiconSize{words.value(), occurrences.value()};
+    return forBothFiles(files, [&](LexiconTable table, const std::string& path) {
+        return saveLexiconTable(lexicon, table, path);
+    });
 }
 
 Result<int64_t> loadLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
@@ -132,11 +142,9 @@ Result<int64_t> loadLexiconTableFromBytes(Lexicon& lexicon, LexiconTable table,
 }
 
 Result<LexiconSize> loadLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
-    auto words = loadLexiconTable(lexicon, LexiconTable::Words, files.words);
-    if (!words) return words.error();
-    auto occurrences = loadLexiconTable(lexicon, LexiconTable::Occurrences, files.occurrences);
-    if (!occurrences) return occurrences.error();
-    return LexiconSize{words.value(), occurrences.value()};
+    return forBothFiles(files, [&](LexiconTable table, const std::string& path) {
+        return loadLexiconTable(lexicon, table, path);
+    });
 }
 
 }  // namespace qb::search
