@@ -23,7 +23,7 @@ void fillSmallLexicon(Lexicon& lexicon) {
 
 std::vector<uint8_t> savedTable(Lexicon& lexicon, LexiconTable table) {
     const auto path = std::filesystem::temp_directory_path() / "qb_fuzz_lexicon_seed";
-    saveLexiconTable(lexicon, table, path.string());
+    saveLexiconTable(lexicon, table, path.string()).value();
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
                                std::istreambuf_iterator<char>()};
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lexicon.resetTable(LexiconTable::Words);
     lexicon.resetTable(LexiconTable::Occurrences);
     fillSmallLexicon(lexicon);
-    loadLexiconTableFromBytes(lexicon, table, std::span(data + 1, size - 1));
+    (void)loadLexiconTableFromBytes(lexicon, table, std::span(data + 1, size - 1));
     auto noLabels = [](int32_t) { return std::optional<NoteLabel>(); };
     (void)LexiconSearch(lexicon, u"green tea", noLabels);
     (void)LexiconSearch(lexicon, u"kettle", noLabels);

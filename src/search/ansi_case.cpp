@@ -56,7 +56,7 @@ const AnsiCase& AnsiCase::forCodePage(int codePage) {
 
 AnsiCase::AnsiCase(int codePage)
     : codePage_(codePage), singleByte_(!isMultiByteCodePage(codePage)) {
-    for (int b = 0; b < 256; ++b) {
+    for (size_t b = 0; b < upperByte_.size(); ++b) {
         upperByte_[b] = static_cast<uint8_t>(b);
         if (!singleByte_) continue;
         std::u16string decoded = decodeCodePage(std::string(1, static_cast<char>(b)), codePage);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "core/code_page.h"
 #include "search/ansi_case.h"
 #include "search/lexicon_schema.h"
+#include "search/serial_worker.h"
+#include "search/word_note_summaries.h"
 
 namespace qb::search {
 
@@ -25,16 +28,26 @@ constexpr const char* kWordsTableSql =
     "CREATE TABLE wrd.wordlist (id INTEGER PRIMARY KEY, WordText TEXT COLLATE " WORD_COLLATION
     ", TotalCount INTEGER, Frequency INTEGER, WordLength INTEGER, Syllables INTEGER);"
     "CREATE INDEX wrd.ByWordText ON wordlist (WordText);";
-#define OCCURRENCE_INDEXES_SQL                       \
-    "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);" \
-    "CREATE INDEX lex.ByWordId ON wordlex (WordId);"
 // `wordnote` summarises `wordlex` per word and note, so that a search reads one row per
-// note instead of one per occurrence. It travels in the same file as `wordlex`.
+// note instead of one per occurrence. It travels in the same file as `wordlex`. Since
+// every search goes through `wordnote`, `wordlex` carries no index of its own: building
+// one for millions of rows cost more than filling the table.
 constexpr const char* kOccurrencesTableSql =
     "CREATE TABLE lex.wordlex (id INTEGER PRIMARY KEY, NoteId INTEGER, WordId INTEGER, "
-    "ReleType INTEGER, WrdPosition INTEGER);" OCCURRENCE_INDEXES_SQL
+    "ReleType INTEGER, WrdPosition INTEGER);"
     "CREATE TABLE lex.wordnote (WordId INTEGER, NoteId INTEGER, Occurrences INTEGER, "
     "FirstPosition INTEGER, LastPosition INTEGER, PRIMARY KEY (WordId, NoteId)) WITHOUT ROWID;";
+// Earlier lexicon files also index `wordlex` by note and by word; they still load.
+constexpr const char* kEarlierOccurrenceIndexesSql =
+    "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
+    "CREATE INDEX lex.ByWordId ON wordlex (WordId);";
+constexpr const char* kDropEarlierOccurrenceIndexesSql =
+    "DROP INDEX lex.ByNoteId; DROP INDEX lex.ByWordId;";
+
+// Occurrences travel to the writing thread in batches of this many.
+constexpr size_t kBatchOccurrences = 1 << 15;
+// Batches waiting for the writing thread; beyond this the enumeration waits for it.
+constexpr size_t kWaitingBatches = 8;
 
 int64_t countRows(sqlite3* db, const char* sql) {
     SqlStatement count(db, sql);
@@ -59,94 +72,127 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     db_.reset(db);
-    if (rc != SQLITE_OK) throw SqlError(":memory:", db ? sqlite3_errmsg(db) : "out of memory");
+    if (rc != SQLITE_OK) throw sqlError(":memory:", db ? sqlite3_errmsg(db) : "out of memory");
     registerWordCollation(db, AnsiCase::forCodePage(codePage_));
     for (auto table : {LexiconTable::Words, LexiconTable::Occurrences}) {
         execSql(database(), std::string("ATTACH ':memory:' AS ") + schemaOf(table));
         createTable(table);
         expectedSchema_[static_cast<int>(table)] = schemaText(database(), schemaOf(table));
     }
+    execSql(database(), kEarlierOccurrenceIndexesSql);
+    earlierOccurrenceSchema_ = schemaText(database(), schemaOf(LexiconTable::Occurrences));
+    execSql(database(), kDropEarlierOccurrenceIndexesSql);
 }
 
 Lexicon::~Lexicon() = default;
 
 // What a bulk load keeps outside SQL until it ends: the words by their upper-cased form,
-// and the summary rows of `wordnote` for the occurrences it added.
+// the summaries of `wordnote`, and the rows on their way to the writing thread, which
+// stores them while the caller's thread goes on enumerating words.
 class Lexicon::BulkState {
 public:
-    explicit BulkState(const Lexicon& lexicon) : case_(AnsiCase::forCodePage(lexicon.codePage())) {
+    explicit BulkState(Lexicon& lexicon)
+        : lexicon_(lexicon),
+          case_(AnsiCase::forCodePage(lexicon.codePage())),
+          batch_(std::make_shared<Batch>()),
+          writer_(kWaitingBatches) {
         SqlStatement words(lexicon.database(), "SELECT id, WordText FROM wordlist ORDER BY id");
-        while (words.step()) ids_.emplace(case_.upper(words.columnText(1)), words.columnInt(0));
+        while (words.step()) {
+            nextWordId_ = words.columnInt(0) + 1;
+            words_.emplace(case_.upper(words.columnText(1)),
+                           WordEntry{words.columnInt(0), slots_++});
+        }
     }
-    // The id of the word, or nullptr; addWord() then stores the id of the word last
-    // looked up.
-    int64_t* findWord(std::string_view word) {
-        case_.upperInto(word, key_);
-        auto it = ids_.find(key_);
-        return it == ids_.end() ? nullptr : &it->second;
-    }
-    void addWord(int64_t id) { ids_.emplace(key_, id); }
 
-    void addOccurrence(int64_t wordId, int32_t noteId, int32_t position) {
-        auto [it, added] = summaries_.try_emplace({wordId, noteId}, Summary{1, position, position});
-        if (added) return;
-        Summary& summary = it->second;
-        ++summary.occurrences;
-        summary.first = std::min(summary.first, position);
-        summary.last = std::max(summary.last, position);
+    int64_t findOrAddWord(std::string_view word) { return entryOf(word).id; }
+
+    void addOccurrence(int32_t noteId, int32_t position, std::string_view word) {
+        const WordEntry entry = entryOf(word);
+        batch_->occurrences.push_back({noteId, position, entry.id});
+        summaries_.add(entry.slot, entry.id, noteId, position);
+        if (batch_->occurrences.size() >= kBatchOccurrences) postBatch();
     }
-    // Hands the summaries over in key order, which SQLite stores fastest.
-    template <typename F>
-    void forEachSummary(F&& f) const {
-        std::vector<const SummaryMap::value_type*> rows;
-        rows.reserve(summaries_.size());
-        for (const auto& row : summaries_) rows.push_back(&row);
-        std::sort(rows.begin(), rows.end(), [](auto* a, auto* b) { return a->first < b->first; });
-        for (const auto* row : rows)
-            f(row->first.first, row->first.second, row->second.occurrences, row->second.first,
-              row->second.last);
+
+    // Stores what is left and waits until the writing thread is done; rethrows the
+    // first error it met.
+    void finish() {
+        postBatch();
+        auto summaries = std::make_shared<std::vector<WordNoteSummary>>(summaries_.takeSorted());
+        writer_.post([this, summaries] {
+            for (const auto& s : *summaries)
+                lexicon_.summarise(s.wordId, s.noteId, s.occurrences, s.firstPosition,
+                                   s.lastPosition);
+        });
+        writer_.wait();
     }
 
 private:
-    struct Summary {
-        int64_t occurrences;
-        int32_t first;
-        int32_t last;
+    struct WordEntry {
+        int64_t id;
+        uint32_t slot;  // dense, in id order, as WordNoteSummaries wants it
     };
-    struct KeyHash {
-        size_t operator()(const std::pair<int64_t, int32_t>& key) const {
-            return std::hash<int64_t>()(key.first * 1000003 + key.second);
-        }
+    struct Occurrence {
+        int32_t noteId;
+        int32_t position;
+        int64_t wordId;
     };
-    using SummaryMap = std::unordered_map<std::pair<int64_t, int32_t>, Summary, KeyHash>;
+    struct Batch {
+        std::vector<std::pair<int64_t, std::string>> words;
+        std::vector<Occurrence> occurrences;
+    };
 
+    // New words get the ids SQLite will give them when the writing thread adds them in
+    // the same order, which it checks.
+    WordEntry entryOf(std::string_view word) {
+        case_.upperInto(word, key_);
+        auto [it, added] = words_.try_emplace(key_, WordEntry{nextWordId_, slots_});
+        if (added) {
+            batch_->words.emplace_back(nextWordId_++, std::string(word));
+            ++slots_;
+        }
+        return it->second;
+    }
+
+    void postBatch() {
+        writer_.post([this, batch = std::move(batch_)] {
+            for (const auto& [id, word] : batch->words)
+                if (lexicon_.addWord(word) != id)
+                    throw Error(ErrorCode::Inconsistent, -1,
+                                "The word table gave a new word an unexpected id.");
+            for (const auto& occurrence : batch->occurrences)
+                lexicon_.insertOccurrence(occurrence.noteId, occurrence.wordId,
+                                          occurrence.position);
+        });
+        batch_ = std::make_shared<Batch>();
+    }
+
+    Lexicon& lexicon_;
     const AnsiCase& case_;
-    std::unordered_map<std::string, int64_t> ids_;
+    std::unordered_map<std::string, WordEntry> words_;
     std::string key_;
-    SummaryMap summaries_;
+    int64_t nextWordId_ = 1;
+    uint32_t slots_ = 0;
+    WordNoteSummaries summaries_;
+    std::shared_ptr<Batch> batch_;
+    SerialWorker writer_;  // last, so that it stops before what its jobs use goes
 };
 
 Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon)
     : lexicon_(lexicon), transaction_(lexicon.database()) {
     lexicon_.releaseStatements();
-    execSql(lexicon_.database(), "DROP INDEX lex.ByNoteId; DROP INDEX lex.ByWordId;");
     lexicon_.bulk_ = std::make_unique<BulkState>(lexicon_);
 }
 
-// Without finish() the rollback brings the dropped indexes back.
+// Without finish() the transaction rolls back what the writing thread stored.
 Lexicon::BulkLoad::~BulkLoad() {
     lexicon_.bulk_.reset();
     lexicon_.releaseStatements();
 }
 
 void Lexicon::BulkLoad::finish() {
-    auto state = std::move(lexicon_.bulk_);
-    state->forEachSummary(
-        [this](int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first, int32_t last) {
-            lexicon_.summarise(wordId, noteId, occurrences, first, last);
-        });
+    lexicon_.bulk_->finish();
+    lexicon_.bulk_.reset();
     lexicon_.releaseStatements();
-    execSql(lexicon_.database(), OCCURRENCE_INDEXES_SQL);
     transaction_.commit();
 }
 
@@ -181,6 +227,11 @@ const std::string& Lexicon::expectedSchema(LexiconTable table) const {
     return expectedSchema_[static_cast<int>(table)];
 }
 
+bool Lexicon::acceptsSchema(LexiconTable table, const std::string& schema) const {
+    return schema == expectedSchema(table) ||
+           (table == LexiconTable::Occurrences && schema == earlierOccurrenceSchema_);
+}
+
 std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
     if (!findWord_)
         findWord_ = std::make_unique<SqlStatement>(
@@ -194,12 +245,7 @@ std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
 }
 
 int64_t Lexicon::FindOrAddWord(std::string_view word) {
-    if (bulk_) {
-        if (int64_t* id = bulk_->findWord(word)) return *id;
-        int64_t id = addWord(word);
-        bulk_->addWord(id);
-        return id;
-    }
+    if (bulk_) return bulk_->findOrAddWord(word);
     if (auto id = findWordId(word)) return *id;
     return addWord(word);
 }
@@ -216,7 +262,13 @@ int64_t Lexicon::addWord(std::string_view word) {
 
 void Lexicon::AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word) {
     if (!isIndexedWord(word)) return;
+    if (bulk_) return bulk_->addOccurrence(noteId, position, word);
     int64_t wordId = FindOrAddWord(word);
+    insertOccurrence(noteId, wordId, position);
+    summarise(wordId, noteId, 1, position, position);
+}
+
+void Lexicon::insertOccurrence(int32_t noteId, int64_t wordId, int32_t position) {
     if (!addOccurrence_)
         addOccurrence_ = std::make_unique<SqlStatement>(
             database(),
@@ -224,10 +276,6 @@ void Lexicon::AddWordOccurrence(int32_t noteId, int32_t position, std::string_vi
     addOccurrence_->reset();
     addOccurrence_->bind(1, noteId).bind(2, wordId).bind(3, position);
     addOccurrence_->step();
-    if (bulk_)
-        bulk_->addOccurrence(wordId, noteId, position);
-    else
-        summarise(wordId, noteId, 1, position, position);
 }
 
 void Lexicon::summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
@@ -249,6 +297,10 @@ int64_t Lexicon::wordCount() const {
 
 int64_t Lexicon::occurrenceCount() const {
     return countRows(database(), "SELECT count(*) FROM wordlex");
+}
+
+int64_t Lexicon::rowCount(LexiconTable table) const {
+    return table == LexiconTable::Words ? wordCount() : occurrenceCount();
 }
 
 }  // namespace qb::search

@@ -14,6 +14,14 @@ namespace qb::search {
 // word and note (occurrences, first and last position), kept in step with it.
 enum class LexiconTable { Words, Occurrences };
 
+// Rows of the two tables.
+struct LexiconSize {
+    int64_t words = 0;
+    int64_t occurrences = 0;
+
+    bool operator==(const LexiconSize&) const = default;
+};
+
 // The word index of a book: `wordlist` (one row per distinct word) and `wordlex` (one row
 // per occurrence), in a private in-memory SQLite database. Each table lives in a schema
 // of its own ("wrd" and "lex") so that it can be saved to and loaded from a file of its
@@ -29,8 +37,10 @@ public:
 
     // Holds a run of additions in one transaction; finish() commits them, and a load
     // that ends without finish() rolls them back. Meanwhile words are found through a
-    // hash of their upper-cased forms, and the occurrence indexes are built once at the
-    // end instead of row by row.
+    // hash of their upper-cased forms, a second thread stores the occurrences while the
+    // caller goes on, and `wordnote` is summarised once at the end and stored in key
+    // order. Until finish() returns, the lexicon's tables must not be read. finish()
+    // throws the error that ended the storing.
     class BulkLoad {
     public:
         explicit BulkLoad(Lexicon& lexicon);
@@ -52,7 +62,7 @@ public:
     // spelled as given, when it is missing.
     int64_t FindOrAddWord(std::string_view word);
     // Stores one occurrence of a word unless it is shorter than 3 or longer than 30
-    // bytes or a stop word. Like every call here that runs SQL, throws SqlError when
+    // bytes or a stop word. Like every call here that runs SQL, throws sqlError() when
     // SQLite fails (a loaded file that passed the checks may still be damaged deeper).
     void AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word);
     // The id of the word compared without regard to case, if it is known.
@@ -60,6 +70,8 @@ public:
 
     int64_t wordCount() const;
     int64_t occurrenceCount() const;
+    int64_t rowCount(LexiconTable table) const;
+    LexiconSize size() const { return {wordCount(), occurrenceCount()}; }
 
     // Schema name and table name of a table inside database().
     static const char* schemaOf(LexiconTable table);
@@ -68,12 +80,17 @@ public:
     void resetTable(LexiconTable table);
     // The schema text (see schemaText()) of a table as this class creates it.
     const std::string& expectedSchema(LexiconTable table) const;
+    // Whether a file with this schema text holds the table: as this class creates it,
+    // or as earlier versions wrote it.
+    bool acceptsSchema(LexiconTable table, const std::string& schema) const;
     // Drops the prepared statements, which must not be active while a schema is replaced.
     void releaseStatements();
 
 private:
     void createTable(LexiconTable table);
+    // Adds the word and answers the id SQLite gave it.
     int64_t addWord(std::string_view word);
+    void insertOccurrence(int32_t noteId, int64_t wordId, int32_t position);
     // Adds occurrences of a word in a note to its `wordnote` row.
     void summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
                    int32_t last);
@@ -84,6 +101,7 @@ private:
     int codePage_;
     SqliteConnection db_;
     std::string expectedSchema_[2];
+    std::string earlierOccurrenceSchema_;
     std::unique_ptr<SqlStatement> findWord_;
     std::unique_ptr<SqlStatement> addWord_;
     std::unique_ptr<SqlStatement> addOccurrence_;

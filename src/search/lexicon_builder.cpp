@@ -51,20 +51,24 @@ void TLEXWordEnumHelper::onWord(std::string_view word) {
     if (pump_ && wordCounter_ % kWordsBetweenPumps == 0) pump_();
 }
 
-void buildLexicon(Lexicon& lexicon, const NoteTree& notes, const NotePasswordGate& passwords,
-                  NoteContentReader& reader, const std::function<void()>& pump) {
-    Lexicon::BulkLoad bulk(lexicon);
-    try {
-        notes.forEach([&](const NoteNode& node) {
-            if (!isIndexed(node, passwords)) return;
-            TLEXWordEnumHelper helper(node.record.NoteId, &lexicon, pump);
-            helper.EnumerateNote(reader, node.record);
+Result<LexiconSize> buildLexicon(Lexicon& lexicon, const NoteTree& notes,
+                                 const NotePasswordGate& passwords, NoteContentReader& reader,
+                                 const std::function<void()>& pump) {
+    return catchError([&] {
+        Lexicon::BulkLoad bulk(lexicon);
+        auto enumerated = catchError([&] {
+            notes.forEach([&](const NoteNode& node) {
+                if (!isIndexed(node, passwords)) return;
+                TLEXWordEnumHelper helper(node.record.NoteId, &lexicon, pump);
+                helper.EnumerateNote(reader, node.record);
+            });
+            return true;
         });
-    } catch (...) {
+        // The words of the notes before the failing one stay, as the reader keeps them.
         bulk.finish();
-        throw;
-    }
-    bulk.finish();
+        if (!enumerated) throw enumerated.error();
+        return lexicon.size();
+    });
 }
 
 Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const LexiconStartup& startup) {
@@ -73,6 +77,7 @@ Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const Lexicon
         if (isReaderItself(startup.programPath)) return outcome;
         const auto files = LexiconFiles::beside(startup.programPath);
         if (files.bothExist()) {
+            // A lexicon that does not load is passed over without a word, as the reader does.
             if (!loadLexiconFiles(lexicon, files)) return outcome;
             outcome.state = LexiconStartupOutcome::Loaded;
         } else {
@@ -80,10 +85,13 @@ Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const Lexicon
             if (std::find(args.begin(), args.end(), kBuildLexiconSwitch) == args.end())
                 return outcome;
             const int64_t start = wholeSeconds();
-            if (startup.notes && startup.passwords && startup.reader)
-                buildLexicon(lexicon, *startup.notes, *startup.passwords, *startup.reader,
-                             startup.pump);
-            saveLexiconFiles(lexicon, files);
+            if (startup.notes && startup.passwords && startup.reader) {
+                auto built = buildLexicon(lexicon, *startup.notes, *startup.passwords,
+                                          *startup.reader, startup.pump);
+                if (!built) throw built.error();
+            }
+            auto saved = saveLexiconFiles(lexicon, files);
+            if (!saved) throw saved.error();
             outcome.state = LexiconStartupOutcome::Built;
             outcome.logoHint = buildHint(wholeSeconds() - start, lexicon);
         }

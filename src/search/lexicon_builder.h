@@ -38,10 +38,12 @@ private:
 
 // Adds the words of every rich-text note to the lexicon, in tree order, in one
 // transaction. Notes behind a password other than the remembered one, notes of other
-// kinds and notes without content are passed over. An error while a note's content is
-// loaded ends the build; the words stored so far stay.
-void buildLexicon(Lexicon& lexicon, const NoteTree& notes, const NotePasswordGate& passwords,
-                  NoteContentReader& reader, const std::function<void()>& pump = {});
+// kinds and notes without content are passed over. Answers the sizes of the tables. An
+// error while a note's content is loaded ends the build and comes back; the words
+// stored so far stay.
+Result<LexiconSize> buildLexicon(Lexicon& lexicon, const NoteTree& notes,
+                                 const NotePasswordGate& passwords, NoteContentReader& reader,
+                                 const std::function<void()>& pump = {});
 
 // The switch that asks for a lexicon build.
 inline constexpr const char* kBuildLexiconSwitch = "-build_lexicon";

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "search/ansi_case.h"
@@ -11,14 +12,16 @@ namespace qb::search {
 
 namespace {
 
-SqliteConnection openConnection(const std::string& path, int flags) {
+SqliteConnection openDatabase(const std::string& path, int flags) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     SqliteConnection connection(db);
-    if (rc != SQLITE_OK) connection.reset();
+    if (rc != SQLITE_OK)
+        throw Error(ErrorCode::Io, -1, "The lexicon file " + path + " cannot be opened.");
     return connection;
 }
 
+// False when SQLite cannot copy the pages.
 bool copyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* fromSchema) {
     sqlite3_backup* backup = sqlite3_backup_init(to, toSchema, from, fromSchema);
     if (!backup) return false;
@@ -29,23 +32,47 @@ bool copyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* 
 
 // The file is checked in its own connection before a page of it reaches the lexicon:
 // a schema SQLite cannot parse would otherwise break every later statement.
-bool holdsExactly(sqlite3* source, const Lexicon& lexicon, LexiconTable table) {
-    try {
-        registerWordCollation(source, AnsiCase::forCodePage(lexicon.codePage()));
-        return schemaText(source, "main") == lexicon.expectedSchema(table) &&
-               passesQuickCheck(source, "main");
-    } catch (const SqlError&) {
-        return false;
-    }
+void checkHoldsTable(sqlite3* source, const Lexicon& lexicon, LexiconTable table,
+                     const std::string& name) {
+    registerWordCollation(source, AnsiCase::forCodePage(lexicon.codePage()));
+    if (!lexicon.acceptsSchema(table, schemaText(source, "main")))
+        throw Error(ErrorCode::Unsupported, -1,
+                    name + " does not hold the table " + Lexicon::tableNameOf(table) +
+                        " as this reader writes it.");
+    if (!passesQuickCheck(source, "main"))
+        throw Error(ErrorCode::Inconsistent, -1, name + " is damaged.");
 }
 
-bool loadFromConnection(Lexicon& lexicon, LexiconTable table, sqlite3* source) {
+// A table that does not load leaves an empty one behind.
+Result<int64_t> loadFromDatabase(Lexicon& lexicon, LexiconTable table, const std::string& name,
+                                 const std::function<SqliteConnection()>& open) {
     lexicon.releaseStatements();
-    if (source && holdsExactly(source, lexicon, table) &&
-        copyDatabase(lexicon.database(), Lexicon::schemaOf(table), source, "main"))
-        return true;
-    lexicon.resetTable(table);
-    return false;
+    return catchError([&] {
+        auto copied = catchError([&] {
+            SqliteConnection source = open();
+            checkHoldsTable(source.get(), lexicon, table, name);
+            if (!copyDatabase(lexicon.database(), Lexicon::schemaOf(table), source.get(), "main"))
+                throw Error(ErrorCode::Inconsistent, -1, name + " cannot be copied.");
+            return lexicon.rowCount(table);
+        });
+        if (!copied) {
+            lexicon.resetTable(table);
+            throw copied.error();
+        }
+        return copied.value();
+    });
+}
+
+// Runs `each` on `wordlist` and its file, then on `wordlex` and its file, stopping at the
+// first error.
+Result<LexiconSize> forBothFiles(
+    const LexiconFiles& files,
+    const std::function<Result<int64_t>(LexiconTable, const std::string&)>& each) {
+    auto words = each(LexiconTable::Words, files.words);
+    if (!words) return words.error();
+    auto occurrences = each(LexiconTable::Occurrences, files.occurrences);
+    if (!occurrences) return occurrences.error();
+    return LexiconSize{words.value(), occurrences.value()};
 }
 
 }  // namespace
@@ -60,55 +87,64 @@ bool LexiconFiles::bothExist() const {
     return std::filesystem::exists(words, ignored) && std::filesystem::exists(occurrences, ignored);
 }
 
-void saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
-    const std::string partial = path + ".part";
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    bool written = false;
-    {
-        auto file = openConnection(partial, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        lexicon.releaseStatements();
-        written =
-            file && copyDatabase(file.get(), "main", lexicon.database(), Lexicon::schemaOf(table));
-    }
-    std::error_code renameError;
-    if (written) std::filesystem::rename(partial, path, renameError);
-    if (!written || renameError) {
+Result<int64_t> saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
+    return catchError([&] {
+        const std::string partial = path + ".part";
+        std::error_code ignored;
         std::filesystem::remove(partial, ignored);
-        throw Error(ErrorCode::Io, -1, "cannot write the lexicon file " + path);
-    }
+        bool written = false;
+        {
+            sqlite3* file = nullptr;
+            sqlite3_open_v2(partial.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr);
+            SqliteConnection connection(file);
+            lexicon.releaseStatements();
+            written =
+                file && copyDatabase(file, "main", lexicon.database(), Lexicon::schemaOf(table));
+        }
+        std::error_code renameError;
+        if (written) std::filesystem::rename(partial, path, renameError);
+        if (!written || renameError) {
+            std::filesystem::remove(partial, ignored);
+            throw Error(ErrorCode::Io, -1, "The lexicon file " + path + " cannot be written.");
+        }
+        return lexicon.rowCount(table);
+    });
 }
 
-void saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
-    saveLexiconTable(lexicon, LexiconTable::Words, files.words);
-    saveLexiconTable(lexicon, LexiconTable::Occurrences, files.occurrences);
+Result<LexiconSize> saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
+    return forBothFiles(files, [&](LexiconTable table, const std::string& path) {
+        return saveLexiconTable(lexicon, table, path);
+    });
 }
 
-bool loadLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
-    auto file = openConnection(path, SQLITE_OPEN_READONLY);
-    return loadFromConnection(lexicon, table, file.get());
+Result<int64_t> loadLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
+    return loadFromDatabase(lexicon, table, "The lexicon file " + path,
+                            [&] { return openDatabase(path, SQLITE_OPEN_READONLY); });
 }
 
-bool loadLexiconTableFromBytes(Lexicon& lexicon, LexiconTable table,
-                               std::span<const uint8_t> bytes) {
-    auto source = openConnection(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() ? bytes.size() : 1));
-    if (!source || !copy) {
-        sqlite3_free(copy);
-        return loadFromConnection(lexicon, table, nullptr);
-    }
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    // FREEONCLOSE hands the copy to SQLite even when deserializing fails.
-    bool opened = sqlite3_deserialize(
-                      source.get(), "main", copy, static_cast<sqlite3_int64>(bytes.size()),
-                      static_cast<sqlite3_int64>(bytes.size()),
-                      SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) == SQLITE_OK;
-    return loadFromConnection(lexicon, table, opened ? source.get() : nullptr);
+Result<int64_t> loadLexiconTableFromBytes(Lexicon& lexicon, LexiconTable table,
+                                          std::span<const uint8_t> bytes) {
+    const std::string name = "The lexicon data";
+    return loadFromDatabase(lexicon, table, name, [&] {
+        auto source = openDatabase(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() ? bytes.size() : 1));
+        if (!copy) throw Error(ErrorCode::LimitExceeded, -1, name + " does not fit in memory.");
+        if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
+        // FREEONCLOSE hands the copy to SQLite even when deserializing fails.
+        if (sqlite3_deserialize(
+                source.get(), "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                static_cast<sqlite3_int64>(bytes.size()),
+                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK)
+            throw Error(ErrorCode::Inconsistent, -1, name + " cannot be read as a database.");
+        return source;
+    });
 }
 
-bool loadLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
-    return loadLexiconTable(lexicon, LexiconTable::Words, files.words) &&
-           loadLexiconTable(lexicon, LexiconTable::Occurrences, files.occurrences);
+Result<LexiconSize> loadLexiconFiles(Lexicon& lexicon, const LexiconFiles& files) {
+    return forBothFiles(files, [&](LexiconTable table, const std::string& path) {
+        return loadLexiconTable(lexicon, table, path);
+    });
 }
 
 }  // namespace qb::search

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/result.h"
 #include "search/lexicon.h"
 
 namespace qb::search {
@@ -21,20 +22,22 @@ struct LexiconFiles {
     bool bothExist() const;
 };
 
-// Writes one table to a file, replacing the file only once it is complete. Throws
-// Error(Io) naming the file when it cannot be written.
-void saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path);
-void saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files);
+// Writes one table to a file, replacing the file only once it is complete, and answers
+// the rows written. A file that cannot be written gives Error(Io) naming it.
+Result<int64_t> saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path);
+Result<LexiconSize> saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files);
 
-// Replaces one table with the table a file holds. A missing, damaged or foreign file
-// (one that is not exactly this table as saveLexiconTable writes it) gives false and
-// leaves that table empty; nothing is thrown.
-bool loadLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path);
+// Replaces one table with the table a file holds and answers its rows. A file that does
+// not open gives Io; one that holds something else than this table as this reader
+// writes it (or wrote it before) gives Unsupported; one SQLite finds damaged gives
+// Inconsistent (an SQL error, see sqlError(), when SQLite cannot read it at all). On
+// every error the table is left empty.
+Result<int64_t> loadLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path);
 // The same for the bytes of such a file.
-bool loadLexiconTableFromBytes(Lexicon& lexicon, LexiconTable table,
-                               std::span<const uint8_t> bytes);
+Result<int64_t> loadLexiconTableFromBytes(Lexicon& lexicon, LexiconTable table,
+                                          std::span<const uint8_t> bytes);
 // Loads `wordlist`, then `wordlex`; stops at the first file that fails, keeping the
 // tables as far as they got.
-bool loadLexiconFiles(Lexicon& lexicon, const LexiconFiles& files);
+Result<LexiconSize> loadLexiconFiles(Lexicon& lexicon, const LexiconFiles& files);
 
 }  // namespace qb::search

@@ -18,7 +18,7 @@ int compareWords(void* ansiCase, int lengthA, const void* a, int lengthB, const 
 void registerWordCollation(sqlite3* db, const AnsiCase& ansiCase) {
     if (sqlite3_create_collation(db, WORD_COLLATION, SQLITE_UTF8, const_cast<AnsiCase*>(&ansiCase),
                                  compareWords) != SQLITE_OK)
-        throw SqlError("create collation " WORD_COLLATION, sqlite3_errmsg(db));
+        throw sqlError("create collation " WORD_COLLATION, sqlite3_errmsg(db));
 }
 
 // The schema name comes from our own code, never from a file or a person.

@@ -53,28 +53,25 @@ NoteLabelLookup noteLabelsOf(const NoteTree& notes) {
     };
 }
 
-SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
-                           const NoteLabelLookup& findNote) {
+Result<SearchResult> LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
+                                   const NoteLabelLookup& findNote) {
     const auto words = fillSearchWords(searchText);
-    SearchResult result;
     if (words.size() > kMaxLexiconQueryWords) {
-        result.replacesRows = false;
-        return result;
+        SearchResult unchanged;
+        unchanged.replacesRows = false;
+        return unchanged;
     }
-    try {
+    return catchError([&] {
+        SearchResult result;
         auto ids = findWordIds(lexicon, words);
         if (!ids || ids->empty()) return result;
-        for (const auto& score : scoreNotes(lexicon.database(), *ids)) {
-            if (score.a <= 0) continue;
+        forEachNoteScore(lexicon.database(), *ids, [&](const NoteScore& score) {
+            if (score.a <= 0) return true;
             result.rows.push_back({noteRow(score, words.front(), findNote), {}});
-            if (++result.resultCount > kLexiconRowCap) break;
-        }
-    } catch (const SqlError& e) {
-        result = SearchResult{};
-        result.replacesRows = false;
-        result.sqlFailure = SqlFailure{e.sql(), e.message()};
-    }
-    return result;
+            return ++result.resultCount <= kLexiconRowCap;
+        });
+        return result;
+    });
 }
 
 }  // namespace qb::search

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "book/note_tree.h"
+#include "core/result.h"
 #include "search/lexicon.h"
 #include "search/search_hit.h"
 
@@ -25,8 +26,9 @@ inline constexpr int32_t kLexiconRowCap = 5000;
 // The search over the lexicon: every query word must be a known word (compared without
 // regard to case); each note that holds them all becomes one note row ranked by
 // |sm × cg| (see scoreNotes), in note order. Unknown, short or stop words give no rows.
-// An SQL failure comes back as `sqlFailure` with the rows left as they were.
-SearchResult LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
-                           const NoteLabelLookup& findNote);
+// An SQL failure comes back as an SQL error (see sqlError()) for the page view to show;
+// the window then keeps the rows it shows.
+Result<SearchResult> LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
+                                   const NoteLabelLookup& findNote);
 
 }  // namespace qb::search

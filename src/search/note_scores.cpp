@@ -27,13 +27,21 @@ std::string scoreSql(size_t wordCount) {
 
 }  // namespace
 
-std::vector<NoteScore> scoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds) {
-    std::vector<NoteScore> scores;
-    if (wordIds.empty()) return scores;
+void forEachNoteScore(sqlite3* db, const std::vector<int64_t>& wordIds,
+                      const std::function<bool(const NoteScore&)>& onScore) {
+    if (wordIds.empty()) return;
     SqlStatement query(db, scoreSql(wordIds.size()));
     for (size_t k = 0; k < wordIds.size(); ++k) query.bind(static_cast<int>(k + 1), wordIds[k]);
     while (query.step())
-        scores.push_back({query.columnInt(0), query.columnInt(1), query.columnInt(2)});
+        if (!onScore({query.columnInt(0), query.columnInt(1), query.columnInt(2)})) return;
+}
+
+std::vector<NoteScore> scoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds) {
+    std::vector<NoteScore> scores;
+    forEachNoteScore(db, wordIds, [&](const NoteScore& score) {
+        scores.push_back(score);
+        return true;
+    });
     return scores;
 }
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace qb::search {
@@ -22,8 +23,12 @@ struct NoteScore {
 // position when there is one word). These are the count and the smallest difference
 // over all combinations of one occurrence of each word, read from the lexicon's
 // per-note summary `wordnote` so that no combination, and no single occurrence, is ever
-// visited. `sm` is kept modulo 2^32, all that the 32-bit Ranking uses. Throws SqlError.
+// visited. `sm` is kept modulo 2^32, all that the 32-bit Ranking uses. Throws sqlError().
 std::vector<NoteScore> scoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds);
+// The same scores handed over one at a time, in note order, until `onScore` answers
+// false: the notes after it are never read, so a capped result costs what it shows.
+void forEachNoteScore(sqlite3* db, const std::vector<int64_t>& wordIds,
+                      const std::function<bool(const NoteScore&)>& onScore);
 
 // The absolute value of the 32-bit product sm × cg, wrapping as 32-bit integers do.
 int32_t rankingOf(int64_t sm, int64_t cg);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,19 +41,12 @@ struct SearchRow {
     bool operator==(const SearchRow&) const = default;
 };
 
-// A statement the SQL engine refused, for the page view to show.
-struct SqlFailure {
-    std::string sql;
-    std::string message;
-};
-
 // What a search hands to the window. When `replacesRows` is false the window keeps the
-// rows and the result count it shows (too many words, or an SQL failure to show).
+// rows and the result count it shows (a query of too many words).
 struct SearchResult {
     bool replacesRows = true;
     std::vector<SearchRow> rows;
     int32_t resultCount = 0;
-    std::optional<SqlFailure> sqlFailure;
 };
 
 // The name and icon of a note, as the result rows show them.

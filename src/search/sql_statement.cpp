@@ -4,17 +4,23 @@
 
 namespace qb::search {
 
-SqlError::SqlError(std::string sql, std::string message)
-    : Error(ErrorCode::Inconsistent, -1, "SQL failed: " + message + " (" + sql + ")"),
-      sql_(std::move(sql)),
-      message_(std::move(message)) {}
+Error sqlError(std::string_view sql, std::string_view message) {
+    return Error(ErrorCode::Inconsistent, -1, std::string(sql) + "\n" + std::string(message));
+}
+
+SqlFailure splitSqlError(const Error& error) {
+    const std::string& detail = error.detail();
+    const size_t lineBreak = detail.rfind('\n');
+    if (lineBreak == std::string::npos) return {std::string(), detail};
+    return {detail.substr(0, lineBreak), detail.substr(lineBreak + 1)};
+}
 
 void execSql(sqlite3* db, const std::string& sql) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) == SQLITE_OK) return;
     std::string text = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
-    throw SqlError(sql, text);
+    throw sqlError(sql, text);
 }
 
 SqlStatement::SqlStatement(sqlite3* db, std::string sql) : db_(db), sql_(std::move(sql)) {
@@ -65,7 +71,7 @@ std::string SqlStatement::columnText(int column) const {
 }
 
 void SqlStatement::fail() const {
-    throw SqlError(sql_, sqlite3_errmsg(db_));
+    throw sqlError(sql_, sqlite3_errmsg(db_));
 }
 
 SqlTransaction::SqlTransaction(sqlite3* db) : db_(db) {

@@ -11,30 +11,27 @@
 
 namespace qb::search {
 
-// A failed SQL statement: the SQL as it was given and SQLite's message, kept apart so
-// that a caller can show both.
-class SqlError : public Error {
-public:
-    SqlError(std::string sql, std::string message);
+// A failed SQL statement is an Error (Inconsistent) whose detail is the SQL as it was
+// given, a line break, and SQLite's message, which holds no line break.
+Error sqlError(std::string_view sql, std::string_view message);
 
-    const std::string& sql() const { return sql_; }
-    const std::string& message() const { return message_; }
-
-private:
-    std::string sql_;
-    std::string message_;
+// The two parts of an SQL error's detail, for a view that shows them apart.
+struct SqlFailure {
+    std::string sql;
+    std::string message;
 };
+SqlFailure splitSqlError(const Error& error);
 
 struct SqliteCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 };
 using SqliteConnection = std::unique_ptr<sqlite3, SqliteCloser>;
 
-// Runs statements without parameters or rows (schema, transactions); throws SqlError.
+// Runs statements without parameters or rows (schema, transactions); throws sqlError().
 void execSql(sqlite3* db, const std::string& sql);
 
 // One prepared statement. Values reach SQL only through the bind calls, never as text
-// spliced into the statement. Every failure throws SqlError naming this statement.
+// spliced into the statement. Every failure throws sqlError() naming this statement.
 class SqlStatement {
 public:
     SqlStatement(sqlite3* db, std::string sql);

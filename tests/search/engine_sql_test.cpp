@@ -30,6 +30,14 @@ TEST(EngineSql, TranslatesTheEngineDialect) {
         {"insert into t values (1, 2)", "INSERT INTO t (a, c) values (1, 2)"},
         {"insert into t (a) values (1)", "insert into t (a) values (1)"},
         {"select a from t", "select a from t"},
+        {"DROP\tTABLE  tmp2", "DROP TABLE IF EXISTS tmp2"},
+        {"drop table a b", "drop table a b"},
+        {"drop tables a", "drop tables a"},
+        {"CREATE TABLE y (n AutoIncrement, m autoinc, k xAutoInc)",
+         "CREATE TABLE y (n AutoIncrement, m INTEGER PRIMARY KEY, k xAutoInc)"},
+        {"create tablex (id AutoInc)", "create tablex (id AutoInc)"},
+        {"insert into t(a) select 1", "insert into t(a) select 1"},
+        {"insert into t selected", "insert into t selected"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.engine);
@@ -42,8 +50,9 @@ TEST(EngineSql, RunsABatchThatDropsMissingTablesAndFillsAutoIncColumns) {
     const std::string batch =
         "drop table tmp1; \r\ncreate table tmp1 (id AutoInc, v Integer); \r\n"
         "insert into tmp1 select 7; \r\ninsert into tmp1 select 9";
-    runEngineBatch(lexicon.database(), batch);
-    runEngineBatch(lexicon.database(), batch);  // the second run drops what the first made
+    EXPECT_EQ(runEngineBatch(lexicon.database(), batch).value(), 4u);
+    // The second run drops what the first made.
+    EXPECT_EQ(runEngineBatch(lexicon.database(), batch).value(), 4u);
     SqlStatement rows(lexicon.database(), "SELECT id, v FROM tmp1 ORDER BY id");
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.columnInt(0), 1);
@@ -56,13 +65,12 @@ TEST(EngineSql, RunsABatchThatDropsMissingTablesAndFillsAutoIncColumns) {
 TEST(EngineSql, AFailingBatchReportsTheWholeBatchAndTheMessage) {
     Lexicon lexicon;
     const std::string batch = "drop table a1; \r\nselect nonsense from nowhere; ";
-    try {
-        runEngineBatch(lexicon.database(), batch);
-        FAIL() << "no error";
-    } catch (const SqlError& e) {
-        EXPECT_EQ(e.sql(), batch);
-        EXPECT_NE(e.message().find("nowhere"), std::string::npos) << e.message();
-    }
+    auto ran = runEngineBatch(lexicon.database(), batch);
+    ASSERT_FALSE(ran.ok());
+    EXPECT_EQ(ran.error().code(), ErrorCode::Inconsistent);
+    const SqlFailure failure = splitSqlError(ran.error());
+    EXPECT_EQ(failure.sql, batch);
+    EXPECT_EQ(failure.message, "no such table: nowhere");
 }
 
 }  // namespace

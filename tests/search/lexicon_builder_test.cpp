@@ -43,7 +43,9 @@ struct SmallBook {
 TEST(LexiconBuilder, IndexesRichTextNotesInTreeOrder) {
     SmallBook book;
     Lexicon lexicon;
-    buildLexicon(lexicon, book.tree, book.passwords, book.reader);
+    auto built = buildLexicon(lexicon, book.tree, book.passwords, book.reader);
+    ASSERT_TRUE(built.ok()) << built.error().what();
+    EXPECT_EQ(built.value(), (LexiconSize{4, 5}));
     using Row = std::tuple<int64_t, std::string, int64_t>;
     EXPECT_EQ(rowsOf(lexicon), (std::vector<Row>{{2, "cat's", 2},
                                                  {2, "bath", 3},
@@ -59,7 +61,7 @@ TEST(LexiconBuilder, IndexesAProtectedNoteWithTheRememberedPassword) {
     ASSERT_TRUE(
         book.passwords.CheckNotePassword(locked, false, [] { return std::string("pw"); }, {}));
     Lexicon lexicon;
-    buildLexicon(lexicon, book.tree, book.passwords, book.reader);
+    ASSERT_TRUE(buildLexicon(lexicon, book.tree, book.passwords, book.reader).ok());
     EXPECT_EQ(lexicon.findWordId("secret").has_value(), true);
 }
 
@@ -72,7 +74,7 @@ TEST(LexiconBuilder, LetsTheWindowBreatheEveryFiveHundredWords) {
     FakeContentReader reader;
     Lexicon lexicon;
     int pumps = 0;
-    buildLexicon(lexicon, tree, passwords, reader, [&] { ++pumps; });
+    ASSERT_TRUE(buildLexicon(lexicon, tree, passwords, reader, [&] { ++pumps; }).ok());
     EXPECT_EQ(pumps, 2);
     TLEXWordEnumHelper helper(1, &lexicon);
     helper.EnumerateNote(reader, tree.first()->record);
@@ -165,6 +167,7 @@ TEST_F(LoadOrBuildTest, ContentThatDoesNotLoadEndsTheBuildBeforeTheFilesAreWritt
     Lexicon lexicon;
     auto outcome = LoadOrBuildLexicon(lexicon, startup("Manual.exe", {"-build_lexicon"}));
     ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().code(), ErrorCode::Inconsistent);
     EXPECT_EQ(outcome.error().detail(), "bad content");
     EXPECT_TRUE(fs::is_empty(dir_));
     EXPECT_EQ(lexicon.occurrenceCount(), 5);  // what was stored before the fault stays

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "search/lexicon_search.h"
+
 namespace qb::search {
 namespace {
 
@@ -50,14 +52,12 @@ TEST_F(LexiconFilesTest, NamesFilesAfterTheProgram) {
 TEST_F(LexiconFilesTest, RoundTripsBothTables) {
     Lexicon built;
     fill(built);
-    saveLexiconFiles(built, files_);
+    EXPECT_EQ(saveLexiconFiles(built, files_).value(), (LexiconSize{2, 3}));
     ASSERT_TRUE(files_.bothExist());
     EXPECT_FALSE(fs::exists(files_.words + ".part"));
 
     Lexicon loaded;
-    ASSERT_TRUE(loadLexiconFiles(loaded, files_));
-    EXPECT_EQ(loaded.wordCount(), 2);
-    EXPECT_EQ(loaded.occurrenceCount(), 3);
+    EXPECT_EQ(loadLexiconFiles(loaded, files_).value(), (LexiconSize{2, 3}));
     EXPECT_EQ(loaded.findWordId("quillBOX"), 1);
     // The loaded tables go on working: new words continue the ids.
     EXPECT_EQ(loaded.FindOrAddWord("another"), 3);
@@ -65,54 +65,87 @@ TEST_F(LexiconFilesTest, RoundTripsBothTables) {
     EXPECT_EQ(loaded.occurrenceCount(), 4);
 }
 
-TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailSilentlyAndLeaveAnEmptyTable) {
+TEST_F(LexiconFilesTest, LoadsOccurrenceFilesThatAlsoIndexByNoteAndWord) {
+    Lexicon earlier;
+    fill(earlier);
+    // The occurrence table as earlier versions saved it.
+    execSql(earlier.database(),
+            "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
+            "CREATE INDEX lex.ByWordId ON wordlex (WordId);");
+    ASSERT_TRUE(saveLexiconFiles(earlier, files_).ok());
+
+    Lexicon loaded;
+    EXPECT_EQ(loadLexiconFiles(loaded, files_).value(), (LexiconSize{2, 3}));
+    auto result = LexiconSearch(loaded, u"reader", [](int32_t) { return std::nullopt; }).value();
+    ASSERT_EQ(result.rows.size(), 2u);
+    EXPECT_EQ(result.rows[0].note.noteId, 3);
+    EXPECT_EQ(result.rows[0].note.ranking, 2);  // once, at position 2
+    EXPECT_EQ(result.rows[1].note.ranking, 4);
+}
+
+TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailByCodeAndLeaveAnEmptyTable) {
     Lexicon built;
     fill(built);
-    saveLexiconFiles(built, files_);
+    ASSERT_TRUE(saveLexiconFiles(built, files_).ok());
     const auto good = readBytes(files_.words);
     auto truncated =
         std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
     auto scrambled = good;
     for (size_t i = 100; i < scrambled.size(); i += 7) scrambled[i] ^= 0x5A;
-    const auto occurrencesFile = readBytes(files_.occurrences);  // the other table
-    const std::vector<uint8_t> text = {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b'};
-
-    for (const auto& bytes :
-         {truncated, scrambled, occurrencesFile, text, std::vector<uint8_t>{}}) {
-        SCOPED_TRACE(bytes.size());
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        ErrorCode code;
+    };
+    const Row rows[] = {
+        {"truncated", truncated, ErrorCode::Inconsistent},
+        {"scrambled", scrambled, ErrorCode::Inconsistent},
+        {"the other table", readBytes(files_.occurrences), ErrorCode::Unsupported},
+        {"text", {'n', 'o', 't', ' ', 'a', ' ', 'd', 'b'}, ErrorCode::Inconsistent},
+        {"empty", {}, ErrorCode::Unsupported},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
         Lexicon lexicon;
         fill(lexicon);
-        EXPECT_FALSE(loadLexiconTableFromBytes(lexicon, LexiconTable::Words, bytes));
-        writeBytes(files_.words, bytes);
-        EXPECT_FALSE(loadLexiconTable(lexicon, LexiconTable::Words, files_.words));
+        auto fromBytes = loadLexiconTableFromBytes(lexicon, LexiconTable::Words, row.bytes);
+        ASSERT_FALSE(fromBytes.ok());
+        EXPECT_EQ(fromBytes.error().code(), row.code) << fromBytes.error().what();
+        writeBytes(files_.words, row.bytes);
+        auto fromFile = loadLexiconTable(lexicon, LexiconTable::Words, files_.words);
+        ASSERT_FALSE(fromFile.ok());
+        EXPECT_EQ(fromFile.error().code(), row.code) << fromFile.error().what();
         EXPECT_EQ(lexicon.wordCount(), 0);
         EXPECT_EQ(lexicon.occurrenceCount(), 3);
         EXPECT_EQ(lexicon.FindOrAddWord("fresh"), 1);
     }
     Lexicon lexicon;
-    EXPECT_TRUE(loadLexiconTableFromBytes(lexicon, LexiconTable::Words, good));
-    EXPECT_EQ(lexicon.wordCount(), 2);
+    EXPECT_EQ(loadLexiconTableFromBytes(lexicon, LexiconTable::Words, good).value(), 2);
+    auto missing = loadLexiconTable(lexicon, LexiconTable::Words, (dir_ / "none.qb_wrd").string());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code(), ErrorCode::Io);
+    EXPECT_EQ(lexicon.wordCount(), 0);
 }
 
 TEST_F(LexiconFilesTest, StopsAtTheFirstMissingFile) {
     Lexicon built;
     fill(built);
-    saveLexiconTable(built, LexiconTable::Words, files_.words);
+    ASSERT_TRUE(saveLexiconTable(built, LexiconTable::Words, files_.words).ok());
     EXPECT_FALSE(files_.bothExist());
     Lexicon lexicon;
-    EXPECT_FALSE(loadLexiconFiles(lexicon, files_));
+    auto loaded = loadLexiconFiles(lexicon, files_);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().code(), ErrorCode::Io);
     EXPECT_EQ(lexicon.wordCount(), 2);
     EXPECT_EQ(lexicon.occurrenceCount(), 0);
 }
 
 TEST_F(LexiconFilesTest, UnwritablePathRaisesAnIoError) {
     Lexicon lexicon;
-    try {
+    auto saved =
         saveLexiconTable(lexicon, LexiconTable::Words, (dir_ / "missing" / "x.qb_wrd").string());
-        FAIL() << "no error";
-    } catch (const Error& e) {
-        EXPECT_EQ(e.code(), ErrorCode::Io);
-    }
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().code(), ErrorCode::Io);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(LexiconSearch, RanksTheWorkedExamples) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(utf16ToUtf8(row.query));
-        auto result = LexiconSearch(lexicon, row.query, labelOf);
+        auto result = LexiconSearch(lexicon, row.query, labelOf).value();
         EXPECT_TRUE(result.replacesRows);
         EXPECT_EQ(rankings(result), row.rankings);
         EXPECT_EQ(result.resultCount, static_cast<int32_t>(row.rankings.size()));
@@ -57,7 +57,7 @@ TEST(LexiconSearch, FillsNoteRowsFromTheNoteAndTheFirstWord) {
     Lexicon lexicon;
     place(lexicon, 3, "Kettle", {2});
     place(lexicon, 404, "kettle", {1});
-    auto result = LexiconSearch(lexicon, u"kettle", labelOf);
+    auto result = LexiconSearch(lexicon, u"kettle", labelOf).value();
     ASSERT_EQ(result.rows.size(), 2u);
     SearchHitRecord expected{3, kNoteRow, 2, 6, u"Note 3", u"", 1, u"kettle", kFoundInContent};
     EXPECT_EQ(result.rows[0].note, expected);
@@ -84,20 +84,22 @@ TEST(LexiconSearch, QueriesThatCannotMatchGiveNoRowsOrKeepThePreviousOnes) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(utf16ToUtf8(row.query));
-        auto result = LexiconSearch(lexicon, row.query, labelOf);
+        auto result = LexiconSearch(lexicon, row.query, labelOf).value();
         EXPECT_EQ(result.replacesRows, row.replacesRows);
         EXPECT_TRUE(result.rows.empty());
         EXPECT_EQ(result.resultCount, 0);
     }
-    EXPECT_EQ(LexiconSearch(lexicon, u"a b c d e f g h kettle", labelOf).rows.size(), 0u);
-    EXPECT_EQ(LexiconSearch(lexicon, u"kettle kettle boils boils kettle", labelOf).rows.size(), 1u);
+    EXPECT_EQ(LexiconSearch(lexicon, u"a b c d e f g h kettle", labelOf).value().rows.size(), 0u);
+    EXPECT_EQ(
+        LexiconSearch(lexicon, u"kettle kettle boils boils kettle", labelOf).value().rows.size(),
+        1u);
 }
 
 TEST(LexiconSearch, StopsAfterMoreThanFiveThousandRows) {
     Lexicon lexicon;
     for (int32_t note = 1; note <= 6000; ++note) place(lexicon, note, "common", {1});
     place(lexicon, 0, "common", {1});  // note ids below 1 never make rows
-    auto result = LexiconSearch(lexicon, u"common", labelOf);
+    auto result = LexiconSearch(lexicon, u"common", labelOf).value();
     EXPECT_EQ(result.rows.size(), 5001u);
     EXPECT_EQ(result.resultCount, 5001);
     EXPECT_EQ(result.rows.front().note.noteId, 1);
@@ -108,10 +110,11 @@ TEST(LexiconSearch, AnSqlFailureIsReportedForThePageView) {
     place(lexicon, 1, "kettle", {1});
     execSql(lexicon.database(), "DROP TABLE wordnote");
     auto result = LexiconSearch(lexicon, u"kettle", labelOf);
-    EXPECT_FALSE(result.replacesRows);
-    ASSERT_TRUE(result.sqlFailure.has_value());
-    EXPECT_NE(result.sqlFailure->sql.find("wordnote"), std::string::npos);
-    EXPECT_NE(result.sqlFailure->message.find("wordnote"), std::string::npos);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().code(), ErrorCode::Inconsistent);
+    const SqlFailure failure = splitSqlError(result.error());
+    EXPECT_NE(failure.sql.find("FROM wordnote"), std::string::npos) << failure.sql;
+    EXPECT_EQ(failure.message, "no such table: wordnote");
 }
 
 TEST(NoteScores, RankingIsTheAbsoluteValueOfTheWrapped32BitProduct) {

@@ -45,7 +45,7 @@ inline std::string literalSearchBatch(const std::vector<int64_t>& wordIds) {
 }
 
 inline std::vector<NoteScore> literalScoreNotes(sqlite3* db, const std::vector<int64_t>& wordIds) {
-    runEngineBatch(db, literalSearchBatch(wordIds));
+    runEngineBatch(db, literalSearchBatch(wordIds)).value();
     SqlStatement grouped(db,
                          "select a, count(*) as sm, min(c) as cg from tmpFinalRes group by a; ");
     std::vector<NoteScore> scores;

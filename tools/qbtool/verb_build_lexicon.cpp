@@ -27,17 +27,18 @@ int run(const Args& args) {
     const auto start = std::chrono::steady_clock::now();
     qb::search::Lexicon lexicon;
     qb::search::RichTextContentReader reader;
-    auto built = qb::catchError([&] {
-        buildLexicon(lexicon, book->notes, qb::NotePasswordGate{}, reader);
-        saveLexiconFiles(lexicon, files);
-        return true;
-    });
+    auto built = buildLexicon(lexicon, book->notes, qb::NotePasswordGate{}, reader);
     if (!built) {
         std::cerr << "qbtool: " << built.error().what() << "\n";
         return kDamaged;
     }
+    auto saved = saveLexiconFiles(lexicon, files);
+    if (!saved) {
+        std::cerr << "qbtool: " << saved.error().what() << "\n";
+        return kDamaged;
+    }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-    std::cout << "words: " << lexicon.wordCount() << "\nentries: " << lexicon.occurrenceCount()
+    std::cout << "words: " << saved.value().words << "\nentries: " << saved.value().occurrences
               << "\nseconds: " << std::fixed << std::setprecision(2) << seconds.count()
               << "\nfiles: " << files.words << " " << files.occurrences << "\n";
     return Problems(book->diagnostics).report(args);

@@ -29,11 +29,16 @@ bool loadLexicon(const Args& args, qb::search::Lexicon& lexicon) {
     const auto base = args.option("--lexicon");
     const auto files = base ? qb::search::LexiconFiles{*base + ".qb_wrd", *base + ".qb_lex"}
                             : qb::search::LexiconFiles::beside(args.positional().front());
-    if (!files.bothExist() || !loadLexiconFiles(lexicon, files)) {
-        if (base) std::cerr << "qbtool: the lexicon files " << *base << ".* do not load\n";
+    if (!files.bothExist()) {
+        if (base) std::cerr << "qbtool: the lexicon files " << *base << ".* do not exist\n";
         return false;
     }
-    return lexicon.occurrenceCount() > 0;
+    auto loaded = loadLexiconFiles(lexicon, files);
+    if (!loaded) {
+        std::cerr << "qbtool: " << loaded.error().what() << "\n";
+        return false;
+    }
+    return loaded.value().occurrences > 0;
 }
 
 void writeRecord(JsonWriter& json, const SearchHitRecord& r) {
@@ -99,15 +104,11 @@ int run(const Args& args) {
     qb::search::Lexicon lexicon;
     const bool useLexicon = !args.flag("--scan") && loadLexicon(args, lexicon);
     qb::search::RichTextContentReader reader;
-    auto result = useLexicon ? qb::Result<SearchResult>(qb::search::LexiconSearch(
-                                   lexicon, text, qb::search::noteLabelsOf(book->notes)))
-                             : ScanSearch(book->notes, qb::NotePasswordGate{}, reader, text);
+    auto result =
+        useLexicon ? qb::search::LexiconSearch(lexicon, text, qb::search::noteLabelsOf(book->notes))
+                   : ScanSearch(book->notes, qb::NotePasswordGate{}, reader, text);
     if (!result) {
         std::cerr << "qbtool: " << result.error().what() << "\n";
-        return kDamaged;
-    }
-    if (const auto& failure = result.value().sqlFailure) {
-        std::cerr << "qbtool: SQL failed: " << failure->message << "\n" << failure->sql << "\n";
         return kDamaged;
     }
     if (!result.value().replacesRows) std::cerr << "qbtool: too many words, nothing searched\n";
