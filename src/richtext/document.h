@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/diagnostic.h"
 #include "richtext/colors.h"
 #include "streaming/value.h"
 
@@ -23,11 +24,6 @@
 namespace qb::rich {
 
 struct Document;
-
-struct Diagnostic {
-    int64_t offset = -1;  // in the bytes being read (a nested document's own bytes)
-    std::string message;
-};
 
 struct Checkpoint {
     std::string name;

@@ -12,7 +12,11 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
     if (format == kFormatRtf) return insertRtf(page, stream);
     if (format != kFormatPackedRvf) return insertRvf(page, stream);
     std::vector<uint8_t> unpacked;
-    UnpackContent(stream, unpacked);  // on failure `unpacked` holds the stored bytes
+    // Content that does not unpack is read as stored, as the format says; that is damage
+    // only when it looked packed.
+    if (!UnpackContent(stream, unpacked) && LooksPacked(stream))
+        page.diagnostics.push_back(
+            {ErrorCode::Inconsistent, "the packed content does not unpack; read as stored", 0});
     insertRvf(page, unpacked);
 }
 

@@ -12,8 +12,8 @@ inline constexpr int kFormatPackedRvf = 25;
 inline constexpr int kFormatRtf = 35;
 
 // Appends the content to `page`: format 25 is packed RVF (unpacked first; content that
-// does not unpack is read as it is stored), 35 is RTF, anything else plain RVF. An empty
-// stream changes nothing. Damage lands in the page's diagnostics.
+// does not unpack is read as it is stored, with a diagnostic), 35 is RTF, anything else plain RVF.
+// An empty stream changes nothing. Damage lands in the page's diagnostics.
 void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page);
 
 // A rich-text note as the page shows it: the page viewer's design-time sheet, the note's

@@ -12,15 +12,16 @@ namespace {
 struct StyleMaps {
     std::vector<int> text, para, list;
     size_t textCount = 0, paraCount = 0, listCount = 0;
-    std::vector<Diagnostic>* diagnostics = nullptr;
+    Diagnostics* diagnostics = nullptr;
     bool warned = false;
 
     int map(const std::vector<int>& table, size_t count, int number) {
         if (number >= 0 && static_cast<size_t>(number) < table.size()) return table[number];
         if (table.empty() && number >= 0 && static_cast<size_t>(number) < count) return number;
         if (!warned) {
-            diagnostics->push_back({-1, "style number " + std::to_string(number) +
-                                            " is not in the style sheet; style 0 used"});
+            diagnostics->push_back(
+                {ErrorCode::Inconsistent, "style number " + std::to_string(number) +
+                                              " is not in the style sheet; style 0 used"});
             warned = true;
         }
         return 0;
@@ -227,7 +228,7 @@ private:
 
 }  // namespace
 
-void mergeStyles(RvfContent& content, StyleSheet& sheet, std::vector<Diagnostic>& diagnostics) {
+void mergeStyles(RvfContent& content, StyleSheet& sheet, Diagnostics& diagnostics) {
     StyleMaps maps;
     maps.diagnostics = &diagnostics;
     if (content.textStyles) maps.text = mergeInto(sheet.textStyles, *content.textStyles);

@@ -224,8 +224,8 @@ private:
     int32_t colorAt(int index, int32_t fallback) const;
     int currentCodePage() const;
     size_t wantedDepth() const;
-    void warn(std::string message) {
-        page_.diagnostics.push_back({tokens_.position(), std::move(message)});
+    void warn(ErrorCode code, std::string message) {
+        page_.diagnostics.push_back({code, std::move(message), tokens_.position()});
     }
 
     ByteReader in_;
@@ -277,10 +277,11 @@ void RtfReader::read() {
     try {
         readTokens();
     } catch (const Error& e) {
-        page_.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+        page_.diagnostics.push_back({e.code(), e.detail() + "; reading stopped", e.offset()});
     }
     if (!stack_.empty())
-        warn("the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
+        warn(ErrorCode::Truncated,
+             "the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
     st_.dest = Dest::Text;
     flushRun();
     if (!newParagraph_) endParagraph(false);
@@ -703,7 +704,7 @@ void RtfReader::syncTables(size_t wanted) {
     while (tables_.size() > wanted) closeTable();
     while (tables_.size() < wanted) {
         if (!newParagraph_) finishParagraph(false);
-        tables_.push_back(std::make_unique<RtfTableBuilder>());
+        tables_.push_back(std::make_unique<RtfTableBuilder>(page_.diagnostics));
         newParagraph_ = true;
     }
 }
@@ -712,12 +713,12 @@ void RtfReader::closeTable() {
     auto builder = std::move(tables_.back());
     tables_.pop_back();
     try {
-        auto table = builder->build();
+        auto table = builder->build(tables_.empty() ? rowDef_ : nestedRowDef_, tokens_.position());
         Item& item = target().append(ItemKind::Table, std::move(table));
         item.startsParagraph = true;
         item.paraNo = findOrAddParaStyle(page_.styles, ParaStyle{});
     } catch (const Error& e) {
-        warn(e.detail() + "; the table is left out");
+        warn(e.code(), e.detail() + "; the table is left out");
     }
     newParagraph_ = true;
 }
@@ -905,7 +906,7 @@ void RtfReader::endCell(size_t depth) {
 void RtfReader::endRow(size_t depth) {
     syncTables(depth);
     flushRun();
-    tables_.back()->endRow(depth > 1 ? nestedRowDef_ : rowDef_);
+    tables_.back()->endRow(depth > 1 ? nestedRowDef_ : rowDef_, tokens_.position());
     newParagraph_ = true;
 }
 
@@ -1016,7 +1017,7 @@ void insertRtf(RichPage& page, std::span<const uint8_t> bytes) {
     try {
         reader.read();
     } catch (const Error& e) {
-        page.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+        page.diagnostics.push_back({e.code(), e.detail() + "; reading stopped", e.offset()});
     }
     computeNumbering(page.document, page.styles);
 }

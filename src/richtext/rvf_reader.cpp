@@ -87,8 +87,8 @@ public:
 
 private:
     // --- lines ---
-    void warn(int64_t at, std::string message) {
-        content_.diagnostics.push_back({at, std::move(message)});
+    void warn(ErrorCode code, int64_t at, std::string message) {
+        content_.diagnostics.push_back({code, std::move(message), at});
     }
     std::string special(std::string raw) const;
     std::string specialLine(const char* what) { return special(lex_.textLine(what)); }
@@ -156,7 +156,7 @@ void DocumentReader::read(Document& doc) {
             if (!header) throw Error(ErrorCode::Inconsistent, at, "not a record header");
             record(*header, at);
         } catch (const Error& e) {
-            warn(e.offset() >= 0 ? e.offset() : at,
+            warn(e.code(), e.offset() >= 0 ? e.offset() : at,
                  "record at " + std::to_string(at) + ": " + e.detail() + "; reading stopped");
             break;
         }
@@ -186,7 +186,8 @@ std::string DocumentReader::special(std::string raw) const {
 
 void DocumentReader::requireCrLf(const char* what) {
     if (!lex_.lastLineEndedWithCrLf())
-        warn(lex_.position(), std::string(what) + " follows a line that does not end in CR LF");
+        warn(ErrorCode::Inconsistent, lex_.position(),
+             std::string(what) + " follows a line that does not end in CR LF");
 }
 
 std::vector<uint8_t> DocumentReader::payload(int32_t mode, const char* what) {
@@ -210,7 +211,7 @@ std::vector<ExtraProperty> DocumentReader::extras(int n) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) {
             if (parseHeader(line, hasOptions_)) {
-                warn(at, "an item declares more lines than it has");
+                warn(ErrorCode::Truncated, at, "an item declares more lines than it has");
                 in_.seek(at, "a record header");
                 break;
             }
@@ -272,7 +273,8 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kDocProperty:
             return docProperty(h);
         default:
-            warn(at, "record type " + std::to_string(h.typeCode()) + " is not known; skipped");
+            warn(ErrorCode::Unsupported, at,
+                 "record type " + std::to_string(h.typeCode()) + " is not known; skipped");
             pending_.reset();
             skipLines(h);
     }
@@ -362,7 +364,8 @@ void DocumentReader::text(const RvfHeader& h) {
                 int64_t at = lex_.position();
                 auto bytes = decodeHex(lex_.textLine("a Unicode text item"));
                 if (!bytes || bytes->size() % 2 != 0)
-                    warn(at, "a Unicode text item is not valid hex; dropped");
+                    warn(ErrorCode::Inconsistent, at,
+                         "a Unicode text item is not valid hex; dropped");
                 else
                     run.wide = utf16FromBytes(*bytes);
             } else {
@@ -429,7 +432,8 @@ void DocumentReader::control(const RvfHeader& h) {
         ex = extras(h.count - 3);
         c.stream = payload(h.mode, "control data");
         if (!readControlProperties(c))
-            warn(lex_.position(), "a control's stream cannot be read; kept as bytes");
+            warn(ErrorCode::Inconsistent, lex_.position(),
+                 "a control's stream cannot be read; kept as bytes");
     }
     Item& item = place(ItemKind::Control, std::move(c), h, h.options);
     item.name = std::move(name);
@@ -488,9 +492,10 @@ void DocumentReader::table(const RvfHeader& h) {
     std::string name = lex_.textLine("a table name");
     auto ex = extras(h.count - 3);
     lex_.textLine("the table stream version");
+    int64_t at = lex_.position();
     auto stream = payload(h.mode, "the table stream");
     auto readCell = [this](std::span<const uint8_t> bytes) { return nested(bytes); };
-    auto t = readTableStream(stream, readCell, content_.diagnostics);
+    auto t = readTableStream(stream, readCell, content_.diagnostics, at);
     Item& item = place(ItemKind::Table, std::move(t), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);

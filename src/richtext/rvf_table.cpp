@@ -147,14 +147,15 @@ void cellProperty(TableCell& c, const std::string& name, const Value& v,
 // Puts each cell into the next free slot in row-major order; slots left empty get empty
 // cells, with a diagnostic.
 void placeCells(Table& t, std::vector<GridCell>& grid, const CellDocumentReader& readCell,
-                std::vector<Diagnostic>& diagnostics) {
+                Diagnostics& diagnostics, int64_t offset) {
     std::vector<bool> occupied(static_cast<size_t>(t.rowCount) * static_cast<size_t>(t.columnCount),
                                false);
     size_t slot = 0;
     for (auto& g : grid) {
         while (slot < occupied.size() && occupied[slot]) ++slot;
         if (slot >= occupied.size()) {
-            diagnostics.push_back({g.cell.offset, "a table holds more cells than slots; dropped"});
+            diagnostics.push_back(
+                {ErrorCode::Inconsistent, "a table holds more cells than slots; dropped", offset});
             break;
         }
         TableCell c;
@@ -180,7 +181,8 @@ void placeCells(Table& t, std::vector<GridCell>& grid, const CellDocumentReader&
         repaired = true;
     }
     if (!repaired) return;
-    diagnostics.push_back({-1, "a table's cells leave slots empty; filled with empty cells"});
+    diagnostics.push_back({ErrorCode::Inconsistent,
+                           "a table's cells leave slots empty; filled with empty cells", offset});
     std::stable_sort(t.cells.begin(), t.cells.end(), [](const TableCell& a, const TableCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
@@ -299,8 +301,8 @@ Object TableStreamWriter::cellObject(const TableCell& c) {
 }  // namespace
 
 std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
-                                       const CellDocumentReader& readCell,
-                                       std::vector<Diagnostic>& diagnostics) {
+                                       const CellDocumentReader& readCell, Diagnostics& diagnostics,
+                                       int64_t offset) {
     int64_t rows = 0, columns = 0;
     std::vector<GridCell> grid;
     auto hook = [&](std::string_view path, streaming::ComponentReader& reader, Value&) {
@@ -313,7 +315,7 @@ std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
     for (const auto& p : root.properties) tableProperty(*table, p.path, p.value);
     table->rowCount = static_cast<int>(rows);
     table->columnCount = static_cast<int>(columns);
-    if (rows > 0) placeCells(*table, grid, readCell, diagnostics);
+    if (rows > 0) placeCells(*table, grid, readCell, diagnostics, offset);
     return table;
 }
 

@@ -48,6 +48,17 @@ TEST(NoteContent, FormatCodesChooseTheReader) {
     EXPECT_EQ(textOf(35, {}), "");
 }
 
+TEST(NoteContent, PackedContentThatDoesNotUnpackIsReadAsStoredAndReported) {
+    auto stream = packed(test::exampleFile("01-paragraphs-styles.rvf"));
+    stream.resize(stream.size() / 2);  // the zlib stream ends too early
+    RichPage page;
+    LoadNoteContent(kFormatPackedRvf, stream, page);
+    ASSERT_FALSE(page.diagnostics.empty());
+    EXPECT_EQ(page.diagnostics[0].code, ErrorCode::Inconsistent);
+    EXPECT_EQ(page.diagnostics[0].offset, 0);
+    EXPECT_NE(page.diagnostics[0].message.find("does not unpack"), std::string::npos);
+}
+
 TEST(NoteContent, LoadPageMergesIntoThePageSheetAndZooms) {
     RichPage page = loadPage(0, test::exampleFile("01-paragraphs-styles.rvf"), 150);
     ASSERT_EQ(page.document.items.size(), 4u);

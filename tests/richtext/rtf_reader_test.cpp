@@ -177,11 +177,19 @@ std::string tableShape(const RichPage& page) {
     return out;
 }
 
+// Where the n-th row of `rtf` ends: repairs of a row are reported there.
+int64_t endOfRow(std::string_view rtf, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) at = rtf.find("\\row", i == 0 ? 0 : at + 1);
+    return static_cast<int64_t>(at + 4);
+}
+
 TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
     struct Case {
         const char* name;
         const char* rtf;
         const char* shape;
+        std::vector<int> repairedRows;  // one diagnostic each, in order
     };
     const Case cases[] = {
         {"simple",
@@ -201,14 +209,27 @@ TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
          "{\\rtf1\\trowd\\cellx2000\\pard\\intbl one\\cell\\row"
          "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}",
          "2x2{0,0/2x1=one;1,0=a;1,1=b;}"},
-        {"more cells than edges", "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell\\row}",
-         "1x2{0,0=a;0,1=b;}"},
+        {"more cells than edges",
+         "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell\\row}",
+         "1x2{0,0=a;0,1=b;}",
+         {0}},
+        {"horizontal continuation with nothing before",
+         "{\\rtf1\\trowd\\clmrg\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+         "1x2{0,0=a;0,1=b;}",
+         {0}},
+        {"vertical span overlapped by the next row's cell",
+         "{\\rtf1\\trowd\\clvmgf\\cellx2000\\pard\\intbl A\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell B\\cell\\row}",
+         "2x2{0,0/2x2=A;}",
+         {1}},
         {"pandoc cells and missing row end",
          "{\\rtf1\\trowd\\cellx1000\\cellx2000"
          "{{\\pard\\intbl a\\par}\\cell}{{\\pard\\intbl b\\par}\\cell}}",
          "1x2{0,0=a;0,1=b;}"},
         {"stray vertical continuation",
-         "{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row}", "1x1{0,0=x;}"},
+         "{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row}",
+         "1x1{0,0=x;}",
+         {0}},
         {"nested",
          "{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap1 outer "
          "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"
@@ -218,7 +239,13 @@ TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tableShape(readPage(c.rtf)), c.shape);
+        RichPage page = readPage(c.rtf);
+        EXPECT_EQ(tableShape(page), c.shape);
+        ASSERT_EQ(page.diagnostics.size(), c.repairedRows.size());
+        for (size_t i = 0; i < c.repairedRows.size(); ++i) {
+            EXPECT_EQ(page.diagnostics[i].code, ErrorCode::Inconsistent);
+            EXPECT_EQ(page.diagnostics[i].offset, endOfRow(c.rtf, c.repairedRows[i]));
+        }
     }
 }
 

@@ -13,8 +13,7 @@ namespace {
 using test::exampleFile;
 
 // The model of a file with the styles it brings (the fallback sheet when it has none).
-std::string modelOf(const std::vector<uint8_t>& bytes,
-                    std::vector<Diagnostic>* diagnostics = nullptr) {
+std::string modelOf(const std::vector<uint8_t>& bytes, Diagnostics* diagnostics = nullptr) {
     RvfContent content = readRvf(bytes);
     StyleSheet sheet = StyleSheet::fallback();
     if (content.textStyles) sheet.textStyles = *content.textStyles;
@@ -145,7 +144,7 @@ TEST(RvfExamples, DamageIsReportedAndWhatWasReadIsKept) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Diagnostic> diagnostics;
+        Diagnostics diagnostics;
         auto bytes = replaceFirst(exampleFile(c.file), c.from, c.to);
         EXPECT_EQ(modelOf(bytes, &diagnostics), c.expectedModel);
         EXPECT_FALSE(diagnostics.empty());
