@@ -20,11 +20,10 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
     insertRvf(page, unpacked);
 }
 
-RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent) {
+RichPage loadPage(int format, std::span<const uint8_t> stream) {
     RichPage page;
     page.styles = StyleSheet::pageDefaults();
     LoadNoteContent(format, stream, page);
-    applyZoom(page.styles, zoomPercent);
     return page;
 }
 

@@ -16,8 +16,8 @@ inline constexpr int kFormatRtf = 35;
 // An empty stream changes nothing. Damage lands in the page's diagnostics.
 void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page);
 
-// A rich-text note as the page shows it: the page viewer's design-time sheet, the note's
-// content with its styles merged in, text sizes scaled by `zoomPercent`.
-RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent);
+// A rich-text note as the page shows it: the page viewer's design-time sheet and the
+// note's content with its styles merged in. Zoom is applied when the page is shown.
+RichPage loadPage(int format, std::span<const uint8_t> stream);
 
 }  // namespace qb::rich

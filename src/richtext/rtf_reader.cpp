@@ -143,7 +143,7 @@ struct ParaFormat {
     int shading = 0;
     Border border;
     std::vector<TabStop> tabs;
-    int nextTabAlign = 0;
+    TabAlign nextTabAlign = TabAlign::Left;
     bool inTable = false;
     int depth = 0;  // \itap
 };
@@ -211,7 +211,7 @@ private:
     void prepareRun();
     void decodePending();
     void flushRun();
-    Item& appendItem(ItemKind kind, ItemPayload payload);
+    Item& appendItem(ItemPayload payload);
     void endParagraph(bool forCell);
     void finishParagraph(bool forCell);
     void endCell(size_t depth);
@@ -475,7 +475,7 @@ void RtfReader::word(const RtfToken& t) {
     }
     if (w == "tab") {
         flushRun();
-        Item& tab = appendItem(ItemKind::Tab, std::monostate{});
+        Item& tab = appendItem(Tab{});
         tab.styleNo = findOrAddTextStyle(page_.styles, currentTextStyle());
         return;
     }
@@ -616,12 +616,12 @@ bool RtfReader::paragraphWord(const RtfToken& t) {
     else if (w == "cbpat")
         p.shading = v;
     else if (w == "tqr")
-        p.nextTabAlign = 1;
+        p.nextTabAlign = TabAlign::Right;
     else if (w == "tqc")
-        p.nextTabAlign = 2;
+        p.nextTabAlign = TabAlign::Center;
     else if (w == "tx") {
         if (p.tabs.size() < 64) p.tabs.push_back({v / kTwipsPerPixel, p.nextTabAlign, ""});
-        p.nextTabAlign = 0;
+        p.nextTabAlign = TabAlign::Left;
     } else if (w == "intbl")
         p.inTable = true;
     else if (w == "itap") {
@@ -714,7 +714,7 @@ void RtfReader::closeTable() {
     tables_.pop_back();
     try {
         auto table = builder->build(tables_.empty() ? rowDef_ : nestedRowDef_, tokens_.position());
-        Item& item = target().append(ItemKind::Table, std::move(table));
+        Item& item = target().append(std::move(table));
         item.startsParagraph = true;
         item.paraNo = findOrAddParaStyle(page_.styles, ParaStyle{});
     } catch (const Error& e) {
@@ -772,7 +772,8 @@ ParaStyle RtfReader::currentParaStyle() const {
         if (p.lineMultiple) {
             s.lineSpacing = std::max(p.lineSpacing * 100 / 240, 50);
         } else {
-            s.lineSpacingType = p.lineSpacing > 0 ? 2 : 3;
+            s.lineSpacingType =
+                p.lineSpacing > 0 ? LineSpacingType::AtLeast : LineSpacingType::Exact;
             s.lineSpacing = std::abs(p.lineSpacing) / kTwipsPerPixel;
         }
     }
@@ -843,19 +844,19 @@ void RtfReader::flushRun() {
     if (pendingText_.empty()) return;
     TextRun run;
     run.unicode = true;
-    run.wide = std::move(pendingText_);
+    run.text = std::move(pendingText_);
     pendingText_.clear();
-    Item& item = appendItem(ItemKind::Text, std::move(run));
+    Item& item = appendItem(std::move(run));
     item.styleNo = runStyle_;
     item.tag = runLink_;
 }
 
-Item& RtfReader::appendItem(ItemKind kind, ItemPayload payload) {
+Item& RtfReader::appendItem(ItemPayload payload) {
     Document& doc = target();
     if (doc.items.size() >= limits::kMaxRichTextItems)
         throw Error(ErrorCode::LimitExceeded, tokens_.position(), "too many items in one document");
     bool starts = newParagraph_ || doc.items.empty();
-    Item& item = doc.append(kind, std::move(payload));
+    Item& item = doc.append(std::move(payload));
     item.startsParagraph = starts;
     item.startsLine = !starts && newLine_;
     item.pageBreakBefore = starts && pageBreak_;
@@ -886,7 +887,7 @@ void RtfReader::finishParagraph(bool forCell) {
         if (forCell && !doc.items.empty()) return;
         formatDirty_ = true;
         prepareRun();
-        Item& empty = appendItem(ItemKind::Text, TextRun{true, "", u"", ""});
+        Item& empty = appendItem(TextRun{u"", true, ""});
         empty.styleNo = runStyle_;
     }
     int para = findOrAddParaStyle(page_.styles, currentParaStyle());
@@ -995,8 +996,9 @@ void RtfReader::finishPicture() {
     }
     st_.dest = Dest::Text;
     flushRun();
-    Picture p{picture_.className, std::move(data), true, 0};
-    Item& item = appendItem(ItemKind::Picture, std::move(p));
+    Picture p{picture_.className, std::move(data), true, ObjectVAlign::Baseline};
+    Item& item = appendItem(st_.link.empty() ? ItemPayload(std::move(p))
+                                             : ItemPayload(HotPicture{std::move(p)}));
     item.tag = st_.link;
     int width =
         picture_.goalWidth > 0 ? picture_.goalWidth * picture_.scaleX / 100 / kTwipsPerPixel : 0;
@@ -1006,7 +1008,6 @@ void RtfReader::finishPicture() {
         item.extras.push_back({"width", std::to_string(width)});
         item.extras.push_back({"height", std::to_string(height)});
     }
-    if (!st_.link.empty()) item.kind = ItemKind::HotPicture;
     st_.dest = Dest::Picture;
 }
 

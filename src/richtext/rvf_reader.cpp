@@ -43,6 +43,10 @@ enum RecordType : int32_t {
 
 enum OptionBits : int32_t { kPageBreak = 2, kNewLine = 4, kUnicode = 8 };
 
+ObjectVAlign objectVAlign(const RvfHeader& h) {
+    return enumOfNumber(h.tailInt(0, 0), ObjectVAlign::Right, ObjectVAlign::Baseline);
+}
+
 bool isFullLine(ItemKind kind) {
     return kind == ItemKind::Break || kind == ItemKind::Table;
 }
@@ -103,27 +107,29 @@ private:
     void text(const RvfHeader& h);
     void checkpoint(const RvfHeader& h);
     void breakLine(const RvfHeader& h);
-    void picture(const RvfHeader& h, ItemKind kind);
+    void picture(const RvfHeader& h, bool hot);
     void control(const RvfHeader& h);
-    void imageListItem(const RvfHeader& h, ItemKind kind);
+    template <typename Image>
+    void imageListItem(const RvfHeader& h);
     void tab(const RvfHeader& h);
     void listMarker(const RvfHeader& h);
     void table(const RvfHeader& h);
     void label(const RvfHeader& h);
     void sequence(const RvfHeader& h);
-    void note(const RvfHeader& h, ItemKind kind);
+    template <typename NoteKind>
+    void note(const RvfHeader& h);
     void noteReference(const RvfHeader& h);
     void background(const RvfHeader& h);
     void docProperty(const RvfHeader& h);
 
     // --- building ---
-    Item& place(ItemKind kind, ItemPayload payload, const RvfHeader& h, int32_t options);
+    Item& place(ItemPayload payload, const RvfHeader& h, int32_t options);
     int resolveTextStyle(const HeaderToken& token, int para) const;
     int resolveParaStyle(const HeaderToken& token) const;
     std::string tagOf(const HeaderToken& token) const;
     void labelFields(Label& l);
-    void finishItem(ItemKind kind, ItemPayload payload, const RvfHeader& h, std::string name,
-                    int extraLines);
+    void finishItem(ItemPayload payload, const RvfHeader& h, std::string name, int extraLines);
+    std::u16string decodedText(const std::string& bytes, int style) const;
     std::unique_ptr<Document> nested(std::span<const uint8_t> bytes);
     void repair();
 
@@ -243,15 +249,15 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kBreak:
             return breakLine(h);
         case kPicture:
-            return picture(h, ItemKind::Picture);
+            return picture(h, false);
         case kHotPicture:
-            return picture(h, ItemKind::HotPicture);
+            return picture(h, true);
         case kControl:
             return control(h);
         case kBullet:
-            return imageListItem(h, ItemKind::Bullet);
+            return imageListItem<Bullet>(h);
         case kHotspot:
-            return imageListItem(h, ItemKind::Hotspot);
+            return imageListItem<Hotspot>(h);
         case kTab:
             return tab(h);
         case kListMarker:
@@ -263,9 +269,9 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kSequence:
             return sequence(h);
         case kFootnote:
-            return note(h, ItemKind::Footnote);
+            return note<Footnote>(h);
         case kEndnote:
-            return note(h, ItemKind::Endnote);
+            return note<Endnote>(h);
         case kNoteReference:
             return noteReference(h);
         case kBackground:
@@ -283,6 +289,18 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
 std::string DocumentReader::tagOf(const HeaderToken& token) const {
     if (token.quoted) return special(token.text);
     return token.text == "0" ? std::string() : token.text;
+}
+
+// 8-bit text is decoded once, here, with the code page of its style's charset in the
+// style numbering of the file being read.
+std::u16string DocumentReader::decodedText(const std::string& bytes, int style) const {
+    const auto* texts = content_.textStyles ? &*content_.textStyles
+                        : options_.sheet    ? &options_.sheet->textStyles
+                                            : nullptr;
+    int charset = texts && style >= 0 && static_cast<size_t>(style) < texts->size()
+                      ? (*texts)[static_cast<size_t>(style)].charset
+                      : TextStyle{}.charset;
+    return decodeCodePage(bytes, codePageOfCharset(charset));
 }
 
 int DocumentReader::resolveParaStyle(const HeaderToken& token) const {
@@ -319,14 +337,14 @@ int DocumentReader::resolveTextStyle(const HeaderToken& token, int para) const {
 
 // Appends an item and decides where it stands: the component continues a paragraph on
 // Para -1 alone, except at the start of a document and after a full-line item.
-Item& DocumentReader::place(ItemKind kind, ItemPayload payload, const RvfHeader& h,
-                            int32_t options) {
+Item& DocumentReader::place(ItemPayload payload, const RvfHeader& h, int32_t options) {
     if (doc_->items.size() >= limits::kMaxRichTextItems)
         throw Error(ErrorCode::LimitExceeded, lex_.position(), "too many items in one document");
     bool first = doc_->items.empty();
-    bool afterFullLine = !first && isFullLine(doc_->items.back().kind);
+    bool afterFullLine = !first && isFullLine(doc_->items.back().kind());
     int para = h.para.quoted ? resolveParaStyle(h.para) : h.para.number.value_or(-1);
-    Item& item = doc_->append(kind, std::move(payload));
+    Item& item = doc_->append(std::move(payload));
+    ItemKind kind = item.kind();
     item.pageBreakBefore = options & kPageBreak;
     bool starts = para >= 0 && !(options & kNewLine);
     bool newLine = para >= 0 && (options & kNewLine);
@@ -359,7 +377,7 @@ void DocumentReader::text(const RvfHeader& h) {
         run.hint = hint;
         if (i < h.count) {
             if (!unicode) {
-                run.bytes = lex_.textLine("a text item");
+                run.text = decodedText(lex_.textLine("a text item"), style);
             } else if (h.mode == 3) {
                 int64_t at = lex_.position();
                 auto bytes = decodeHex(lex_.textLine("a Unicode text item"));
@@ -367,15 +385,15 @@ void DocumentReader::text(const RvfHeader& h) {
                     warn(ErrorCode::Inconsistent, at,
                          "a Unicode text item is not valid hex; dropped");
                 else
-                    run.wide = utf16FromBytes(*bytes);
+                    run.text = utf16FromBytes(*bytes);
             } else {
                 if (i == 0) requireCrLf("Unicode text");
-                run.wide = lex_.unicodeLine("a Unicode text item");
+                run.text = lex_.unicodeLine("a Unicode text item");
             }
         }
         // Strings after the first each start a paragraph (or a line) of their own.
         int32_t options = i == 0 ? h.options : (h.options & kNewLine);
-        Item& item = place(ItemKind::Text, std::move(run), h, options);
+        Item& item = place(std::move(run), h, options);
         item.styleNo = style;
     }
 }
@@ -394,16 +412,16 @@ void DocumentReader::checkpoint(const RvfHeader& h) {
 void DocumentReader::breakLine(const RvfHeader& h) {
     BreakLine b;
     b.color = h.tailInt(0, kColorNone);
-    b.style = h.tailInt(1, 0);
+    b.style = enumOfNumber(h.tailInt(1, 0), BreakStyle::Dashed, BreakStyle::Line);
     b.width = h.tailInt(2, 1);
     auto ex = extras(h.count);
-    Item& item = place(ItemKind::Break, b, h, h.options);
+    Item& item = place(b, h, h.options);
     item.extras = std::move(ex);
 }
 
-void DocumentReader::picture(const RvfHeader& h, ItemKind kind) {
+void DocumentReader::picture(const RvfHeader& h, bool hot) {
     Picture p;
-    p.vAlign = h.tailInt(0, 0);
+    p.vAlign = objectVAlign(h);
     std::string name = lex_.textLine("a picture name");
     std::vector<ExtraProperty> ex;
     if (h.mode == 1) {
@@ -414,14 +432,15 @@ void DocumentReader::picture(const RvfHeader& h, ItemKind kind) {
         ex = extras(h.count - 3);
         p.data = payload(h.mode, "picture data");
     }
-    Item& item = place(kind, std::move(p), h, h.options);
+    Item& item = place(hot ? ItemPayload(HotPicture{std::move(p)}) : ItemPayload(std::move(p)), h,
+                       h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::control(const RvfHeader& h) {
     Control c;
-    c.vAlign = h.tailInt(0, 0);
+    c.vAlign = objectVAlign(h);
     std::string name = lex_.textLine("a control name");
     std::vector<ExtraProperty> ex;
     if (h.mode == 1) {
@@ -435,20 +454,21 @@ void DocumentReader::control(const RvfHeader& h) {
             warn(ErrorCode::Inconsistent, lex_.position(),
                  "a control's stream cannot be read; kept as bytes");
     }
-    Item& item = place(ItemKind::Control, std::move(c), h, h.options);
+    Item& item = place(std::move(c), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
-void DocumentReader::imageListItem(const RvfHeader& h, ItemKind kind) {
-    ImageListImage image;
+template <typename Image>
+void DocumentReader::imageListItem(const RvfHeader& h) {
+    Image image;
     image.imageListTag = h.tailInt(0, 0);
     image.imageIndex = h.tailInt(1, 0);
     image.hotImageIndex =
-        kind == ItemKind::Hotspot ? h.tailInt(2, image.imageIndex) : image.imageIndex;
+        std::is_same_v<Image, Hotspot> ? h.tailInt(2, image.imageIndex) : image.imageIndex;
     std::string name = h.count > 0 ? lex_.textLine("an image name") : "";
     auto ex = extras(h.count - 1);
-    Item& item = place(kind, image, h, h.options);
+    Item& item = place(image, h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
@@ -456,7 +476,7 @@ void DocumentReader::imageListItem(const RvfHeader& h, ItemKind kind) {
 void DocumentReader::tab(const RvfHeader& h) {
     int style = h.tail.empty() ? 0 : resolveTextStyle(h.tail[0], currentPara_);
     skipLines(h);
-    Item& item = place(ItemKind::Tab, std::monostate{}, h, h.options);
+    Item& item = place(Tab{}, h, h.options);
     item.styleNo = style;
 }
 
@@ -475,7 +495,7 @@ void DocumentReader::listMarker(const RvfHeader& h) {
     m.startFrom = h.tailInt(2, 1);
     m.reset = h.tailInt(3, 0) != 0;
     auto ex = extras(h.count);
-    Item& item = place(ItemKind::ListMarker, m, h, h.options);
+    Item& item = place(m, h, h.options);
     item.extras = std::move(ex);
 }
 
@@ -496,7 +516,7 @@ void DocumentReader::table(const RvfHeader& h) {
     auto stream = payload(h.mode, "the table stream");
     auto readCell = [this](std::span<const uint8_t> bytes) { return nested(bytes); };
     auto t = readTableStream(stream, readCell, content_.diagnostics, at);
-    Item& item = place(ItemKind::Table, std::move(t), h, h.options);
+    Item& item = place(std::move(t), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
@@ -507,60 +527,63 @@ void DocumentReader::labelFields(Label& l) {
     auto style = tokenizeHeader(lex_.textLine("a label style"));
     if (style && !style->empty()) l.textStyle = resolveTextStyle((*style)[0], currentPara_);
     l.minWidth = toInt(lex_.textLine("a label width"), 0);
-    l.alignment = toInt(lex_.textLine("a label alignment"), 0);
+    l.alignment = enumOfNumber(toInt(lex_.textLine("a label alignment"), 0), Alignment::Center,
+                               Alignment::Left);
     l.protect = lex_.textLine("a label protection") == "protect";
 }
 
-void DocumentReader::finishItem(ItemKind kind, ItemPayload payload, const RvfHeader& h,
-                                std::string name, int extraLines) {
+void DocumentReader::finishItem(ItemPayload payload, const RvfHeader& h, std::string name,
+                                int extraLines) {
     auto ex = extras(extraLines);
-    Item& item = place(kind, std::move(payload), h, h.options);
+    Item& item = place(std::move(payload), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::label(const RvfHeader& h) {
     Label l;
-    l.vAlign = h.tailInt(0, 0);
+    l.vAlign = objectVAlign(h);
     l.text = specialLine("a label text");
     labelFields(l);
     std::string name = lex_.textLine("a label name");
-    finishItem(ItemKind::Label, std::move(l), h, std::move(name), h.count - 6);
+    finishItem(std::move(l), h, std::move(name), h.count - 6);
 }
 
 void DocumentReader::sequence(const RvfHeader& h) {
     Sequence s;
-    s.label.vAlign = h.tailInt(0, 0);
+    s.label.vAlign = objectVAlign(h);
     s.sequenceName = specialLine("a sequence name");
-    s.numberType = toInt(lex_.textLine("a sequence number type"), 0);
+    s.numberType = enumOfNumber(toInt(lex_.textLine("a sequence number type"), 0),
+                                NumberType::UpperRoman, NumberType::Decimal);
     s.reset = toInt(lex_.textLine("a sequence reset"), 0) != 0;
     s.startFrom = toInt(lex_.textLine("a sequence start"), 1);
     labelFields(s.label);
     std::string name = lex_.textLine("a sequence item name");
     s.format = specialLine("a sequence format");
-    finishItem(ItemKind::Sequence, std::move(s), h, std::move(name), h.count - 10);
+    finishItem(std::move(s), h, std::move(name), h.count - 10);
 }
 
-void DocumentReader::note(const RvfHeader& h, ItemKind kind) {
-    Note n;
-    n.label.vAlign = h.tailInt(0, 0);
+template <typename NoteKind>
+void DocumentReader::note(const RvfHeader& h) {
+    NoteKind n;
+    n.label.vAlign = objectVAlign(h);
     labelFields(n.label);
     n.reset = toInt(lex_.textLine("a note reset"), 0) != 0;
     n.startFrom = toInt(lex_.textLine("a note start"), 1);
     std::string name = lex_.textLine("a note name");
     auto ex = extras(h.count - 8);
     n.document = nested(payload(h.mode, "a note document"));
-    Item& item = place(kind, std::move(n), h, h.options);
+    Item& item = place(std::move(n), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::noteReference(const RvfHeader& h) {
-    Label l;
-    l.vAlign = h.tailInt(0, 0);
+    NoteReference l;
+    l.vAlign = objectVAlign(h);
     labelFields(l);
     std::string name = lex_.textLine("a note reference name");
-    finishItem(ItemKind::NoteReference, std::move(l), h, std::move(name), h.count - 5);
+    finishItem(std::move(l), h, std::move(name), h.count - 5);
 }
 
 void DocumentReader::background(const RvfHeader& h) {
@@ -622,9 +645,9 @@ void DocumentReader::docProperty(const RvfHeader& h) {
 // marker, and at least one item in a nested document.
 void DocumentReader::repair() {
     bool needsText =
-        doc_->items.empty() ? depth_ > 0 : doc_->items.back().kind == ItemKind::ListMarker;
+        doc_->items.empty() ? depth_ > 0 : doc_->items.back().kind() == ItemKind::ListMarker;
     if (!needsText) return;
-    Item& item = doc_->append(ItemKind::Text, TextRun{});
+    Item& item = doc_->append(TextRun{});
     item.startsParagraph = doc_->items.size() == 1;
     item.paraNo = currentPara_;
 }

@@ -20,6 +20,7 @@ using streaming::ValueType;
 
 constexpr std::array<std::string_view, 5> kBorderStyles{"rvtbRaised", "rvtbLowered", "rvtbColor",
                                                         "rvtbRaisedColor", "rvtbLoweredColor"};
+
 constexpr std::array<std::string_view, 4> kCellVAligns{"rvcTop", "rvcMiddle", "rvcBottom",
                                                        "rvcVDefault"};
 
@@ -112,7 +113,8 @@ void tableProperty(Table& t, const std::string& name, const Value& v) {
     else if (name == "T.BackgroundImg")
         t.backgroundImage = backgroundPicture(v);
     else if (name == "RowVAlign" && v.type == ValueType::List)
-        for (const auto& e : v.list) t.rowVAlign.push_back(intValue(e, 3));
+        for (const auto& e : v.list)
+            t.rowVAlign.push_back(enumOfNumber(intOf(e, 3), CellVAlign::OfRow, CellVAlign::OfRow));
     else if ((side = sideOf(name, "T.VisibleBorders.")) >= 0)
         t.visibleBorders[side] = boolOf(v);
 }
@@ -135,7 +137,7 @@ void cellProperty(TableCell& c, const std::string& name, const Value& v,
     else if (name == "C.BestHeight")
         c.bestHeight = intValue(v, 0);
     else if (name == "C.VAlign")
-        c.vAlign = enumOf(v, kCellVAligns, 3);
+        c.vAlign = static_cast<CellVAlign>(enumOf(v, kCellVAligns, 3));
     else if (name == "C.Hint")
         c.hint = textOf(v);
     else if (name == "C.BackgroundImg")
@@ -265,7 +267,8 @@ std::vector<uint8_t> TableStreamWriter::write(const Table& t) {
     if (!t.rowVAlign.empty()) {
         Value rows;
         rows.type = ValueType::List;
-        for (int v : t.rowVAlign) rows.list.push_back(Value::integerValue(v));
+        for (CellVAlign v : t.rowVAlign)
+            rows.list.push_back(Value::integerValue(static_cast<int>(v)));
         out_.writeProperty("RowVAlign", rows);
     }
     out_.endList();
@@ -285,8 +288,8 @@ Object TableStreamWriter::cellObject(const TableCell& c) {
     for (size_t i = 0; i < 4; ++i)
         if (!c.visibleBorders[i])
             add("C.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));
-    if (c.vAlign != 3)
-        add("C.VAlign", Value::ident(std::string(kCellVAligns[static_cast<size_t>(c.vAlign) % 4])));
+    if (c.vAlign != CellVAlign::OfRow)
+        add("C.VAlign", Value::ident(std::string(kCellVAligns[static_cast<size_t>(c.vAlign)])));
     if (!c.hint.empty()) add("C.Hint", textValue(c.hint));
     if (c.document) {
         std::vector<uint8_t> rvf = writeCell_(*c.document);
@@ -325,7 +328,7 @@ std::vector<uint8_t> writeTableStream(const Table& table, const CellDocumentWrit
 
 std::unique_ptr<Document> emptyCellDocument() {
     auto doc = std::make_unique<Document>();
-    doc->append(ItemKind::Text, TextRun{});
+    doc->append(TextRun{});
     return doc;
 }
 

@@ -21,7 +21,7 @@ RichPage readPage(std::string_view rtf) {
 
 std::string textOf(std::string_view rtf) {
     RichPage page = readPage(rtf);
-    return utf16ToUtf8(plainText(page.document, page.styles));
+    return utf16ToUtf8(plainText(page.document));
 }
 
 TEST(RtfReader, CharactersEscapesAndCodePages) {
@@ -145,12 +145,11 @@ TEST(RtfReader, HyperlinksAndBookmarks) {
         "\\par{\\*\\bkmkstart theend}}");
     std::vector<std::string> links;
     for (const auto& item : page.document.items)
-        if (isLink(item, page.styles))
-            links.push_back(item.tag + "=" + linkTarget(item, page.styles));
+        if (isLink(item, page.styles)) links.push_back(item.tag + "=" + linkTarget(item));
     EXPECT_EQ(links, (std::vector<std::string>{
                          "https://example.com/?a=1&b=2=https://example.com/?a=1&b=2",
                          "#chapter2=#chapter2", "#x=#x", "other.doc#y=other.doc#y"}));
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "Start web local hash file7");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "Start web local hash file7");
     EXPECT_EQ(findCheckpoint(page.document, "intro"), 0u);
     EXPECT_EQ(findCheckpoint(page.document, "_GoBack"), std::nullopt);
     ASSERT_TRUE(page.document.endCheckpoint);
@@ -162,7 +161,7 @@ std::string tableShape(const RichPage& page) {
     for (const auto& item : page.document.items) {
         const Table* t = item.table();
         if (!t) {
-            out += "[" + utf16ToUtf8(itemText(item, 0)) + "]";
+            out += "[" + utf16ToUtf8(itemText(item)) + "]";
             continue;
         }
         out += std::to_string(t->rowCount) + "x" + std::to_string(t->columnCount) + "{";
@@ -170,7 +169,7 @@ std::string tableShape(const RichPage& page) {
             out += std::to_string(c.row) + "," + std::to_string(c.column);
             if (c.colSpan > 1 || c.rowSpan > 1)
                 out += "/" + std::to_string(c.colSpan) + "x" + std::to_string(c.rowSpan);
-            out += "=" + utf16ToUtf8(plainText(*c.document, page.styles)) + ";";
+            out += "=" + utf16ToUtf8(plainText(*c.document)) + ";";
         }
         out += "}";
     }
@@ -262,7 +261,7 @@ TEST(RtfReader, NestedTableIsInsideTheOuterCell) {
         if (item.table()) inner = item.table();
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->columnCount, 2);
-    EXPECT_EQ(utf16ToUtf8(plainText(*inner->cells[1].document, page.styles)), "in2");
+    EXPECT_EQ(utf16ToUtf8(plainText(*inner->cells[1].document)), "in2");
 }
 
 TEST(RtfReader, PicturesFromHexAndBinaryData) {
@@ -279,7 +278,7 @@ TEST(RtfReader, PicturesFromHexAndBinaryData) {
     RichPage page = readPage(rtf);
     std::vector<const Item*> pictures;
     for (const auto& item : page.document.items)
-        if (item.kind == ItemKind::Picture) pictures.push_back(&item);
+        if (item.kind() == ItemKind::Picture) pictures.push_back(&item);
     ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(std::get<Picture>(pictures[0]->payload).data, samplePng());
     EXPECT_EQ(*pictures[0]->extra("width"), "200");
@@ -289,14 +288,14 @@ TEST(RtfReader, PicturesFromHexAndBinaryData) {
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[10], 54);  // pixels start right after both headers
     EXPECT_EQ(std::get<Picture>(pictures[2]->payload).data, samplePng());
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "ab");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "ab");
 }
 
 TEST(RtfReader, DeepNestingIsALimitNotACrash) {
     std::string rtf = "{\\rtf1 kept " + std::string(5000, '{') + "x" + std::string(5000, '}') + "}";
     RichPage page = readPage(rtf);
     EXPECT_FALSE(page.diagnostics.empty());
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "kept ");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "kept ");
 }
 
 }  // namespace

@@ -18,13 +18,13 @@ int run(const Args& args) {
         return kUsage;
     }
     int code = kDone;
-    auto page = loadRichNote(args, 100, code);
+    auto page = loadRichNote(args, code);
     if (!page) return code;
     if (html) {
         ensureQtApplication();
         std::cout << qb::rich::buildTextDocument(*page)->toHtml().toStdString();
     } else {
-        std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document, page->styles)) << "\n";
+        std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document)) << "\n";
     }
     printDiagnostics(*page);
     return kDone;

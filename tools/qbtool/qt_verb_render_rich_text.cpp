@@ -13,12 +13,13 @@ namespace {
 QImage renderRichText(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
                       std::vector<std::string>&) {
     const qb::TNoteRecord& note = node.record;
-    qb::rich::RichPage page =
-        qb::rich::loadPage(note.ContentFormat, note.ContentStream, request.zoomPercent);
+    qb::rich::RichPage page = qb::rich::loadPage(note.ContentFormat, note.ContentStream);
     // A damaged page still shows what was read: its diagnostics are warnings, not failures.
     for (const auto& d : page.diagnostics)
         std::cerr << "qbtool: diagnostic at " << d.offset << ": " << d.message << "\n";
-    return qb::rich::renderPage(page, request.size.width());
+    qb::rich::BridgeOptions options;
+    options.zoomPercent = request.zoomPercent;
+    return qb::rich::renderPage(page, request.size.width(), options);
 }
 
 QBTOOL_NOTE_RENDERER(qb::nkRichText, renderRichText);

@@ -8,7 +8,7 @@
 
 namespace qbtool {
 
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode) {
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode) {
     if (args.positional().size() < 2) {
         std::cerr << "qbtool: BOOK and NOTEID are needed\n";
         exitCode = kUsage;
@@ -23,7 +23,7 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent
         exitCode = kUsage;
         return std::nullopt;
     }
-    return qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream, zoomPercent);
+    return qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream);
 }
 
 void printDiagnostics(const qb::rich::RichPage& page) {

@@ -9,7 +9,7 @@ namespace {
 
 int run(const Args& args) {
     int code = kDone;
-    auto page = loadRichNote(args, 100, code);
+    auto page = loadRichNote(args, code);
     if (!page) return code;
     std::cout << "styles:\n"
               << qb::rich::dumpStyles(page->styles) << "document:\n"
