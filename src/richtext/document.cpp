@@ -15,6 +15,21 @@ const Table* Item::table() const {
     return table ? table->get() : nullptr;
 }
 
+const Control* Item::control() const {
+    auto* control = std::get_if<std::unique_ptr<Control>>(&payload);
+    return control ? control->get() : nullptr;
+}
+
+const Sequence* Item::sequence() const {
+    auto* sequence = std::get_if<std::unique_ptr<Sequence>>(&payload);
+    return sequence ? sequence->get() : nullptr;
+}
+
+Sequence* Item::sequence() {
+    auto* sequence = std::get_if<std::unique_ptr<Sequence>>(&payload);
+    return sequence ? sequence->get() : nullptr;
+}
+
 const Picture* Item::picture() const {
     if (auto* picture = std::get_if<Picture>(&payload)) return picture;
     return std::get_if<HotPicture>(&payload);
@@ -33,7 +48,7 @@ const Note* Item::note() const {
 const Label* Item::label() const {
     if (auto* label = std::get_if<Label>(&payload)) return label;
     if (auto* reference = std::get_if<NoteReference>(&payload)) return reference;
-    if (auto* sequence = std::get_if<Sequence>(&payload)) return &sequence->label;
+    if (const Sequence* s = sequence()) return &s->label;
     if (const Note* n = note()) return &n->label;
     return nullptr;
 }

@@ -203,9 +203,11 @@ enum class ItemKind : uint8_t {
     NoteReference
 };
 
+// Rare large payloads live on the heap, so that items stay small: a page holds many.
 using ItemPayload =
-    std::variant<TextRun, BreakLine, Picture, HotPicture, Hotspot, Bullet, Control, ListMarker, Tab,
-                 std::unique_ptr<Table>, Label, Sequence, Footnote, Endnote, NoteReference>;
+    std::variant<TextRun, BreakLine, Picture, HotPicture, Hotspot, Bullet, std::unique_ptr<Control>,
+                 ListMarker, Tab, std::unique_ptr<Table>, Label, std::unique_ptr<Sequence>,
+                 Footnote, Endnote, NoteReference>;
 
 static_assert(std::is_same_v<std::variant_alternative_t<size_t(ItemKind::Table), ItemPayload>,
                              std::unique_ptr<Table>>);
@@ -219,7 +221,7 @@ struct Item {
     bool pageBreakBefore = false;
     std::string tag;   // UTF-8; link targets live here
     std::string name;  // non-text items: the application's name for the item
-    std::optional<Checkpoint> checkpoint;
+    std::unique_ptr<Checkpoint> checkpoint;
     std::vector<ExtraProperty> extras;
     ItemPayload payload;
 
@@ -228,6 +230,9 @@ struct Item {
     const TextRun& text() const { return std::get<TextRun>(payload); }
     TextRun& text() { return std::get<TextRun>(payload); }
     const Table* table() const;
+    const Control* control() const;
+    const Sequence* sequence() const;
+    Sequence* sequence();
     const Picture* picture() const;       // pictures and hot pictures
     const ImageListImage* image() const;  // bullets and hotspots
     const Note* note() const;             // footnotes and endnotes

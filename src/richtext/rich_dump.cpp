@@ -133,6 +133,10 @@ private:
              << " cell-border=" << t->cellBorderWidth;
     }
     void payload(const Label& l, int) { out_ << " s" << l.textStyle << " " << quote(l.text); }
+    template <typename Boxed>
+    void payload(const std::unique_ptr<Boxed>& boxed, int depth) {
+        payload(*boxed, depth);
+    }
     void payload(const Sequence& s, int depth) {
         out_ << " " << quote(s.sequenceName);
         payload(s.label, depth);

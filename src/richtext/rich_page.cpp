@@ -45,8 +45,8 @@ void remap(Document& doc, StyleMaps& maps) {
                 using T = std::decay_t<decltype(payload)>;
                 if constexpr (std::is_base_of_v<Label, T>) {
                     remapLabel(payload, maps);
-                } else if constexpr (std::is_same_v<T, Sequence>) {
-                    remapLabel(payload.label, maps);
+                } else if constexpr (std::is_same_v<T, std::unique_ptr<Sequence>>) {
+                    remapLabel(payload->label, maps);
                 } else if constexpr (std::is_base_of_v<Note, T>) {
                     remapLabel(payload.label, maps);
                     if (payload.document) remap(*payload.document, maps);
@@ -160,7 +160,7 @@ public:
 
     void run(Document& doc) {
         for (auto& item : doc.items) {
-            if (auto* s = std::get_if<Sequence>(&item.payload))
+            if (Sequence* s = item.sequence())
                 sequence(*s);
             else if (auto* m = std::get_if<ListMarker>(&item.payload))
                 marker(*m);

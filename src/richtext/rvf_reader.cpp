@@ -142,7 +142,7 @@ private:
     bool hasOptions_ = false;  // no version record: RVF 1.0, whose headers lack Options
     bool utf8_ = false;
     int currentPara_ = 0;
-    std::optional<Checkpoint> pending_;
+    std::unique_ptr<Checkpoint> pending_;
 };
 
 void DocumentReader::read(Document& doc) {
@@ -167,7 +167,7 @@ void DocumentReader::read(Document& doc) {
             break;
         }
     }
-    if (pending_) doc.endCheckpoint = std::move(pending_);
+    if (pending_) doc.endCheckpoint = std::move(*pending_);
     repair();
 }
 
@@ -406,7 +406,7 @@ void DocumentReader::checkpoint(const RvfHeader& h) {
     if (h.count > 0) cp.name = specialLine("a checkpoint name");
     for (int32_t i = 1; i < h.count; ++i) lex_.textLine("a checkpoint line");
     // A second checkpoint before an item is ignored, as the component does.
-    if (!pending_) pending_ = std::move(cp);
+    if (!pending_) pending_ = std::make_unique<Checkpoint>(std::move(cp));
 }
 
 void DocumentReader::breakLine(const RvfHeader& h) {
@@ -454,7 +454,7 @@ void DocumentReader::control(const RvfHeader& h) {
             warn(ErrorCode::Inconsistent, lex_.position(),
                  "a control's stream cannot be read; kept as bytes");
     }
-    Item& item = place(std::move(c), h, h.options);
+    Item& item = place(std::make_unique<Control>(std::move(c)), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
@@ -560,7 +560,7 @@ void DocumentReader::sequence(const RvfHeader& h) {
     labelFields(s.label);
     std::string name = lex_.textLine("a sequence item name");
     s.format = specialLine("a sequence format");
-    finishItem(std::move(s), h, std::move(name), h.count - 10);
+    finishItem(std::make_unique<Sequence>(std::move(s)), h, std::move(name), h.count - 10);
 }
 
 template <typename NoteKind>

@@ -226,7 +226,7 @@ void RvfWriter::item(const Item& item) {
             return payload(p.data);
         }
         case ItemKind::Control: {
-            const auto& c = std::get<Control>(item.payload);
+            const Control& c = *item.control();
             header(-5, 3 + k, item, mode(), number(c.vAlign));
             line(rawLine(item.name));
             line(rawLine(c.className));
@@ -272,7 +272,7 @@ void RvfWriter::item(const Item& item) {
             return extras(item);
         }
         case ItemKind::Sequence: {
-            const auto& s = std::get<Sequence>(item.payload);
+            const Sequence& s = *item.sequence();
             header(-202, 10 + k, item, 0, number(s.label.vAlign));
             line(rawLine(special(s.sequenceName)));
             line(number(s.numberType));

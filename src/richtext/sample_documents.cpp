@@ -133,7 +133,7 @@ StyleSheet sampleStyles() {
     boxed.border.style = 1;
     boxed.border.color = 0x0000FF;
     boxed.backColor = 0xF0F0F0;
-    boxed.tabs = {{100, 0, ""}, {200, 1, "."}};
+    boxed.tabs = {{100, TabAlign::Left, ""}, {200, TabAlign::Right, "."}};
     s.paraStyles.push_back(boxed);  // 4
     ListStyle numbered;
     numbered.name = "Numbered";
@@ -166,7 +166,7 @@ RichPage sampleRichPage() {
     page.styles = sampleStyles();
     Document& doc = page.document;
     Item& title = wide(doc, 6, u"Sample page", true, 1);
-    title.checkpoint = Checkpoint{"top", "", false, false};
+    title.checkpoint = std::make_unique<Checkpoint>(Checkpoint{"top", "", false, false});
     text(page, 0, "Plain 8-bit text, ", true);
     text(page, 7, "marked", false);
     wide(doc, 0, u" and Unicode: Grüße, мир, 日本語.", false);
@@ -204,7 +204,7 @@ RichPage sampleRichPage() {
     Control annotation{
         "TKaruRVAnnotate", annotationControl(), true, ObjectVAlign::Baseline, 0, 0, {}};
     readControlProperties(annotation);
-    doc.append(std::move(annotation)).startsParagraph = false;
+    doc.append(std::make_unique<Control>(std::move(annotation))).startsParagraph = false;
     for (int i = 0; i < 3; ++i) {
         Item& marker = doc.append(ListMarker{0, i == 2 ? 1 : 0, 1, i == 0});
         marker.startsParagraph = true;
@@ -212,13 +212,13 @@ RichPage sampleRichPage() {
     }
     Item& middle = doc.append(sampleTable());
     middle.startsParagraph = true;
-    middle.checkpoint = Checkpoint{"middle", "", false, false};
+    middle.checkpoint = std::make_unique<Checkpoint>(Checkpoint{"middle", "", false, false});
     Label label{"Label text", 6, 80, Alignment::Center, false, ObjectVAlign::Baseline};
     wide(doc, 0, u"Label: ", true);
     doc.append(label).startsParagraph = false;
     Sequence figure{{}, "Figure", NumberType::Decimal, false, 1, "Fig. %s"};
     wide(doc, 0, u" sequence: ", false);
-    doc.append(figure).startsParagraph = false;
+    doc.append(std::make_unique<Sequence>(figure)).startsParagraph = false;
     wide(doc, 0, u" footnote", false);
     Footnote footnote;
     footnote.label.textStyle = 0;

@@ -131,7 +131,8 @@ TEST(RtfReader, ParagraphFormattingIsTakenAtTheParagraphEnd) {
     EXPECT_EQ(page.styles.paraStyle(page.document.items[1].paraNo).alignment, Alignment::Right);
     const ParaStyle& spaced = page.styles.paraStyle(page.document.items[2].paraNo);
     EXPECT_EQ(spaced.lineSpacing, 150);
-    EXPECT_EQ(spaced.tabs, (std::vector<TabStop>{{96, 0, ""}, {192, 1, ""}}));
+    EXPECT_EQ(spaced.tabs,
+              (std::vector<TabStop>{{96, TabAlign::Left, ""}, {192, TabAlign::Right, ""}}));
 }
 
 TEST(RtfReader, HyperlinksAndBookmarks) {

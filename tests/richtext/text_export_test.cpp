@@ -145,7 +145,8 @@ TEST(FindCheckpoint, FindsNamesAtTopLevelInCellsAndAtTheEnd) {
     size_t at = 0;
     while (!items[at].table()) ++at;
     auto* table = std::get<std::unique_ptr<Table>>(items[at].payload).get();
-    table->cells[2].document->items[0].checkpoint = Checkpoint{"in-cell", "", false, false};
+    table->cells[2].document->items[0].checkpoint =
+        std::make_unique<Checkpoint>(Checkpoint{"in-cell", "", false, false});
     EXPECT_EQ(findCheckpoint(page.document, "top"), 0u);
     EXPECT_EQ(findCheckpoint(page.document, "in-cell"), at);
     EXPECT_EQ(findCheckpoint(page.document, "end"), items.size());
@@ -172,7 +173,7 @@ TEST(AnnotationText, ComesFromTheControlsOwnDocument) {
     RichPage page = sampleRichPage();
     const Control* annotation = nullptr;
     for (const auto& item : page.document.items)
-        if (auto* c = std::get_if<Control>(&item.payload)) annotation = c;
+        if (const Control* c = item.control()) annotation = c;
     ASSERT_TRUE(annotation);
     EXPECT_EQ(annotation->width, 10);
     EXPECT_EQ(annotation->height, 16);

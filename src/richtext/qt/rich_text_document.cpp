@@ -370,7 +370,7 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
                          ObjectVAlign::Baseline);
         }
         case ItemKind::Control: {
-            const auto& c = std::get<Control>(it.payload);
+            const Control& c = *it.control();
             QTextCharFormat f;
             f.setObjectType(kControlObjectType);
             f.setProperty(kControlClassProperty, qUtf8(c.className));
