@@ -1015,6 +1015,12 @@ void RtfReader::finishPicture() {
 }  // namespace
 
 void insertRtf(RichPage& page, std::span<const uint8_t> bytes) {
+    // Text-heavy RTF spends some 25 bytes on an item, marked-up RTF far more. Room for an
+    // item per 16 bytes, made up front, is touched only as items come and spares the
+    // copies of a growing array; denser data still grows it.
+    constexpr size_t kBytesPerItem = 16, kMostReserved = size_t{1} << 20;
+    page.document.items.reserve(page.document.items.size() +
+                                std::min(bytes.size() / kBytesPerItem, kMostReserved));
     RtfReader reader(bytes, page);
     try {
         reader.read();
