@@ -6,14 +6,9 @@
 
 #include "book/book_properties.h"
 #include "book/note_tree.h"
+#include "core/diagnostic.h"
 
 namespace qb {
-
-// Something a reader tolerated in damaged data: where, and what it did about it.
-struct Diagnostic {
-    int64_t offset = -1;
-    std::string message;
-};
 
 // Everything a book stream holds, as the loader leaves it. Note contents stay in the
 // note records undecoded for as long as the book is open.

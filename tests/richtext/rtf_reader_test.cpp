@@ -58,6 +58,8 @@ TEST(RtfReader, CharactersEscapesAndCodePages) {
         {"list text shown, pn skipped",
          "{\\rtf1{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta.}}Item\\par}", "1.\tItem"},
         {"unbalanced and junk", "{\\rtf1 a{\\b b}}}} c", "ab c"},
+        {"overlong control word ends after 32 letters",
+         "{\\rtf1 a\\" + std::string(40, 'q') + "XYZ b}", "a" + std::string(8, 'q') + "XYZ b"},
         {"missing final brace", "{\\rtf1 a{\\b b", "ab"},
         {"upr takes the Unicode part", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u1488 ?}}}}", "\xD7\x90"},
         {"bin skipped inside a skipped destination",
@@ -87,6 +89,12 @@ TEST(RtfReader, UnicodeAndFallbackSkipping) {
         {"{\\rtf1\\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80"},               // a surrogate pair
         {"{\\rtf1\\uc0\\u55357 \\uc1\\u56832\\'3f}", "\xF0\x9F\x98\x80"},  // unsigned, \uc0
         {"{\\rtf1\\u233\\'e9}", "\xC3\xA9"},
+        {"{\\rtf1\\uc2\\u8364 abcd}",
+         "\xE2\x82\xAC"
+         "cd"},  // the fallback is the front of a longer run of text
+        {"{\\rtf1\\uc3\\u8364 a\\'80bc}",
+         "\xE2\x82\xAC"
+         "c"},  // across text and a hex byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);
