@@ -1,8 +1,11 @@
-// Parse speed of the RVF and RTF readers on generated 5 MB documents (goal: 50 MB/s),
-// against a baseline that only counts the line ends of the same bytes.
+// Parse speed of the RVF and RTF readers. The RTF reader reads a generated 10 MB
+// text-heavy note (goal: at least 50 MB/s) beside the RVF reader on the same text, which
+// is the RTF note read once and written as RVF; a baseline only counts line ends.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "richtext/rich_page.h"
@@ -12,11 +15,12 @@
 
 namespace {
 
-constexpr size_t kSize = 5 * 1024 * 1024;
+constexpr size_t kRvfSize = 5 * 1024 * 1024;
+constexpr size_t kRtfSize = 10 * 1024 * 1024;
 
 const std::vector<uint8_t>& rvf(bool binary) {
     static const auto make = [](bool b) {
-        qb::rich::RichPage page = qb::rich::largeRichPage(kSize);
+        qb::rich::RichPage page = qb::rich::largeRichPage(kRvfSize);
         qb::rich::RvfWriteOptions options;
         options.binary = b;
         return qb::rich::writeRvf(page.document, &page.styles, options);
@@ -30,7 +34,7 @@ const std::vector<uint8_t>& rtf() {
         std::string text =
             "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}{\\f1 Courier;}}"
             "{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs20 ";
-        for (int n = 0; text.size() < kSize; ++n) {
+        for (int n = 0; text.size() < kRtfSize; ++n) {
             text +=
                 "\\pard\\sa120 A paragraph of ordinary text with {\\b bold} and {\\i\\cf1 red "
                 "italic} words, an \\'e9 accent and \\u8364\\'80 signs; ";
@@ -46,14 +50,23 @@ const std::vector<uint8_t>& rtf() {
     return bytes;
 }
 
-void baselineCountLines(benchmark::State& state) {
-    const auto& bytes = rvf(true);
-    for (auto _ : state) benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+qb::rich::RichPage readRtfPage() {
+    qb::rich::RichPage page;
+    page.styles = qb::rich::StyleSheet::pageDefaults();
+    qb::rich::insertRtf(page, rtf());
+    return page;
 }
 
-void readRvf(benchmark::State& state) {
-    const auto& bytes = rvf(state.range(0) != 0);
+// The RTF note's text and formatting as RVF.
+const std::vector<uint8_t>& rvfOfRtf() {
+    static const std::vector<uint8_t> bytes = [] {
+        qb::rich::RichPage page = readRtfPage();
+        return qb::rich::writeRvf(page.document, &page.styles);
+    }();
+    return bytes;
+}
+
+void readRvfBytes(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     for (auto _ : state) {
         qb::rich::RichPage page;
         page.styles = qb::rich::StyleSheet::pageDefaults();
@@ -61,24 +74,59 @@ void readRvf(benchmark::State& state) {
         benchmark::DoNotOptimize(page.document.items.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void baselineCountLines(benchmark::State& state) {
+    const auto& bytes = rvf(true);
+    for (auto _ : state) benchmark::DoNotOptimize(std::count(bytes.begin(), bytes.end(), '\n'));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+void readRvf(benchmark::State& state) {
+    readRvfBytes(state, rvf(state.range(0) != 0));
     state.SetLabel(state.range(0) ? "binary form" : "text form");
 }
 
+void readRvfOfTheRtfText(benchmark::State& state) {
+    readRvfBytes(state, rvfOfRtf());
+}
+
 void readRtf(benchmark::State& state) {
-    const auto& bytes = rtf();
-    for (auto _ : state) {
-        qb::rich::RichPage page;
-        page.styles = qb::rich::StyleSheet::pageDefaults();
-        qb::rich::insertRtf(page, bytes);
-        benchmark::DoNotOptimize(page.document.items.data());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    for (auto _ : state) benchmark::DoNotOptimize(readRtfPage().document.items.data());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * rtf().size()));
 }
 
 BENCHMARK(baselineCountLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(readRvf)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(readRvfOfTheRtfText)->Unit(benchmark::kMillisecond);
 BENCHMARK(readRtf)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's throughput so main can print RTF beside RVF.
+class ThroughputReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> megabytesPerSecond;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs) {
+            auto rate = r.counters.find("bytes_per_second");
+            if (r.run_type == Run::RT_Iteration && rate != r.counters.end())
+                megabytesPerSecond[r.benchmark_name()] = rate->second.value / (1024 * 1024);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    ThroughputReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& rates = reporter.megabytesPerSecond;
+    if (rates.count("readRtf") && rates.count("readRvfOfTheRtfText"))
+        std::printf(
+            "RTF %.1f MB/s (goal at least 50) %s; RVF of the same text %.1f MB/s; "
+            "RTF / RVF %.2f\n",
+            rates["readRtf"], rates["readRtf"] >= 50 ? "ok" : "UNDER GOAL",
+            rates["readRvfOfTheRtfText"], rates["readRtf"] / rates["readRvfOfTheRtfText"]);
+    return 0;
+}

@@ -16,7 +16,7 @@ const qb::rich::RichPage& page() {
 }
 
 void baselinePlainLayout(benchmark::State& state) {
-    std::u16string text = qb::rich::plainText(page().document, page().styles);
+    std::u16string text = qb::rich::plainText(page().document);
     QString plain = QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
     for (auto _ : state) {
         QTextDocument doc;

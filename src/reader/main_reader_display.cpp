@@ -81,8 +81,9 @@ void TMainReaderForm::vstFocusChanged(NoteNode* node) {
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
     note.LastViewed = delphiNow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream, ZoomPercent);
+    const rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
     rich::BridgeOptions options;
+    options.zoomPercent = ZoomPercent;
     rv_->setPageDocument(rich::buildTextDocument(page, options));
     QApplication::restoreOverrideCursor();
     rv_->scrollToPosition(0);

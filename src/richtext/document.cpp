@@ -1,7 +1,5 @@
 #include "richtext/document.h"
 
-#include "core/code_page.h"
-
 namespace qb::rich {
 
 const TableCell* Table::cellAt(int row, int column) const {
@@ -17,10 +15,41 @@ const Table* Item::table() const {
     return table ? table->get() : nullptr;
 }
 
+const Control* Item::control() const {
+    auto* control = std::get_if<std::unique_ptr<Control>>(&payload);
+    return control ? control->get() : nullptr;
+}
+
+const Sequence* Item::sequence() const {
+    auto* sequence = std::get_if<std::unique_ptr<Sequence>>(&payload);
+    return sequence ? sequence->get() : nullptr;
+}
+
+Sequence* Item::sequence() {
+    auto* sequence = std::get_if<std::unique_ptr<Sequence>>(&payload);
+    return sequence ? sequence->get() : nullptr;
+}
+
+const Picture* Item::picture() const {
+    if (auto* picture = std::get_if<Picture>(&payload)) return picture;
+    return std::get_if<HotPicture>(&payload);
+}
+
+const ImageListImage* Item::image() const {
+    if (auto* bullet = std::get_if<Bullet>(&payload)) return bullet;
+    return std::get_if<Hotspot>(&payload);
+}
+
+const Note* Item::note() const {
+    if (auto* footnote = std::get_if<Footnote>(&payload)) return footnote;
+    return std::get_if<Endnote>(&payload);
+}
+
 const Label* Item::label() const {
     if (auto* label = std::get_if<Label>(&payload)) return label;
-    if (auto* sequence = std::get_if<Sequence>(&payload)) return &sequence->label;
-    if (auto* note = std::get_if<Note>(&payload)) return &note->label;
+    if (auto* reference = std::get_if<NoteReference>(&payload)) return reference;
+    if (const Sequence* s = sequence()) return &s->label;
+    if (const Note* n = note()) return &n->label;
     return nullptr;
 }
 
@@ -30,18 +59,15 @@ const std::string* Item::extra(std::string_view key) const {
     return nullptr;
 }
 
-Item& Document::append(ItemKind kind, ItemPayload payload) {
+Item& Document::append(ItemPayload payload) {
     Item& item = items.emplace_back();
-    item.kind = kind;
     item.payload = std::move(payload);
     return item;
 }
 
-std::u16string itemText(const Item& item, int charset) {
-    if (!item.isText()) return {};
-    const TextRun& run = item.text();
-    if (run.unicode) return run.wide;
-    return decodeCodePage(run.bytes, codePageOfCharset(charset));
+const std::u16string& itemText(const Item& item) {
+    static const std::u16string kNone;
+    return item.isText() ? item.text().text : kNone;
 }
 
 }  // namespace qb::rich

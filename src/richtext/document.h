@@ -5,11 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
+#include "core/diagnostic.h"
 #include "richtext/colors.h"
+#include "richtext/style_sheet.h"
 #include "streaming/value.h"
 
 // The rich-text document model: a flat list of items as the rich-text component keeps
@@ -17,17 +20,12 @@
 // a table owns its cells and each cell owns its own document. Style numbers in items
 // index the StyleSheet the document is shown with.
 //
-// Text forms: 8-bit texts keep their bytes (decoded with the code page of their text
-// style's charset when shown); Unicode texts are UTF-16; names, tags, hints and other
+// Text forms: the text of text items is UTF-16, decoded once when the file is read (8-bit
+// texts with the code page of their text style's charset); names, tags, hints and other
 // "special strings" are UTF-8.
 namespace qb::rich {
 
 struct Document;
-
-struct Diagnostic {
-    int64_t offset = -1;  // in the bytes being read (a nested document's own bytes)
-    std::string message;
-};
 
 struct Checkpoint {
     std::string name;
@@ -42,32 +40,52 @@ struct ExtraProperty {
 };
 
 struct TextRun {
+    std::u16string text;
+    // The file stored the text as Unicode; otherwise as 8-bit text in the code page of
+    // its style's charset, which is how the writer stores it again.
     bool unicode = false;
-    std::string bytes;    // when !unicode
-    std::u16string wide;  // when unicode
     std::string hint;
 };
 
+enum class BreakStyle : uint8_t { Line, Rectangle, Sunken, Dotted, Dashed };
+
 struct BreakLine {
     int32_t color = kColorNone;  // none: the default line colour
-    int style = 0;               // 0 line, 1 rectangle, 2 sunken, 3 dotted, 4 dashed
+    BreakStyle style = BreakStyle::Line;
     int width = 1;
 };
 
-// A picture or a hot picture: the graphic's own file bytes, sniffed when shown.
+// An enumeration from the number a file stores for it; a number past `last` gives
+// `fallback`.
+template <typename Enum>
+Enum enumOfNumber(int64_t number, Enum last, Enum fallback) {
+    return number >= 0 && number <= static_cast<int64_t>(last) ? static_cast<Enum>(number)
+                                                               : fallback;
+}
+
+// Where an inline object stands against its line, in the component's numbering.
+enum class ObjectVAlign : uint8_t { Baseline, Middle, AbsTop, AbsBottom, AbsMiddle, Left, Right };
+
+// A picture: the graphic's own file bytes, sniffed when shown.
 struct Picture {
     std::string className;
     std::vector<uint8_t> data;
     bool bodySaved = true;  // false: the file kept only the item, not the graphic
-    int vAlign = 0;
+    ObjectVAlign vAlign = ObjectVAlign::Baseline;
 };
+// A picture that is a link.
+struct HotPicture : Picture {};
 
-// A bullet or a hotspot: an image of the application's image list.
+// An image of the application's image list.
 struct ImageListImage {
     int imageListTag = 0;
     int imageIndex = 0;
     int hotImageIndex = 0;
 };
+struct Bullet : ImageListImage {};
+struct Hotspot : ImageListImage {};  // a link
+
+struct Tab {};
 
 // A control: its class and its component stream as stored, with the root object's
 // properties and its Width and Height when the stream can be read.
@@ -75,7 +93,7 @@ struct Control {
     std::string className;
     std::vector<uint8_t> stream;
     bool bodySaved = true;
-    int vAlign = 0;
+    ObjectVAlign vAlign = ObjectVAlign::Baseline;
     int width = 0;
     int height = 0;
     std::vector<streaming::Property> properties;
@@ -94,15 +112,19 @@ struct Label {
     std::string text;  // UTF-8; for sequences the computed number, not stored in files
     int textStyle = 0;
     int minWidth = 0;
-    int alignment = 0;
+    Alignment alignment = Alignment::Left;  // left, right or centre
     bool protect = false;
-    int vAlign = 0;
+    ObjectVAlign vAlign = ObjectVAlign::Baseline;
 };
+// The number of the footnote or endnote whose document holds it.
+struct NoteReference : Label {};
+
+enum class NumberType : uint8_t { Decimal, LowerAlpha, UpperAlpha, LowerRoman, UpperRoman };
 
 struct Sequence {
     Label label;
     std::string sequenceName;
-    int numberType = 0;  // 0 decimal, 1 lower alpha, 2 upper alpha, 3 lower roman, 4 upper roman
+    NumberType numberType = NumberType::Decimal;
     bool reset = false;
     int startFrom = 1;
     std::string format;
@@ -114,6 +136,10 @@ struct Note {
     int startFrom = 1;
     std::unique_ptr<Document> document;
 };
+struct Footnote : Note {};
+struct Endnote : Note {};
+
+enum class CellVAlign : uint8_t { Top, Middle, Bottom, OfRow };
 
 struct TableCell {
     int row = 0, column = 0;
@@ -124,7 +150,7 @@ struct TableCell {
     int bestWidth = 0;  // > 0 pixels, < 0 percent, 0 automatic
     int bestHeight = 0;
     std::array<bool, 4> visibleBorders{true, true, true, true};  // left, top, right, bottom
-    int vAlign = 3;  // 0 top, 1 middle, 2 bottom, 3 the row's
+    CellVAlign vAlign = CellVAlign::OfRow;
     std::string hint;
     std::vector<uint8_t> backgroundImage;  // graphic bytes
     std::unique_ptr<Document> document;    // never null
@@ -151,12 +177,14 @@ struct Table {
     std::array<bool, 4> visibleBorders{true, true, true, true};
     std::string textRowSeparator = "\r\n";
     std::string textColSeparator = "\r\n";
-    std::vector<int> rowVAlign;  // per row; empty: all top
+    std::vector<CellVAlign> rowVAlign;  // per row; empty: all top
     std::vector<uint8_t> backgroundImage;
 
     const TableCell* cellAt(int row, int column) const;  // the cell whose slot this is
 };
 
+// The kinds of items, in the order of ItemPayload's alternatives: an item's kind is the
+// index of its payload.
 enum class ItemKind : uint8_t {
     Text,
     Break,
@@ -175,11 +203,17 @@ enum class ItemKind : uint8_t {
     NoteReference
 };
 
-using ItemPayload = std::variant<TextRun, BreakLine, Picture, ImageListImage, Control, ListMarker,
-                                 std::monostate, std::unique_ptr<Table>, Label, Sequence, Note>;
+// Rare large payloads live on the heap, so that items stay small: a page holds many.
+using ItemPayload =
+    std::variant<TextRun, BreakLine, Picture, HotPicture, Hotspot, Bullet, std::unique_ptr<Control>,
+                 ListMarker, Tab, std::unique_ptr<Table>, Label, std::unique_ptr<Sequence>,
+                 Footnote, Endnote, NoteReference>;
+
+static_assert(std::is_same_v<std::variant_alternative_t<size_t(ItemKind::Table), ItemPayload>,
+                             std::unique_ptr<Table>>);
+static_assert(std::variant_size_v<ItemPayload> == size_t(ItemKind::NoteReference) + 1);
 
 struct Item {
-    ItemKind kind = ItemKind::Text;
     int styleNo = 0;  // text style: text items, tabs; labels keep theirs in the payload
     int paraNo = 0;   // paragraph style of the paragraph the item is in
     bool startsParagraph = true;
@@ -187,15 +221,22 @@ struct Item {
     bool pageBreakBefore = false;
     std::string tag;   // UTF-8; link targets live here
     std::string name;  // non-text items: the application's name for the item
-    std::optional<Checkpoint> checkpoint;
+    std::unique_ptr<Checkpoint> checkpoint;
     std::vector<ExtraProperty> extras;
     ItemPayload payload;
 
-    bool isText() const { return kind == ItemKind::Text; }
+    ItemKind kind() const { return static_cast<ItemKind>(payload.index()); }
+    bool isText() const { return kind() == ItemKind::Text; }
     const TextRun& text() const { return std::get<TextRun>(payload); }
     TextRun& text() { return std::get<TextRun>(payload); }
     const Table* table() const;
-    const Label* label() const;  // labels, sequences and notes
+    const Control* control() const;
+    const Sequence* sequence() const;
+    Sequence* sequence();
+    const Picture* picture() const;       // pictures and hot pictures
+    const ImageListImage* image() const;  // bullets and hotspots
+    const Note* note() const;             // footnotes and endnotes
+    const Label* label() const;           // labels, sequences, notes and note references
     const std::string* extra(std::string_view key) const;
 };
 
@@ -221,10 +262,10 @@ struct Document {
     std::vector<std::string> properties;
     std::vector<ExtraProperty> parameters;
 
-    Item& append(ItemKind kind, ItemPayload payload);
+    Item& append(ItemPayload payload);
 };
 
-// The text of a text item as Unicode, decoded with the code page of its style's charset.
-std::u16string itemText(const Item& item, int charset);
+// The text of a text item; empty for other items.
+const std::u16string& itemText(const Item& item);
 
 }  // namespace qb::rich

@@ -12,20 +12,15 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
     if (format == kContentRtf) return insertRtf(page, stream);
     if (format != kContentPackedRvf) return insertRvf(page, stream);
     UnpackedContent unpacked = UnpackContent(stream);
-    for (const qb::Diagnostic& d : unpacked.diagnostics) {
-        Diagnostic problem;
-        problem.offset = d.offset;
-        problem.message = d.message;
-        page.diagnostics.push_back(std::move(problem));
-    }
+    page.diagnostics.insert(page.diagnostics.end(), unpacked.diagnostics.begin(),
+                            unpacked.diagnostics.end());
     insertRvf(page, unpacked.bytes);
 }
 
-RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent) {
+RichPage loadPage(int format, std::span<const uint8_t> stream) {
     RichPage page;
     page.styles = StyleSheet::pageDefaults();
     LoadNoteContent(format, stream, page);
-    applyZoom(page.styles, zoomPercent);
     return page;
 }
 

@@ -10,12 +10,12 @@
 namespace qb::rich {
 
 // Appends the content to `page`: format 25 is packed RVF (unpacked first; content that
-// does not unpack is read as it is stored), 35 is RTF, anything else plain RVF. An empty
-// stream changes nothing. Damage lands in the page's diagnostics.
+// does not unpack is read as it is stored, with a diagnostic), 35 is RTF, anything else plain RVF.
+// An empty stream changes nothing. Damage lands in the page's diagnostics.
 void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page);
 
-// A rich-text note as the page shows it: the page viewer's design-time sheet, the note's
-// content with its styles merged in, text sizes scaled by `zoomPercent`.
-RichPage loadPage(int format, std::span<const uint8_t> stream, int zoomPercent);
+// A rich-text note as the page shows it: the page viewer's design-time sheet and the
+// note's content with its styles merged in. Zoom is applied when the page is shown.
+RichPage loadPage(int format, std::span<const uint8_t> stream);
 
 }  // namespace qb::rich

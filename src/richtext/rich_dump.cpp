@@ -88,18 +88,17 @@ private:
             out_ << "] ";
         }
         if (item.pageBreakBefore) out_ << "[page break] ";
-        out_ << kindName(item.kind);
-        if (item.kind == ItemKind::Text || item.kind == ItemKind::Tab) out_ << " s" << item.styleNo;
+        out_ << kindName(item.kind());
+        if (item.kind() == ItemKind::Text || item.kind() == ItemKind::Tab)
+            out_ << " s" << item.styleNo;
         if (!item.tag.empty()) out_ << " tag=" << quote(item.tag);
         if (!item.name.empty()) out_ << " name=" << quote(item.name);
         std::visit([&](const auto& payload) { this->payload(payload, depth); }, item.payload);
-        if (item.isText())
-            out_ << " "
-                 << quote(utf16ToUtf8(itemText(item, styles_.textStyle(item.styleNo).charset)));
+        if (item.isText()) out_ << " " << quote(utf16ToUtf8(item.text().text));
         for (const auto& e : item.extras) out_ << " " << e.key << "=" << quote(e.value);
         out_ << "\n";
         if (auto* table = item.table()) this->table(*table, depth);
-        if (auto* note = std::get_if<Note>(&item.payload); note && note->document)
+        if (const Note* note = item.note(); note && note->document)
             document(*note->document, depth + 1);
     }
 
@@ -108,10 +107,12 @@ private:
         if (!run.hint.empty()) out_ << " hint=" << quote(run.hint);
     }
     void payload(const BreakLine& b, int) {
-        out_ << " color=" << b.color << " style=" << b.style << " width=" << b.width;
+        out_ << " color=" << b.color << " style=" << static_cast<int>(b.style)
+             << " width=" << b.width;
     }
     void payload(const Picture& p, int) {
-        out_ << " class=" << p.className << " bytes=" << p.data.size() << " valign=" << p.vAlign;
+        out_ << " class=" << p.className << " bytes=" << p.data.size()
+             << " valign=" << static_cast<int>(p.vAlign);
         if (!p.bodySaved) out_ << " body-not-saved";
     }
     void payload(const ImageListImage& i, int) {
@@ -126,12 +127,16 @@ private:
         out_ << " list=" << m.listNo << " level=" << m.level << " start=" << m.startFrom
              << (m.reset ? " reset" : "") << " text=" << quote(utf16ToUtf8(m.text));
     }
-    void payload(const std::monostate&, int) {}
+    void payload(const Tab&, int) {}
     void payload(const std::unique_ptr<Table>& t, int) {
         out_ << " " << t->rowCount << "x" << t->columnCount << " border=" << t->borderWidth
              << " cell-border=" << t->cellBorderWidth;
     }
     void payload(const Label& l, int) { out_ << " s" << l.textStyle << " " << quote(l.text); }
+    template <typename Boxed>
+    void payload(const std::unique_ptr<Boxed>& boxed, int depth) {
+        payload(*boxed, depth);
+    }
     void payload(const Sequence& s, int depth) {
         out_ << " " << quote(s.sequenceName);
         payload(s.label, depth);

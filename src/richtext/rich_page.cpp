@@ -13,15 +13,16 @@ namespace {
 struct StyleMaps {
     std::vector<int> text, para, list;
     size_t textCount = 0, paraCount = 0, listCount = 0;
-    std::vector<Diagnostic>* diagnostics = nullptr;
+    Diagnostics* diagnostics = nullptr;
     bool warned = false;
 
     int map(const std::vector<int>& table, size_t count, int number) {
         if (number >= 0 && static_cast<size_t>(number) < table.size()) return table[number];
         if (table.empty() && number >= 0 && static_cast<size_t>(number) < count) return number;
         if (!warned) {
-            diagnostics->push_back({-1, "style number " + std::to_string(number) +
-                                            " is not in the style sheet; style 0 used"});
+            diagnostics->push_back(
+                {ErrorCode::Inconsistent, "style number " + std::to_string(number) +
+                                              " is not in the style sheet; style 0 used"});
             warned = true;
         }
         return 0;
@@ -38,16 +39,16 @@ void remapLabel(Label& l, StyleMaps& maps) {
 void remap(Document& doc, StyleMaps& maps) {
     for (auto& item : doc.items) {
         item.paraNo = maps.mapPara(item.paraNo);
-        if (item.kind == ItemKind::Text || item.kind == ItemKind::Tab)
+        if (item.kind() == ItemKind::Text || item.kind() == ItemKind::Tab)
             item.styleNo = maps.mapText(item.styleNo);
         std::visit(
             [&](auto& payload) {
                 using T = std::decay_t<decltype(payload)>;
-                if constexpr (std::is_same_v<T, Label>) {
+                if constexpr (std::is_base_of_v<Label, T>) {
                     remapLabel(payload, maps);
-                } else if constexpr (std::is_same_v<T, Sequence>) {
-                    remapLabel(payload.label, maps);
-                } else if constexpr (std::is_same_v<T, Note>) {
+                } else if constexpr (std::is_same_v<T, std::unique_ptr<Sequence>>) {
+                    remapLabel(payload->label, maps);
+                } else if constexpr (std::is_base_of_v<Note, T>) {
                     remapLabel(payload.label, maps);
                     if (payload.document) remap(*payload.document, maps);
                 } else if constexpr (std::is_same_v<T, ListMarker>) {
@@ -101,34 +102,33 @@ std::string alpha(int n, bool upper) {
     return out;
 }
 
-// 0 decimal, 1 lower alpha, 2 upper alpha, 3 lower roman, 4 upper roman.
-std::string formatNumber(int n, int type) {
+std::string formatNumber(int n, NumberType type) {
     switch (type) {
-        case 1:
+        case NumberType::LowerAlpha:
             return alpha(n, false);
-        case 2:
+        case NumberType::UpperAlpha:
             return alpha(n, true);
-        case 3:
+        case NumberType::LowerRoman:
             return roman(n, false);
-        case 4:
+        case NumberType::UpperRoman:
             return roman(n, true);
         default:
             return std::to_string(n);
     }
 }
 
-int numberTypeOf(ListType type) {
+NumberType numberTypeOf(ListType type) {
     switch (type) {
         case ListType::LowerAlpha:
-            return 1;
+            return NumberType::LowerAlpha;
         case ListType::UpperAlpha:
-            return 2;
+            return NumberType::UpperAlpha;
         case ListType::LowerRoman:
-            return 3;
+            return NumberType::LowerRoman;
         case ListType::UpperRoman:
-            return 4;
+            return NumberType::UpperRoman;
         default:
-            return 0;
+            return NumberType::Decimal;
     }
 }
 
@@ -161,12 +161,14 @@ public:
 
     void run(Document& doc) {
         for (auto& item : doc.items) {
-            if (auto* s = std::get_if<Sequence>(&item.payload))
+            if (Sequence* s = item.sequence())
                 sequence(*s);
             else if (auto* m = std::get_if<ListMarker>(&item.payload))
                 marker(*m);
-            else if (auto* n = std::get_if<Note>(&item.payload))
-                note(*n, item.kind);
+            else if (auto* footnote = std::get_if<Footnote>(&item.payload))
+                note(*footnote, footnotes_);
+            else if (auto* endnote = std::get_if<Endnote>(&item.payload))
+                note(*endnote, endnotes_);
             else if (auto* t = std::get_if<std::unique_ptr<Table>>(&item.payload))
                 for (auto& cell : (*t)->cells) run(*cell.document);
         }
@@ -183,14 +185,13 @@ private:
                            : s.format.substr(0, at) + number + s.format.substr(at + 2);
     }
 
-    void note(Note& n, ItemKind kind) {
-        int& counter = kind == ItemKind::Footnote ? footnotes_ : endnotes_;
+    void note(Note& n, int& counter) {
         counter = n.reset ? n.startFrom : counter + 1;
         n.label.text = std::to_string(counter);
         if (!n.document) return;
         for (auto& inner : n.document->items)
-            if (inner.kind == ItemKind::NoteReference)
-                std::get<Label>(inner.payload).text = n.label.text;
+            if (auto* reference = std::get_if<NoteReference>(&inner.payload))
+                reference->text = n.label.text;
     }
 
     void marker(ListMarker& m) {
@@ -225,7 +226,7 @@ private:
 
 }  // namespace
 
-void mergeStyles(RvfContent& content, StyleSheet& sheet, std::vector<Diagnostic>& diagnostics) {
+void mergeStyles(RvfContent& content, StyleSheet& sheet, Diagnostics& diagnostics) {
     StyleMaps maps;
     maps.diagnostics = &diagnostics;
     if (content.textStyles) maps.text = mergeInto(sheet.textStyles, *content.textStyles);

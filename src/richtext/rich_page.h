@@ -15,7 +15,7 @@ namespace qb::rich {
 struct RichPage {
     StyleSheet styles;
     Document document;
-    std::vector<Diagnostic> diagnostics;
+    Diagnostics diagnostics;
 };
 
 // Reads RVF and appends its items to the page. Styles stored in the file are merged
@@ -25,7 +25,7 @@ struct RichPage {
 void insertRvf(RichPage& page, std::span<const uint8_t> bytes);
 
 // Remaps `content`'s style numbers into `sheet`, adding the styles it brings.
-void mergeStyles(RvfContent& content, StyleSheet& sheet, std::vector<Diagnostic>& diagnostics);
+void mergeStyles(RvfContent& content, StyleSheet& sheet, Diagnostics& diagnostics);
 
 // Moves the items of `from` to the end of `to`; root-level records come along.
 void appendDocument(Document& to, Document&& from);

@@ -4,13 +4,14 @@
 #include <map>
 #include <string_view>
 #include <tuple>
-#include <unordered_map>
 
 #include "core/ascii.h"
+#include "core/byte_reader.h"
 #include "core/byte_writer.h"
 #include "core/code_page.h"
 #include "core/error.h"
 #include "core/limits.h"
+#include "richtext/code_page_tables.h"
 #include "richtext/rtf_table_builder.h"
 #include "richtext/rtf_tokenizer.h"
 
@@ -20,80 +21,44 @@ namespace {
 
 constexpr int kTwipsPerPixel = 15;
 
-// Destinations whose text is never shown; groups that start with them are skipped.
-constexpr std::string_view kSkipped[] = {"stylesheet",
-                                         "info",
-                                         "header",
-                                         "headerl",
-                                         "headerr",
-                                         "headerf",
-                                         "footer",
-                                         "footerl",
-                                         "footerr",
-                                         "footerf",
-                                         "footnote",
-                                         "ftnsep",
-                                         "ftnsepc",
-                                         "ftncn",
-                                         "aftnsep",
-                                         "aftnsepc",
-                                         "aftncn",
-                                         "listtable",
-                                         "listoverridetable",
-                                         "rsidtbl",
-                                         "xmlnstbl",
-                                         "generator",
-                                         "themedata",
-                                         "colorschememapping",
-                                         "latentstyles",
-                                         "datastore",
-                                         "defchp",
-                                         "defpap",
-                                         "pgdsctbl",
-                                         "mmathPr",
-                                         "nonshppict",
-                                         "nonesttables",
-                                         "objdata",
-                                         "objclass",
-                                         "shpinst",
-                                         "pn",
-                                         "pnseclvl",
-                                         "annotation",
-                                         "atnid",
-                                         "atnauthor",
-                                         "xe",
-                                         "tc",
-                                         "template",
-                                         "userprops",
-                                         "docvar",
-                                         "revtbl",
-                                         "filetbl",
-                                         "pgptbl",
-                                         "protusertbl",
-                                         "fchars",
-                                         "lchars",
-                                         "author",
-                                         "operator",
-                                         "title",
-                                         "subject",
-                                         "keywords",
-                                         "comment",
-                                         "doccomm",
-                                         "company"};
-
-bool isSkipped(std::string_view word) {
-    return std::find(std::begin(kSkipped), std::end(kSkipped), word) != std::end(kSkipped);
-}
-
-const std::unordered_map<std::string_view, char16_t>& specialCharacters() {
-    static const std::unordered_map<std::string_view, char16_t> kMap{
-        {"emdash", u'\u2014'},    {"endash", u'\u2013'},  {"emspace", u'\u2003'},
-        {"enspace", u'\u2002'},   {"qmspace", u'\u2005'}, {"bullet", u'\u2022'},
-        {"lquote", u'\u2018'},    {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
-        {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},     {"zwnj", u'\u200C'},
-        {"zwbo", u'\u200B'},      {"ltrmark", u'\u200E'}, {"rtlmark", u'\u200F'},
-        {"chftn", u'*'}};
-    return kMap;
+// The character a word stands for; 0 for other words.
+char16_t specialCharacter(RtfWord word) {
+    switch (word) {
+        case RtfWord::emdash:
+            return u'\u2014';
+        case RtfWord::endash:
+            return u'\u2013';
+        case RtfWord::emspace:
+            return u'\u2003';
+        case RtfWord::enspace:
+            return u'\u2002';
+        case RtfWord::qmspace:
+            return u'\u2005';
+        case RtfWord::bullet:
+            return u'\u2022';
+        case RtfWord::lquote:
+            return u'\u2018';
+        case RtfWord::rquote:
+            return u'\u2019';
+        case RtfWord::ldblquote:
+            return u'\u201C';
+        case RtfWord::rdblquote:
+            return u'\u201D';
+        case RtfWord::zwj:
+            return u'\u200D';
+        case RtfWord::zwnj:
+            return u'\u200C';
+        case RtfWord::zwbo:
+            return u'\u200B';
+        case RtfWord::ltrmark:
+            return u'\u200E';
+        case RtfWord::rtlmark:
+            return u'\u200F';
+        case RtfWord::chftn:
+            return u'*';
+        default:
+            return 0;
+    }
 }
 
 // A font's code page: its own \cpg, else its character set, else the document's.
@@ -144,7 +109,7 @@ struct ParaFormat {
     int shading = 0;
     Border border;
     std::vector<TabStop> tabs;
-    int nextTabAlign = 0;
+    TabAlign nextTabAlign = TabAlign::Left;
     bool inTable = false;
     int depth = 0;  // \itap
 };
@@ -173,7 +138,7 @@ struct State {
 struct PictureData {
     std::string className = "TMetafile";
     std::string hex;
-    std::string binary;
+    std::vector<uint8_t> binary;
     bool dib = false;
     int goalWidth = 0, goalHeight = 0, width = 0, height = 0;
     int scaleX = 100, scaleY = 100;
@@ -184,8 +149,7 @@ enum class BorderTarget : uint8_t { Paragraph, Row, Cell };
 
 class RtfReader {
 public:
-    RtfReader(std::span<const uint8_t> bytes, RichPage& page)
-        : in_(bytes), tokens_(in_), page_(page) {}
+    RtfReader(std::span<const uint8_t> bytes, RichPage& page) : tokens_(bytes), page_(page) {}
 
     void read();
 
@@ -208,11 +172,12 @@ private:
     void syncTables(size_t wanted);
     void closeTable();
     void emitUnit(char16_t unit);
-    void emitBytes(uint8_t c);
+    void text(std::span<const uint8_t> bytes);
+    void emitBytes(std::span<const uint8_t> bytes);
     void prepareRun();
     void decodePending();
     void flushRun();
-    Item& appendItem(ItemKind kind, ItemPayload payload);
+    Item& appendItem(ItemPayload payload);
     void endParagraph(bool forCell);
     void finishParagraph(bool forCell);
     void endCell(size_t depth);
@@ -225,11 +190,10 @@ private:
     int32_t colorAt(int index, int32_t fallback) const;
     int currentCodePage() const;
     size_t wantedDepth() const;
-    void warn(std::string message) {
-        page_.diagnostics.push_back({tokens_.position(), std::move(message)});
+    void warn(ErrorCode code, std::string message) {
+        page_.diagnostics.push_back({code, std::move(message), tokens_.position()});
     }
 
-    ByteReader in_;
     RtfTokenizer tokens_;
     RichPage& page_;
     State st_;
@@ -247,8 +211,12 @@ private:
     bool colorStarted_ = false;
     int red_ = 0, green_ = 0, blue_ = 0;
 
+    // Text of code pages with multi-byte characters waits here to be decoded as a whole;
+    // single-byte text is decoded through a table as it comes.
     std::string pendingBytes_;
     int pendingCodePage_ = 0;
+    CodePageTables codePages_;
+    const CodePageTables::Table* runTable_ = nullptr;
     std::u16string pendingText_;
     bool runStyleKnown_ = false;
     bool formatDirty_ = true;
@@ -263,7 +231,7 @@ private:
     bool newLine_ = false;
     bool pageBreak_ = false;
     size_t paraStart_ = 0;
-    std::optional<Checkpoint> pendingCheckpoint_;
+    std::unique_ptr<Checkpoint> pendingCheckpoint_;
     std::string bookmark_;
 
     std::vector<std::string> fields_;  // instruction texts of the open fields
@@ -278,24 +246,31 @@ void RtfReader::read() {
     try {
         readTokens();
     } catch (const Error& e) {
-        page_.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+        page_.diagnostics.push_back({e.code(), e.detail() + "; reading stopped", e.offset()});
     }
     if (!stack_.empty())
-        warn("the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
+        warn(ErrorCode::Truncated,
+             "the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
     st_.dest = Dest::Text;
     flushRun();
     if (!newParagraph_) endParagraph(false);
     syncTables(0);
-    if (pendingCheckpoint_) page_.document.endCheckpoint = std::move(pendingCheckpoint_);
+    if (pendingCheckpoint_) page_.document.endCheckpoint = std::move(*pendingCheckpoint_);
 }
 
 void RtfReader::readTokens() {
     for (;;) {
         RtfToken t = tokens_.next();
         if (t.kind == RtfToken::End) break;
-        if (ucSkip_ > 0 && t.kind != RtfToken::GroupStart && t.kind != RtfToken::GroupEnd) {
+        if (ucSkip_ > 0 && t.kind == RtfToken::Text) {
+            // The fallback of \u counts bytes; a run of text may hold it and more.
+            size_t skipped = std::min(static_cast<size_t>(ucSkip_), t.text.size());
+            ucSkip_ -= static_cast<int>(skipped);
+            t.text = t.text.subspan(skipped);
+            if (t.text.empty()) continue;
+        } else if (ucSkip_ > 0 && t.kind != RtfToken::GroupStart && t.kind != RtfToken::GroupEnd) {
             --ucSkip_;
-            if (t.kind == RtfToken::Word && t.word == "bin") tokens_.binary(t.parameter);
+            if (t.kind == RtfToken::Word && t.word == RtfWord::bin) tokens_.binary(t.parameter);
             continue;
         }
         ucSkip_ = 0;
@@ -315,8 +290,8 @@ void RtfReader::readTokens() {
             case RtfToken::HexByte:
                 byte(t.byte, true);
                 break;
-            case RtfToken::Byte:
-                byte(t.byte, false);
+            case RtfToken::Text:
+                text(t.text);
                 break;
             case RtfToken::End:
                 break;
@@ -336,12 +311,12 @@ void RtfReader::groupStart() {
 
 void RtfReader::groupEnd() {
     if (stack_.empty()) return;  // a stray brace: ignored
-    State inner = st_;
-    if (inner.dest == Dest::Picture && stack_.back().dest != Dest::Picture) finishPicture();
-    if (inner.dest == Dest::Bookmark && stack_.back().dest != Dest::Bookmark) finishBookmark();
-    st_ = stack_.back();
+    if (st_.dest == Dest::Picture && stack_.back().dest != Dest::Picture) finishPicture();
+    if (st_.dest == Dest::Bookmark && stack_.back().dest != Dest::Bookmark) finishBookmark();
+    size_t innerFieldDepth = st_.fieldDepth;
+    st_ = std::move(stack_.back());
     stack_.pop_back();
-    if (fields_.size() > st_.fieldDepth && inner.fieldDepth > st_.fieldDepth)
+    if (fields_.size() > st_.fieldDepth && innerFieldDepth > st_.fieldDepth)
         fields_.resize(st_.fieldDepth);
     formatDirty_ = true;
 }
@@ -396,100 +371,100 @@ void RtfReader::byte(uint8_t c, bool escaped) {
             if (!escaped) picture_.hex.push_back(static_cast<char>(c));
             return;
         case Dest::Text:
-            return emitBytes(c);
+            return emitBytes(std::span<const uint8_t>(&c, 1));
     }
 }
 
 void RtfReader::word(const RtfToken& t) {
     if (st_.dest == Dest::Skip) {
-        if (t.word == "bin") tokens_.binary(t.parameter);
+        if (t.word == RtfWord::bin) tokens_.binary(t.parameter);
         return;
     }
     if (st_.dest == Dest::UprAnsi) {
-        if (t.word == "ud") st_.dest = Dest::Text;
+        if (t.word == RtfWord::ud) st_.dest = Dest::Text;
         return;
     }
-    if (t.word == "bin") {
-        std::string data = tokens_.binary(t.hasParameter ? t.parameter : 0);
-        if (st_.dest == Dest::Picture) picture_.binary += data;
+    if (t.word == RtfWord::bin) {
+        auto data = tokens_.binary(t.hasParameter ? t.parameter : 0);
+        if (st_.dest == Dest::Picture)
+            picture_.binary.insert(picture_.binary.end(), data.begin(), data.end());
         return;
     }
     if (groupJustStarted_ && destinationWord(t)) return;
     if (st_.dest == Dest::FontTable) return fontTableWord(t);
     if (st_.dest == Dest::ColorTable) {
-        if (t.word == "red")
+        if (t.word == RtfWord::red)
             red_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
-        else if (t.word == "green")
+        else if (t.word == RtfWord::green)
             green_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
-        else if (t.word == "blue")
+        else if (t.word == RtfWord::blue)
             blue_ = std::clamp(t.parameter, 0, 255), colorStarted_ = true;
         return;
     }
     if (st_.dest == Dest::Picture) {
-        const std::string& w = t.word;
-        if (w == "pngblip")
+        RtfWord w = t.word;
+        if (w == RtfWord::pngblip)
             picture_.className = "TPngImage";
-        else if (w == "jpegblip")
+        else if (w == RtfWord::jpegblip)
             picture_.className = "TJPEGImage";
-        else if (w == "emfblip" || w == "wmetafile")
+        else if (w == RtfWord::emfblip || w == RtfWord::wmetafile)
             picture_.className = "TMetafile";
-        else if (w == "dibitmap")
+        else if (w == RtfWord::dibitmap)
             picture_.className = "TBitmap", picture_.dib = true;
-        else if (w == "picwgoal")
+        else if (w == RtfWord::picwgoal)
             picture_.goalWidth = t.parameter;
-        else if (w == "pichgoal")
+        else if (w == RtfWord::pichgoal)
             picture_.goalHeight = t.parameter;
-        else if (w == "picw")
+        else if (w == RtfWord::picw)
             picture_.width = t.parameter;
-        else if (w == "pich")
+        else if (w == RtfWord::pich)
             picture_.height = t.parameter;
-        else if (w == "picscalex")
+        else if (w == RtfWord::picscalex)
             picture_.scaleX = t.parameter;
-        else if (w == "picscaley")
+        else if (w == RtfWord::picscaley)
             picture_.scaleY = t.parameter;
         return;
     }
-    if (t.word == "u" && t.hasParameter) {
+    if (t.word == RtfWord::u && t.hasParameter) {
         emitUnit(static_cast<char16_t>(t.parameter < 0 ? t.parameter + 65536 : t.parameter));
         ucSkip_ = st_.uc;
         return;
     }
-    if (t.word == "uc") {
+    if (t.word == RtfWord::uc) {
         st_.uc = std::clamp(t.parameter, 0, 16);
         return;
     }
     if (characterWord(t) || paragraphWord(t) || tableWord(t)) return;
-    const std::string& w = t.word;
-    auto special = specialCharacters().find(w);
-    if (special != specialCharacters().end()) return emitUnit(special->second);
-    if (w == "par" || w == "sect") return endParagraph(false);
-    if (w == "page") {
+    RtfWord w = t.word;
+    if (char16_t special = specialCharacter(w)) return emitUnit(special);
+    if (w == RtfWord::par || w == RtfWord::sect) return endParagraph(false);
+    if (w == RtfWord::page) {
         endParagraph(false);
         pageBreak_ = true;
         return;
     }
-    if (w == "line") {
+    if (w == RtfWord::line) {
         flushRun();
         newLine_ = true;
         return;
     }
-    if (w == "tab") {
+    if (w == RtfWord::tab) {
         flushRun();
-        Item& tab = appendItem(ItemKind::Tab, std::monostate{});
+        Item& tab = appendItem(Tab{});
         tab.styleNo = findOrAddTextStyle(page_.styles, currentTextStyle());
         return;
     }
-    if (w == "ansicpg")
+    if (w == RtfWord::ansicpg)
         ansiCodePage_ = t.parameter;
-    else if (w == "mac")
+    else if (w == RtfWord::mac)
         ansiCodePage_ = 10000;
-    else if (w == "pc")
+    else if (w == RtfWord::pc)
         ansiCodePage_ = 437;
-    else if (w == "pca")
+    else if (w == RtfWord::pca)
         ansiCodePage_ = 850;
-    else if (w == "deff")
+    else if (w == RtfWord::deff)
         defaultFont_ = t.parameter;
-    else if (w == "fldrslt")
+    else if (w == RtfWord::fldrslt)
         startFieldResult();
     else if (ignorable_ && groupJustStarted_)
         st_.dest = Dest::Skip;  // {\*\unknown ...}
@@ -497,34 +472,35 @@ void RtfReader::word(const RtfToken& t) {
 
 // Words that open a destination at the start of a group.
 bool RtfReader::destinationWord(const RtfToken& t) {
-    const std::string& w = t.word;
-    if (w == "fonttbl")
+    RtfWord w = t.word;
+    if (w == RtfWord::fonttbl)
         st_.dest = Dest::FontTable;
-    else if (w == "colortbl") {
+    else if (w == RtfWord::colortbl) {
         st_.dest = Dest::ColorTable;
         colorTableSeen_ = true;
-    } else if (w == "pict") {
+    } else if (w == RtfWord::pict) {
         picture_ = PictureData{};
         st_.dest = Dest::Picture;
-    } else if (w == "field") {
+    } else if (w == RtfWord::field) {
         flushRun();
         fields_.emplace_back();
         st_.fieldDepth = fields_.size();
-    } else if (w == "fldinst") {
+    } else if (w == RtfWord::fldinst) {
         st_.dest = Dest::Instruction;
-    } else if (w == "fldrslt") {
+    } else if (w == RtfWord::fldrslt) {
         startFieldResult();
-    } else if (w == "bkmkstart") {
+    } else if (w == RtfWord::bkmkstart) {
         bookmark_.clear();
         st_.dest = Dest::Bookmark;
-    } else if (w == "upr") {
+    } else if (w == RtfWord::upr) {
         st_.dest = Dest::UprAnsi;
-    } else if (w == "nesttableprops") {
+    } else if (w == RtfWord::nesttableprops) {
         st_.nestedRowProperties = true;
-    } else if (w == "shppict" || w == "shprslt" || w == "object" || w == "result" ||
-               w == "listtext" || w == "pntext" || w == "ud") {
+    } else if (w == RtfWord::shppict || w == RtfWord::shprslt || w == RtfWord::object ||
+               w == RtfWord::result || w == RtfWord::listtext || w == RtfWord::pntext ||
+               w == RtfWord::ud) {
         // Shown as they stand.
-    } else if (isSkipped(w) || w == "bkmkend") {
+    } else if (w == RtfWord::skippedDestination || w == RtfWord::bkmkend) {
         st_.dest = Dest::Skip;
     } else {
         return false;
@@ -533,50 +509,52 @@ bool RtfReader::destinationWord(const RtfToken& t) {
 }
 
 void RtfReader::fontTableWord(const RtfToken& t) {
-    if (t.word == "f")
+    if (t.word == RtfWord::f)
         fontEntry_ = t.parameter;
-    else if (t.word == "fcharset")
+    else if (t.word == RtfWord::fcharset)
         fonts_[fontEntry_].charset = t.parameter;
-    else if (t.word == "cpg")
+    else if (t.word == RtfWord::cpg)
         fonts_[fontEntry_].codePage = t.parameter;
     else if (ignorable_ && groupJustStarted_)
         st_.dest = Dest::Skip;  // {\*\panose ...}
 }
 
 bool RtfReader::characterWord(const RtfToken& t) {
-    const std::string& w = t.word;
+    RtfWord w = t.word;
     bool on = !t.hasParameter || t.parameter != 0;
     CharFormat& c = st_.chr;
     auto toggle = [&](uint8_t bit) { c.style = on ? (c.style | bit) : (c.style & ~bit); };
-    if (w == "plain")
+    if (w == RtfWord::plain)
         c = CharFormat{};
-    else if (w == "f")
+    else if (w == RtfWord::f)
         c.font = t.parameter;
-    else if (w == "fs")
+    else if (w == RtfWord::fs)
         c.halfPoints = t.hasParameter && t.parameter > 0 ? t.parameter : 24;
-    else if (w == "b")
+    else if (w == RtfWord::b)
         toggle(kBold);
-    else if (w == "i")
+    else if (w == RtfWord::i)
         toggle(kItalic);
-    else if (w == "strike" || w == "striked")
+    else if (w == RtfWord::strike || w == RtfWord::striked)
         toggle(kStrikeOut);
-    else if (w == "ul" || w == "uld" || w == "uldash" || w == "uldashd" || w == "uldashdd" ||
-             w == "uldb" || w == "ulth" || w == "ulw" || w == "ulwave" || w == "ulhwave" ||
-             w == "ulldash" || w == "ulthd" || w == "ulthdash")
+    else if (w == RtfWord::ul || w == RtfWord::uld || w == RtfWord::uldash ||
+             w == RtfWord::uldashd || w == RtfWord::uldashdd || w == RtfWord::uldb ||
+             w == RtfWord::ulth || w == RtfWord::ulw || w == RtfWord::ulwave ||
+             w == RtfWord::ulhwave || w == RtfWord::ulldash || w == RtfWord::ulthd ||
+             w == RtfWord::ulthdash)
         toggle(kUnderline);
-    else if (w == "ulnone")
+    else if (w == RtfWord::ulnone)
         c.style &= ~kUnderline;
-    else if (w == "v")
+    else if (w == RtfWord::v)
         c.hidden = on;
-    else if (w == "super")
+    else if (w == RtfWord::super)
         c.subSuper = SubSuper::Superscript;
-    else if (w == "sub")
+    else if (w == RtfWord::sub)
         c.subSuper = SubSuper::Subscript;
-    else if (w == "nosupersub")
+    else if (w == RtfWord::nosupersub)
         c.subSuper = SubSuper::Normal;
-    else if (w == "cf")
+    else if (w == RtfWord::cf)
         c.color = t.parameter;
-    else if (w == "highlight" || w == "cb" || w == "chcbpat")
+    else if (w == RtfWord::highlight || w == RtfWord::cb || w == RtfWord::chcbpat)
         c.background = t.parameter;
     else
         return false;
@@ -585,61 +563,62 @@ bool RtfReader::characterWord(const RtfToken& t) {
 }
 
 bool RtfReader::paragraphWord(const RtfToken& t) {
-    const std::string& w = t.word;
+    RtfWord w = t.word;
     ParaFormat& p = st_.para;
     int v = t.parameter;
-    if (w == "pard") {
+    if (w == RtfWord::pard) {
         p = ParaFormat{};
         borderTarget_ = BorderTarget::Paragraph;
-    } else if (w == "ql")
+    } else if (w == RtfWord::ql)
         p.alignment = Alignment::Left;
-    else if (w == "qr")
+    else if (w == RtfWord::qr)
         p.alignment = Alignment::Right;
-    else if (w == "qc")
+    else if (w == RtfWord::qc)
         p.alignment = Alignment::Center;
-    else if (w == "qj" || w == "qd")
+    else if (w == RtfWord::qj || w == RtfWord::qd)
         p.alignment = Alignment::Justify;
-    else if (w == "li" || w == "lin")
+    else if (w == RtfWord::li || w == RtfWord::lin)
         p.left = v;
-    else if (w == "ri" || w == "rin")
+    else if (w == RtfWord::ri || w == RtfWord::rin)
         p.right = v;
-    else if (w == "fi")
+    else if (w == RtfWord::fi)
         p.first = v;
-    else if (w == "sb")
+    else if (w == RtfWord::sb)
         p.before = v;
-    else if (w == "sa")
+    else if (w == RtfWord::sa)
         p.after = v;
-    else if (w == "sl")
+    else if (w == RtfWord::sl)
         p.lineSpacing = v;
-    else if (w == "slmult")
+    else if (w == RtfWord::slmult)
         p.lineMultiple = v != 0;
-    else if (w == "cbpat")
+    else if (w == RtfWord::cbpat)
         p.shading = v;
-    else if (w == "tqr")
-        p.nextTabAlign = 1;
-    else if (w == "tqc")
-        p.nextTabAlign = 2;
-    else if (w == "tx") {
+    else if (w == RtfWord::tqr)
+        p.nextTabAlign = TabAlign::Right;
+    else if (w == RtfWord::tqc)
+        p.nextTabAlign = TabAlign::Center;
+    else if (w == RtfWord::tx) {
         if (p.tabs.size() < 64) p.tabs.push_back({v / kTwipsPerPixel, p.nextTabAlign, ""});
-        p.nextTabAlign = 0;
-    } else if (w == "intbl")
+        p.nextTabAlign = TabAlign::Left;
+    } else if (w == RtfWord::intbl)
         p.inTable = true;
-    else if (w == "itap") {
+    else if (w == RtfWord::itap) {
         p.depth = std::clamp(v, 0, limits::kMaxTableNesting);
         p.inTable = p.depth > 0;
-    } else if (w == "brdrt" || w == "brdrb" || w == "brdrl" || w == "brdrr" || w == "box") {
+    } else if (w == RtfWord::brdrt || w == RtfWord::brdrb || w == RtfWord::brdrl ||
+               w == RtfWord::brdrr || w == RtfWord::box) {
         borderTarget_ = BorderTarget::Paragraph;
         p.border.style = 1;
-    } else if (w == "brdrw") {
+    } else if (w == RtfWord::brdrw) {
         if (borderTarget_ == BorderTarget::Paragraph) p.border.width = v;
-    } else if (w == "brdrcf") {
+    } else if (w == RtfWord::brdrcf) {
         if (borderTarget_ == BorderTarget::Paragraph) p.border.color = v;
-    } else if (w == "brdrnone" || w == "brdrnil") {
+    } else if (w == RtfWord::brdrnone || w == RtfWord::brdrnil) {
         if (borderTarget_ == BorderTarget::Paragraph)
             p.border.style = 0;
         else if (borderTarget_ == BorderTarget::Cell)
             cellDef_.borders = false;
-    } else if (w == "brdrdb") {
+    } else if (w == RtfWord::brdrdb) {
         if (borderTarget_ == BorderTarget::Paragraph) p.border.style = 2;
     } else
         return false;
@@ -647,40 +626,42 @@ bool RtfReader::paragraphWord(const RtfToken& t) {
 }
 
 bool RtfReader::tableWord(const RtfToken& t) {
-    const std::string& w = t.word;
+    RtfWord w = t.word;
     RtfRowDef& def = st_.nestedRowProperties ? nestedRowDef_ : rowDef_;
-    if (w == "trowd") {
+    if (w == RtfWord::trowd) {
         def = RtfRowDef{};
         cellDef_ = RtfCellDef{};
-    } else if (w == "trleft")
+    } else if (w == RtfWord::trleft)
         def.left = t.parameter;
-    else if (w == "cellx") {
+    else if (w == RtfWord::cellx) {
         cellDef_.rightEdge = t.parameter;
         if (def.cells.size() < 4096) def.cells.push_back(cellDef_);
         cellDef_ = RtfCellDef{};
-    } else if (w == "clmgf")
+    } else if (w == RtfWord::clmgf)
         cellDef_.mergeFirst = true;
-    else if (w == "clmrg")
+    else if (w == RtfWord::clmrg)
         cellDef_.mergeNext = true;
-    else if (w == "clvmgf")
+    else if (w == RtfWord::clvmgf)
         cellDef_.vMergeFirst = true;
-    else if (w == "clvmrg")
+    else if (w == RtfWord::clvmrg)
         cellDef_.vMergeNext = true;
-    else if (w == "clcbpat")
+    else if (w == RtfWord::clcbpat)
         cellDef_.color = colorAt(t.parameter, kColorNone);
-    else if (w.starts_with("clbrdr")) {
+    else if (w == RtfWord::clbrdrt || w == RtfWord::clbrdrl || w == RtfWord::clbrdrb ||
+             w == RtfWord::clbrdrr) {
         borderTarget_ = BorderTarget::Cell;
         cellDef_.borders = true;
-    } else if (w.starts_with("trbrdr")) {
+    } else if (w == RtfWord::trbrdrt || w == RtfWord::trbrdrl || w == RtfWord::trbrdrb ||
+               w == RtfWord::trbrdrr || w == RtfWord::trbrdrh || w == RtfWord::trbrdrv) {
         borderTarget_ = BorderTarget::Row;
         def.borders = true;
-    } else if (w == "cell")
+    } else if (w == RtfWord::cell)
         endCell(1);
-    else if (w == "nestcell")
+    else if (w == RtfWord::nestcell)
         endCell(std::max<size_t>(tables_.size(), 2));
-    else if (w == "row")
+    else if (w == RtfWord::row)
         endRow(1);
-    else if (w == "nestrow")
+    else if (w == RtfWord::nestrow)
         endRow(std::max<size_t>(tables_.size(), 2));
     else
         return false;
@@ -704,7 +685,7 @@ void RtfReader::syncTables(size_t wanted) {
     while (tables_.size() > wanted) closeTable();
     while (tables_.size() < wanted) {
         if (!newParagraph_) finishParagraph(false);
-        tables_.push_back(std::make_unique<RtfTableBuilder>());
+        tables_.push_back(std::make_unique<RtfTableBuilder>(page_.diagnostics));
         newParagraph_ = true;
     }
 }
@@ -713,12 +694,12 @@ void RtfReader::closeTable() {
     auto builder = std::move(tables_.back());
     tables_.pop_back();
     try {
-        auto table = builder->build();
-        Item& item = target().append(ItemKind::Table, std::move(table));
+        auto table = builder->build(tables_.empty() ? rowDef_ : nestedRowDef_, tokens_.position());
+        Item& item = target().append(std::move(table));
         item.startsParagraph = true;
         item.paraNo = findOrAddParaStyle(page_.styles, ParaStyle{});
     } catch (const Error& e) {
-        warn(e.detail() + "; the table is left out");
+        warn(e.code(), e.detail() + "; the table is left out");
     }
     newParagraph_ = true;
 }
@@ -772,7 +753,8 @@ ParaStyle RtfReader::currentParaStyle() const {
         if (p.lineMultiple) {
             s.lineSpacing = std::max(p.lineSpacing * 100 / 240, 50);
         } else {
-            s.lineSpacingType = p.lineSpacing > 0 ? 2 : 3;
+            s.lineSpacingType =
+                p.lineSpacing > 0 ? LineSpacingType::AtLeast : LineSpacingType::Exact;
             s.lineSpacing = std::abs(p.lineSpacing) / kTwipsPerPixel;
         }
     }
@@ -802,19 +784,40 @@ void RtfReader::emitUnit(char16_t unit) {
     pendingText_.push_back(unit);
 }
 
-void RtfReader::emitBytes(uint8_t c) {
+void RtfReader::text(std::span<const uint8_t> bytes) {
+    switch (st_.dest) {
+        case Dest::Text:
+            return emitBytes(bytes);
+        case Dest::Skip:
+        case Dest::UprAnsi:
+            return;
+        case Dest::Picture:
+            picture_.hex.append(bytes.begin(), bytes.end());
+            return;
+        default:
+            for (uint8_t c : bytes) byte(c, false);
+    }
+}
+
+void RtfReader::emitBytes(std::span<const uint8_t> bytes) {
     if (st_.chr.hidden) return;
     syncTables(wantedDepth());
     prepareRun();
+    if (runTable_) {
+        decodePending();
+        for (uint8_t c : bytes) pendingText_.push_back((*runTable_)[c]);
+        return;
+    }
     if (!pendingBytes_.empty() && runCodePage_ != pendingCodePage_) decodePending();
     pendingCodePage_ = runCodePage_;
-    pendingBytes_.push_back(static_cast<char>(c));
+    pendingBytes_.append(bytes.begin(), bytes.end());
 }
 
 // A change of formatting or link ends the run being collected.
 void RtfReader::prepareRun() {
     if (!formatDirty_) return;
     runCodePage_ = currentCodePage();
+    runTable_ = codePages_.singleByte(runCodePage_);
     const CharFormat& c = st_.chr;
     StyleKey key{c.font,           c.halfPoints, c.style,
                  c.color,          c.background, static_cast<int>(c.subSuper),
@@ -841,21 +844,20 @@ void RtfReader::decodePending() {
 void RtfReader::flushRun() {
     decodePending();
     if (pendingText_.empty()) return;
-    TextRun run;
-    run.unicode = true;
-    run.wide = std::move(pendingText_);
+    // A copy takes one allocation of the run's size; the collecting buffer keeps its room.
+    TextRun run{pendingText_, true, ""};
     pendingText_.clear();
-    Item& item = appendItem(ItemKind::Text, std::move(run));
+    Item& item = appendItem(std::move(run));
     item.styleNo = runStyle_;
     item.tag = runLink_;
 }
 
-Item& RtfReader::appendItem(ItemKind kind, ItemPayload payload) {
+Item& RtfReader::appendItem(ItemPayload payload) {
     Document& doc = target();
     if (doc.items.size() >= limits::kMaxRichTextItems)
         throw Error(ErrorCode::LimitExceeded, tokens_.position(), "too many items in one document");
     bool starts = newParagraph_ || doc.items.empty();
-    Item& item = doc.append(kind, std::move(payload));
+    Item& item = doc.append(std::move(payload));
     item.startsParagraph = starts;
     item.startsLine = !starts && newLine_;
     item.pageBreakBefore = starts && pageBreak_;
@@ -886,7 +888,7 @@ void RtfReader::finishParagraph(bool forCell) {
         if (forCell && !doc.items.empty()) return;
         formatDirty_ = true;
         prepareRun();
-        Item& empty = appendItem(ItemKind::Text, TextRun{true, "", u"", ""});
+        Item& empty = appendItem(TextRun{u"", true, ""});
         empty.styleNo = runStyle_;
     }
     int para = findOrAddParaStyle(page_.styles, currentParaStyle());
@@ -906,7 +908,7 @@ void RtfReader::endCell(size_t depth) {
 void RtfReader::endRow(size_t depth) {
     syncTables(depth);
     flushRun();
-    tables_.back()->endRow(depth > 1 ? nestedRowDef_ : rowDef_);
+    tables_.back()->endRow(depth > 1 ? nestedRowDef_ : rowDef_, tokens_.position());
     newParagraph_ = true;
 }
 
@@ -955,7 +957,8 @@ void RtfReader::startFieldResult() {
 void RtfReader::finishBookmark() {
     if (bookmark_.empty() || bookmark_ == "_GoBack" || pendingCheckpoint_) return;
     flushRun();  // the anchor starts the next item
-    pendingCheckpoint_ = Checkpoint{ansiToUtf8(bookmark_), "", false, false};
+    pendingCheckpoint_ =
+        std::make_unique<Checkpoint>(Checkpoint{ansiToUtf8(bookmark_), "", false, false});
 }
 
 void RtfReader::finishPicture() {
@@ -993,8 +996,9 @@ void RtfReader::finishPicture() {
     }
     st_.dest = Dest::Text;
     flushRun();
-    Picture p{picture_.className, std::move(data), true, 0};
-    Item& item = appendItem(ItemKind::Picture, std::move(p));
+    Picture p{picture_.className, std::move(data), true, ObjectVAlign::Baseline};
+    Item& item = appendItem(st_.link.empty() ? ItemPayload(std::move(p))
+                                             : ItemPayload(HotPicture{std::move(p)}));
     item.tag = st_.link;
     int width =
         picture_.goalWidth > 0 ? picture_.goalWidth * picture_.scaleX / 100 / kTwipsPerPixel : 0;
@@ -1004,18 +1008,23 @@ void RtfReader::finishPicture() {
         item.extras.push_back({"width", std::to_string(width)});
         item.extras.push_back({"height", std::to_string(height)});
     }
-    if (!st_.link.empty()) item.kind = ItemKind::HotPicture;
     st_.dest = Dest::Picture;
 }
 
 }  // namespace
 
 void insertRtf(RichPage& page, std::span<const uint8_t> bytes) {
+    // Text-heavy RTF spends some 25 bytes on an item, marked-up RTF far more. Room for an
+    // item per 16 bytes, made up front, is touched only as items come and spares the
+    // copies of a growing array; denser data still grows it.
+    constexpr size_t kBytesPerItem = 16, kMostReserved = size_t{1} << 20;
+    page.document.items.reserve(page.document.items.size() +
+                                std::min(bytes.size() / kBytesPerItem, kMostReserved));
     RtfReader reader(bytes, page);
     try {
         reader.read();
     } catch (const Error& e) {
-        page.diagnostics.push_back({e.offset(), e.detail() + "; reading stopped"});
+        page.diagnostics.push_back({e.code(), e.detail() + "; reading stopped", e.offset()});
     }
     computeNumbering(page.document, page.styles);
 }

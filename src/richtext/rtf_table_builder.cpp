@@ -31,14 +31,21 @@ void RtfTableBuilder::endCell() {
     cells_.push_back(cell_ ? std::move(cell_) : std::make_unique<Document>());
 }
 
-void RtfTableBuilder::endRow(const RtfRowDef& def) {
+void RtfTableBuilder::endRow(const RtfRowDef& def, int64_t offset) {
     if (cell_) endCell();
-    rows_.push_back({std::move(cells_), def});
+    if (cells_.size() != def.cells.size())
+        repaired(offset, "an RTF table row has " + std::to_string(cells_.size()) + " cells for " +
+                             std::to_string(def.cells.size()) + " cell definitions");
+    rows_.push_back({std::move(cells_), def, offset});
     cells_.clear();
 }
 
-std::unique_ptr<Table> RtfTableBuilder::build() {
-    if (cell_ || !cells_.empty()) endRow(rows_.empty() ? RtfRowDef{} : rows_.back().def);
+void RtfTableBuilder::repaired(int64_t offset, std::string message) {
+    diagnostics_.push_back({ErrorCode::Inconsistent, std::move(message) + "; repaired", offset});
+}
+
+std::unique_ptr<Table> RtfTableBuilder::build(const RtfRowDef& openRow, int64_t offset) {
+    if (cell_ || !cells_.empty()) endRow(openRow, offset);
     std::vector<int> edges;
     for (const auto& row : rows_)
         for (const auto& cell : row.def.cells) edges.push_back(cell.rightEdge);
@@ -69,10 +76,12 @@ std::unique_ptr<Table> RtfTableBuilder::build() {
             }
             nextColumn = end + 1;
             columns = std::max(columns, nextColumn);
-            if (def && def->mergeNext && !placed.empty() &&
-                placed.back().row == static_cast<int>(r)) {
-                placed.back().colSpan = end - placed.back().column + 1;
-                continue;
+            if (def && def->mergeNext) {
+                if (!placed.empty() && placed.back().row == static_cast<int>(r)) {
+                    placed.back().colSpan = end - placed.back().column + 1;
+                    continue;
+                }
+                repaired(row.offset, "an RTF cell merges with no cell before it");
             }
             if (def && def->vMergeNext) {
                 auto above = openVertical.find(start);
@@ -82,6 +91,7 @@ std::unique_ptr<Table> RtfTableBuilder::build() {
                     stillOpen[start] = above->second;
                     continue;
                 }
+                repaired(row.offset, "an RTF cell merges with no cell above it");
             }
             Placed p{static_cast<int>(r), start, end - start + 1, 1, std::move(row.cells[i]), def};
             p.width = def ? def->rightEdge - left : 0;
@@ -97,6 +107,7 @@ std::unique_ptr<Table> RtfTableBuilder::build() {
     std::vector<bool> occupied(static_cast<size_t>(table->rowCount * table->columnCount), false);
     bool borders = false;
     for (auto& p : placed) {
+        int64_t rowOffset = rows_[static_cast<size_t>(p.row)].offset;
         TableCell cell;
         cell.row = p.row;
         cell.column = std::min(p.column, table->columnCount - 1);
@@ -107,7 +118,10 @@ std::unique_ptr<Table> RtfTableBuilder::build() {
             for (int x = 0; x < cell.colSpan; ++x)
                 clash = clash || occupied[static_cast<size_t>((cell.row + y) * table->columnCount +
                                                               cell.column + x)];
-        if (clash) continue;  // overlapping spans from a damaged grid: the later cell goes
+        if (clash) {
+            repaired(rowOffset, "RTF table cells overlap; the later cell is left out");
+            continue;
+        }
         for (int y = 0; y < cell.rowSpan; ++y)
             for (int x = 0; x < cell.colSpan; ++x)
                 occupied[static_cast<size_t>((cell.row + y) * table->columnCount + cell.column +

@@ -7,7 +7,8 @@
 
 // Collects the rows and cells of one RTF table as they arrive and turns them into the
 // model's table: a column grid from the union of the cell edges, horizontal and vertical
-// merges as spans. Ragged rows, missing definitions and stray merge marks are tolerated.
+// merges as spans. Ragged rows, missing definitions, stray merge marks and cells that
+// overlap are repaired and recorded in the diagnostics, at the offset of their row's end.
 namespace qb::rich {
 
 struct RtfCellDef {
@@ -26,19 +27,27 @@ struct RtfRowDef {
 
 class RtfTableBuilder {
 public:
+    explicit RtfTableBuilder(Diagnostics& diagnostics) : diagnostics_(diagnostics) {}
+
     // The document the current cell collects into.
     Document& cellDocument();
     void endCell();
-    void endRow(const RtfRowDef& def);
+    // `offset`: where the row ends in the RTF data.
+    void endRow(const RtfRowDef& def, int64_t offset);
     bool hasOpenCell() const { return cell_ != nullptr; }
-    // Closes what is open and builds the table.
-    std::unique_ptr<Table> build();
+    // Closes what is open (a row defined by `openRow` that ends at `offset`) and builds
+    // the table.
+    std::unique_ptr<Table> build(const RtfRowDef& openRow, int64_t offset);
 
 private:
     struct Row {
         std::vector<std::unique_ptr<Document>> cells;
         RtfRowDef def;
+        int64_t offset = -1;
     };
+    void repaired(int64_t offset, std::string message);
+
+    Diagnostics& diagnostics_;
     std::vector<Row> rows_;
     std::vector<std::unique_ptr<Document>> cells_;
     std::unique_ptr<Document> cell_;

@@ -1,36 +1,42 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <span>
 
-#include "core/byte_reader.h"
+#include "richtext/rtf_words.h"
 
 // Splits RTF bytes into tokens: group braces, control words with their optional
-// parameter, control symbols, hexadecimal bytes (\'hh) and plain bytes. Raw CR and LF
-// are dropped, except that a backslash before one means \par.
+// parameter, control symbols, hexadecimal bytes (\'hh) and runs of plain bytes. Raw CR,
+// LF and NUL are dropped, except that a backslash before CR or LF means \par. Each byte
+// is looked at once; tokens point into the data and copy nothing.
 namespace qb::rich {
 
 struct RtfToken {
-    enum Kind : uint8_t { End, GroupStart, GroupEnd, Word, Symbol, HexByte, Byte };
+    enum Kind : uint8_t { End, GroupStart, GroupEnd, Word, Symbol, HexByte, Text };
     Kind kind = End;
-    std::string word;  // control word, letters only
+    RtfWord word = RtfWord::unknown;
     bool hasParameter = false;
     int32_t parameter = 0;
-    uint8_t byte = 0;  // the symbol, the byte of \'hh, or the plain byte
+    uint8_t byte = 0;               // the symbol, or the byte of \'hh
+    std::span<const uint8_t> text;  // plain bytes; valid while the data is
 };
 
 class RtfTokenizer {
 public:
-    explicit RtfTokenizer(ByteReader& in) : in_(in) {}
+    explicit RtfTokenizer(std::span<const uint8_t> data) : data_(data) {}
 
     RtfToken next();
     // The n raw bytes after \binN; fewer when the data ends first.
-    std::string binary(int64_t n);
-    int64_t position() const { return in_.position(); }
+    std::span<const uint8_t> binary(int64_t n);
+    int64_t position() const { return static_cast<int64_t>(pos_); }
 
 private:
     RtfToken control();
-    ByteReader& in_;
+    RtfToken text();
+    bool atEnd() const { return pos_ >= data_.size(); }
+
+    std::span<const uint8_t> data_;
+    size_t pos_ = 0;  // never past data_.size()
 };
 
 }  // namespace qb::rich

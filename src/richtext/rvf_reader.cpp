@@ -43,6 +43,10 @@ enum RecordType : int32_t {
 
 enum OptionBits : int32_t { kPageBreak = 2, kNewLine = 4, kUnicode = 8 };
 
+ObjectVAlign objectVAlign(const RvfHeader& h) {
+    return enumOfNumber(h.tailInt(0, 0), ObjectVAlign::Right, ObjectVAlign::Baseline);
+}
+
 bool isFullLine(ItemKind kind) {
     return kind == ItemKind::Break || kind == ItemKind::Table;
 }
@@ -87,8 +91,8 @@ public:
 
 private:
     // --- lines ---
-    void warn(int64_t at, std::string message) {
-        content_.diagnostics.push_back({at, std::move(message)});
+    void warn(ErrorCode code, int64_t at, std::string message) {
+        content_.diagnostics.push_back({code, std::move(message), at});
     }
     std::string special(std::string raw) const;
     std::string specialLine(const char* what) { return special(lex_.textLine(what)); }
@@ -103,27 +107,29 @@ private:
     void text(const RvfHeader& h);
     void checkpoint(const RvfHeader& h);
     void breakLine(const RvfHeader& h);
-    void picture(const RvfHeader& h, ItemKind kind);
+    void picture(const RvfHeader& h, bool hot);
     void control(const RvfHeader& h);
-    void imageListItem(const RvfHeader& h, ItemKind kind);
+    template <typename Image>
+    void imageListItem(const RvfHeader& h);
     void tab(const RvfHeader& h);
     void listMarker(const RvfHeader& h);
     void table(const RvfHeader& h);
     void label(const RvfHeader& h);
     void sequence(const RvfHeader& h);
-    void note(const RvfHeader& h, ItemKind kind);
+    template <typename NoteKind>
+    void note(const RvfHeader& h);
     void noteReference(const RvfHeader& h);
     void background(const RvfHeader& h);
     void docProperty(const RvfHeader& h);
 
     // --- building ---
-    Item& place(ItemKind kind, ItemPayload payload, const RvfHeader& h, int32_t options);
+    Item& place(ItemPayload payload, const RvfHeader& h, int32_t options);
     int resolveTextStyle(const HeaderToken& token, int para) const;
     int resolveParaStyle(const HeaderToken& token) const;
     std::string tagOf(const HeaderToken& token) const;
     void labelFields(Label& l);
-    void finishItem(ItemKind kind, ItemPayload payload, const RvfHeader& h, std::string name,
-                    int extraLines);
+    void finishItem(ItemPayload payload, const RvfHeader& h, std::string name, int extraLines);
+    std::u16string decodedText(const std::string& bytes, int style) const;
     std::unique_ptr<Document> nested(std::span<const uint8_t> bytes);
     void repair();
 
@@ -136,7 +142,7 @@ private:
     bool hasOptions_ = false;  // no version record: RVF 1.0, whose headers lack Options
     bool utf8_ = false;
     int currentPara_ = 0;
-    std::optional<Checkpoint> pending_;
+    std::unique_ptr<Checkpoint> pending_;
 };
 
 void DocumentReader::read(Document& doc) {
@@ -156,12 +162,12 @@ void DocumentReader::read(Document& doc) {
             if (!header) throw Error(ErrorCode::Inconsistent, at, "not a record header");
             record(*header, at);
         } catch (const Error& e) {
-            warn(e.offset() >= 0 ? e.offset() : at,
+            warn(e.code(), e.offset() >= 0 ? e.offset() : at,
                  "record at " + std::to_string(at) + ": " + e.detail() + "; reading stopped");
             break;
         }
     }
-    if (pending_) doc.endCheckpoint = std::move(pending_);
+    if (pending_) doc.endCheckpoint = std::move(*pending_);
     repair();
 }
 
@@ -186,7 +192,8 @@ std::string DocumentReader::special(std::string raw) const {
 
 void DocumentReader::requireCrLf(const char* what) {
     if (!lex_.lastLineEndedWithCrLf())
-        warn(lex_.position(), std::string(what) + " follows a line that does not end in CR LF");
+        warn(ErrorCode::Inconsistent, lex_.position(),
+             std::string(what) + " follows a line that does not end in CR LF");
 }
 
 std::vector<uint8_t> DocumentReader::payload(int32_t mode, const char* what) {
@@ -210,7 +217,7 @@ std::vector<ExtraProperty> DocumentReader::extras(int n) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) {
             if (parseHeader(line, hasOptions_)) {
-                warn(at, "an item declares more lines than it has");
+                warn(ErrorCode::Truncated, at, "an item declares more lines than it has");
                 in_.seek(at, "a record header");
                 break;
             }
@@ -242,15 +249,15 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kBreak:
             return breakLine(h);
         case kPicture:
-            return picture(h, ItemKind::Picture);
+            return picture(h, false);
         case kHotPicture:
-            return picture(h, ItemKind::HotPicture);
+            return picture(h, true);
         case kControl:
             return control(h);
         case kBullet:
-            return imageListItem(h, ItemKind::Bullet);
+            return imageListItem<Bullet>(h);
         case kHotspot:
-            return imageListItem(h, ItemKind::Hotspot);
+            return imageListItem<Hotspot>(h);
         case kTab:
             return tab(h);
         case kListMarker:
@@ -262,9 +269,9 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kSequence:
             return sequence(h);
         case kFootnote:
-            return note(h, ItemKind::Footnote);
+            return note<Footnote>(h);
         case kEndnote:
-            return note(h, ItemKind::Endnote);
+            return note<Endnote>(h);
         case kNoteReference:
             return noteReference(h);
         case kBackground:
@@ -272,7 +279,8 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
         case kDocProperty:
             return docProperty(h);
         default:
-            warn(at, "record type " + std::to_string(h.typeCode()) + " is not known; skipped");
+            warn(ErrorCode::Unsupported, at,
+                 "record type " + std::to_string(h.typeCode()) + " is not known; skipped");
             pending_.reset();
             skipLines(h);
     }
@@ -281,6 +289,18 @@ void DocumentReader::record(const RvfHeader& h, int64_t at) {
 std::string DocumentReader::tagOf(const HeaderToken& token) const {
     if (token.quoted) return special(token.text);
     return token.text == "0" ? std::string() : token.text;
+}
+
+// 8-bit text is decoded once, here, with the code page of its style's charset in the
+// style numbering of the file being read.
+std::u16string DocumentReader::decodedText(const std::string& bytes, int style) const {
+    const auto* texts = content_.textStyles ? &*content_.textStyles
+                        : options_.sheet    ? &options_.sheet->textStyles
+                                            : nullptr;
+    int charset = texts && style >= 0 && static_cast<size_t>(style) < texts->size()
+                      ? (*texts)[static_cast<size_t>(style)].charset
+                      : TextStyle{}.charset;
+    return decodeCodePage(bytes, codePageOfCharset(charset));
 }
 
 int DocumentReader::resolveParaStyle(const HeaderToken& token) const {
@@ -317,14 +337,14 @@ int DocumentReader::resolveTextStyle(const HeaderToken& token, int para) const {
 
 // Appends an item and decides where it stands: the component continues a paragraph on
 // Para -1 alone, except at the start of a document and after a full-line item.
-Item& DocumentReader::place(ItemKind kind, ItemPayload payload, const RvfHeader& h,
-                            int32_t options) {
+Item& DocumentReader::place(ItemPayload payload, const RvfHeader& h, int32_t options) {
     if (doc_->items.size() >= limits::kMaxRichTextItems)
         throw Error(ErrorCode::LimitExceeded, lex_.position(), "too many items in one document");
     bool first = doc_->items.empty();
-    bool afterFullLine = !first && isFullLine(doc_->items.back().kind);
+    bool afterFullLine = !first && isFullLine(doc_->items.back().kind());
     int para = h.para.quoted ? resolveParaStyle(h.para) : h.para.number.value_or(-1);
-    Item& item = doc_->append(kind, std::move(payload));
+    Item& item = doc_->append(std::move(payload));
+    ItemKind kind = item.kind();
     item.pageBreakBefore = options & kPageBreak;
     bool starts = para >= 0 && !(options & kNewLine);
     bool newLine = para >= 0 && (options & kNewLine);
@@ -357,22 +377,23 @@ void DocumentReader::text(const RvfHeader& h) {
         run.hint = hint;
         if (i < h.count) {
             if (!unicode) {
-                run.bytes = lex_.textLine("a text item");
+                run.text = decodedText(lex_.textLine("a text item"), style);
             } else if (h.mode == 3) {
                 int64_t at = lex_.position();
                 auto bytes = decodeHex(lex_.textLine("a Unicode text item"));
                 if (!bytes || bytes->size() % 2 != 0)
-                    warn(at, "a Unicode text item is not valid hex; dropped");
+                    warn(ErrorCode::Inconsistent, at,
+                         "a Unicode text item is not valid hex; dropped");
                 else
-                    run.wide = utf16FromBytes(*bytes);
+                    run.text = utf16FromBytes(*bytes);
             } else {
                 if (i == 0) requireCrLf("Unicode text");
-                run.wide = lex_.unicodeLine("a Unicode text item");
+                run.text = lex_.unicodeLine("a Unicode text item");
             }
         }
         // Strings after the first each start a paragraph (or a line) of their own.
         int32_t options = i == 0 ? h.options : (h.options & kNewLine);
-        Item& item = place(ItemKind::Text, std::move(run), h, options);
+        Item& item = place(std::move(run), h, options);
         item.styleNo = style;
     }
 }
@@ -385,22 +406,22 @@ void DocumentReader::checkpoint(const RvfHeader& h) {
     if (h.count > 0) cp.name = specialLine("a checkpoint name");
     for (int32_t i = 1; i < h.count; ++i) lex_.textLine("a checkpoint line");
     // A second checkpoint before an item is ignored, as the component does.
-    if (!pending_) pending_ = std::move(cp);
+    if (!pending_) pending_ = std::make_unique<Checkpoint>(std::move(cp));
 }
 
 void DocumentReader::breakLine(const RvfHeader& h) {
     BreakLine b;
     b.color = h.tailInt(0, kColorNone);
-    b.style = h.tailInt(1, 0);
+    b.style = enumOfNumber(h.tailInt(1, 0), BreakStyle::Dashed, BreakStyle::Line);
     b.width = h.tailInt(2, 1);
     auto ex = extras(h.count);
-    Item& item = place(ItemKind::Break, b, h, h.options);
+    Item& item = place(b, h, h.options);
     item.extras = std::move(ex);
 }
 
-void DocumentReader::picture(const RvfHeader& h, ItemKind kind) {
+void DocumentReader::picture(const RvfHeader& h, bool hot) {
     Picture p;
-    p.vAlign = h.tailInt(0, 0);
+    p.vAlign = objectVAlign(h);
     std::string name = lex_.textLine("a picture name");
     std::vector<ExtraProperty> ex;
     if (h.mode == 1) {
@@ -411,14 +432,15 @@ void DocumentReader::picture(const RvfHeader& h, ItemKind kind) {
         ex = extras(h.count - 3);
         p.data = payload(h.mode, "picture data");
     }
-    Item& item = place(kind, std::move(p), h, h.options);
+    Item& item = place(hot ? ItemPayload(HotPicture{std::move(p)}) : ItemPayload(std::move(p)), h,
+                       h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::control(const RvfHeader& h) {
     Control c;
-    c.vAlign = h.tailInt(0, 0);
+    c.vAlign = objectVAlign(h);
     std::string name = lex_.textLine("a control name");
     std::vector<ExtraProperty> ex;
     if (h.mode == 1) {
@@ -429,22 +451,24 @@ void DocumentReader::control(const RvfHeader& h) {
         ex = extras(h.count - 3);
         c.stream = payload(h.mode, "control data");
         if (!readControlProperties(c))
-            warn(lex_.position(), "a control's stream cannot be read; kept as bytes");
+            warn(ErrorCode::Inconsistent, lex_.position(),
+                 "a control's stream cannot be read; kept as bytes");
     }
-    Item& item = place(ItemKind::Control, std::move(c), h, h.options);
+    Item& item = place(std::make_unique<Control>(std::move(c)), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
-void DocumentReader::imageListItem(const RvfHeader& h, ItemKind kind) {
-    ImageListImage image;
+template <typename Image>
+void DocumentReader::imageListItem(const RvfHeader& h) {
+    Image image;
     image.imageListTag = h.tailInt(0, 0);
     image.imageIndex = h.tailInt(1, 0);
     image.hotImageIndex =
-        kind == ItemKind::Hotspot ? h.tailInt(2, image.imageIndex) : image.imageIndex;
+        std::is_same_v<Image, Hotspot> ? h.tailInt(2, image.imageIndex) : image.imageIndex;
     std::string name = h.count > 0 ? lex_.textLine("an image name") : "";
     auto ex = extras(h.count - 1);
-    Item& item = place(kind, image, h, h.options);
+    Item& item = place(image, h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
@@ -452,7 +476,7 @@ void DocumentReader::imageListItem(const RvfHeader& h, ItemKind kind) {
 void DocumentReader::tab(const RvfHeader& h) {
     int style = h.tail.empty() ? 0 : resolveTextStyle(h.tail[0], currentPara_);
     skipLines(h);
-    Item& item = place(ItemKind::Tab, std::monostate{}, h, h.options);
+    Item& item = place(Tab{}, h, h.options);
     item.styleNo = style;
 }
 
@@ -471,7 +495,7 @@ void DocumentReader::listMarker(const RvfHeader& h) {
     m.startFrom = h.tailInt(2, 1);
     m.reset = h.tailInt(3, 0) != 0;
     auto ex = extras(h.count);
-    Item& item = place(ItemKind::ListMarker, m, h, h.options);
+    Item& item = place(m, h, h.options);
     item.extras = std::move(ex);
 }
 
@@ -488,10 +512,11 @@ void DocumentReader::table(const RvfHeader& h) {
     std::string name = lex_.textLine("a table name");
     auto ex = extras(h.count - 3);
     lex_.textLine("the table stream version");
+    int64_t at = lex_.position();
     auto stream = payload(h.mode, "the table stream");
     auto readCell = [this](std::span<const uint8_t> bytes) { return nested(bytes); };
-    auto t = readTableStream(stream, readCell, content_.diagnostics);
-    Item& item = place(ItemKind::Table, std::move(t), h, h.options);
+    auto t = readTableStream(stream, readCell, content_.diagnostics, at);
+    Item& item = place(std::move(t), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
@@ -502,60 +527,63 @@ void DocumentReader::labelFields(Label& l) {
     auto style = tokenizeHeader(lex_.textLine("a label style"));
     if (style && !style->empty()) l.textStyle = resolveTextStyle((*style)[0], currentPara_);
     l.minWidth = toInt(lex_.textLine("a label width"), 0);
-    l.alignment = toInt(lex_.textLine("a label alignment"), 0);
+    l.alignment = enumOfNumber(toInt(lex_.textLine("a label alignment"), 0), Alignment::Center,
+                               Alignment::Left);
     l.protect = lex_.textLine("a label protection") == "protect";
 }
 
-void DocumentReader::finishItem(ItemKind kind, ItemPayload payload, const RvfHeader& h,
-                                std::string name, int extraLines) {
+void DocumentReader::finishItem(ItemPayload payload, const RvfHeader& h, std::string name,
+                                int extraLines) {
     auto ex = extras(extraLines);
-    Item& item = place(kind, std::move(payload), h, h.options);
+    Item& item = place(std::move(payload), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::label(const RvfHeader& h) {
     Label l;
-    l.vAlign = h.tailInt(0, 0);
+    l.vAlign = objectVAlign(h);
     l.text = specialLine("a label text");
     labelFields(l);
     std::string name = lex_.textLine("a label name");
-    finishItem(ItemKind::Label, std::move(l), h, std::move(name), h.count - 6);
+    finishItem(std::move(l), h, std::move(name), h.count - 6);
 }
 
 void DocumentReader::sequence(const RvfHeader& h) {
     Sequence s;
-    s.label.vAlign = h.tailInt(0, 0);
+    s.label.vAlign = objectVAlign(h);
     s.sequenceName = specialLine("a sequence name");
-    s.numberType = toInt(lex_.textLine("a sequence number type"), 0);
+    s.numberType = enumOfNumber(toInt(lex_.textLine("a sequence number type"), 0),
+                                NumberType::UpperRoman, NumberType::Decimal);
     s.reset = toInt(lex_.textLine("a sequence reset"), 0) != 0;
     s.startFrom = toInt(lex_.textLine("a sequence start"), 1);
     labelFields(s.label);
     std::string name = lex_.textLine("a sequence item name");
     s.format = specialLine("a sequence format");
-    finishItem(ItemKind::Sequence, std::move(s), h, std::move(name), h.count - 10);
+    finishItem(std::make_unique<Sequence>(std::move(s)), h, std::move(name), h.count - 10);
 }
 
-void DocumentReader::note(const RvfHeader& h, ItemKind kind) {
-    Note n;
-    n.label.vAlign = h.tailInt(0, 0);
+template <typename NoteKind>
+void DocumentReader::note(const RvfHeader& h) {
+    NoteKind n;
+    n.label.vAlign = objectVAlign(h);
     labelFields(n.label);
     n.reset = toInt(lex_.textLine("a note reset"), 0) != 0;
     n.startFrom = toInt(lex_.textLine("a note start"), 1);
     std::string name = lex_.textLine("a note name");
     auto ex = extras(h.count - 8);
     n.document = nested(payload(h.mode, "a note document"));
-    Item& item = place(kind, std::move(n), h, h.options);
+    Item& item = place(std::move(n), h, h.options);
     item.name = std::move(name);
     item.extras = std::move(ex);
 }
 
 void DocumentReader::noteReference(const RvfHeader& h) {
-    Label l;
-    l.vAlign = h.tailInt(0, 0);
+    NoteReference l;
+    l.vAlign = objectVAlign(h);
     labelFields(l);
     std::string name = lex_.textLine("a note reference name");
-    finishItem(ItemKind::NoteReference, std::move(l), h, std::move(name), h.count - 5);
+    finishItem(std::move(l), h, std::move(name), h.count - 5);
 }
 
 void DocumentReader::background(const RvfHeader& h) {
@@ -617,9 +645,9 @@ void DocumentReader::docProperty(const RvfHeader& h) {
 // marker, and at least one item in a nested document.
 void DocumentReader::repair() {
     bool needsText =
-        doc_->items.empty() ? depth_ > 0 : doc_->items.back().kind == ItemKind::ListMarker;
+        doc_->items.empty() ? depth_ > 0 : doc_->items.back().kind() == ItemKind::ListMarker;
     if (!needsText) return;
-    Item& item = doc_->append(ItemKind::Text, TextRun{});
+    Item& item = doc_->append(TextRun{});
     item.startsParagraph = doc_->items.size() == 1;
     item.paraNo = currentPara_;
 }

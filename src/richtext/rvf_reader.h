@@ -28,7 +28,7 @@ struct RvfContent {
     std::optional<std::vector<TextStyle>> textStyles;
     std::optional<std::vector<ParaStyle>> paraStyles;
     std::optional<std::vector<ListStyle>> listStyles;
-    std::vector<Diagnostic> diagnostics;
+    Diagnostics diagnostics;
 };
 
 RvfContent readRvf(std::span<const uint8_t> bytes, const RvfReadOptions& options = {});

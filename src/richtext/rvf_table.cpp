@@ -20,6 +20,7 @@ using streaming::ValueType;
 
 constexpr std::array<std::string_view, 5> kBorderStyles{"rvtbRaised", "rvtbLowered", "rvtbColor",
                                                         "rvtbRaisedColor", "rvtbLoweredColor"};
+
 constexpr std::array<std::string_view, 4> kCellVAligns{"rvcTop", "rvcMiddle", "rvcBottom",
                                                        "rvcVDefault"};
 
@@ -112,7 +113,8 @@ void tableProperty(Table& t, const std::string& name, const Value& v) {
     else if (name == "T.BackgroundImg")
         t.backgroundImage = backgroundPicture(v);
     else if (name == "RowVAlign" && v.type == ValueType::List)
-        for (const auto& e : v.list) t.rowVAlign.push_back(intValue(e, 3));
+        for (const auto& e : v.list)
+            t.rowVAlign.push_back(enumOfNumber(intOf(e, 3), CellVAlign::OfRow, CellVAlign::OfRow));
     else if ((side = sideOf(name, "T.VisibleBorders.")) >= 0)
         t.visibleBorders[side] = boolOf(v);
 }
@@ -135,7 +137,7 @@ void cellProperty(TableCell& c, const std::string& name, const Value& v,
     else if (name == "C.BestHeight")
         c.bestHeight = intValue(v, 0);
     else if (name == "C.VAlign")
-        c.vAlign = enumOf(v, kCellVAligns, 3);
+        c.vAlign = static_cast<CellVAlign>(enumOf(v, kCellVAligns, 3));
     else if (name == "C.Hint")
         c.hint = textOf(v);
     else if (name == "C.BackgroundImg")
@@ -147,14 +149,15 @@ void cellProperty(TableCell& c, const std::string& name, const Value& v,
 // Puts each cell into the next free slot in row-major order; slots left empty get empty
 // cells, with a diagnostic.
 void placeCells(Table& t, std::vector<GridCell>& grid, const CellDocumentReader& readCell,
-                std::vector<Diagnostic>& diagnostics) {
+                Diagnostics& diagnostics, int64_t offset) {
     std::vector<bool> occupied(static_cast<size_t>(t.rowCount) * static_cast<size_t>(t.columnCount),
                                false);
     size_t slot = 0;
     for (auto& g : grid) {
         while (slot < occupied.size() && occupied[slot]) ++slot;
         if (slot >= occupied.size()) {
-            diagnostics.push_back({g.cell.offset, "a table holds more cells than slots; dropped"});
+            diagnostics.push_back(
+                {ErrorCode::Inconsistent, "a table holds more cells than slots; dropped", offset});
             break;
         }
         TableCell c;
@@ -180,7 +183,8 @@ void placeCells(Table& t, std::vector<GridCell>& grid, const CellDocumentReader&
         repaired = true;
     }
     if (!repaired) return;
-    diagnostics.push_back({-1, "a table's cells leave slots empty; filled with empty cells"});
+    diagnostics.push_back({ErrorCode::Inconsistent,
+                           "a table's cells leave slots empty; filled with empty cells", offset});
     std::stable_sort(t.cells.begin(), t.cells.end(), [](const TableCell& a, const TableCell& b) {
         return a.row != b.row ? a.row < b.row : a.column < b.column;
     });
@@ -263,7 +267,8 @@ std::vector<uint8_t> TableStreamWriter::write(const Table& t) {
     if (!t.rowVAlign.empty()) {
         Value rows;
         rows.type = ValueType::List;
-        for (int v : t.rowVAlign) rows.list.push_back(Value::integerValue(v));
+        for (CellVAlign v : t.rowVAlign)
+            rows.list.push_back(Value::integerValue(static_cast<int>(v)));
         out_.writeProperty("RowVAlign", rows);
     }
     out_.endList();
@@ -283,8 +288,8 @@ Object TableStreamWriter::cellObject(const TableCell& c) {
     for (size_t i = 0; i < 4; ++i)
         if (!c.visibleBorders[i])
             add("C.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));
-    if (c.vAlign != 3)
-        add("C.VAlign", Value::ident(std::string(kCellVAligns[static_cast<size_t>(c.vAlign) % 4])));
+    if (c.vAlign != CellVAlign::OfRow)
+        add("C.VAlign", Value::ident(std::string(kCellVAligns[static_cast<size_t>(c.vAlign)])));
     if (!c.hint.empty()) add("C.Hint", textValue(c.hint));
     if (c.document) {
         std::vector<uint8_t> rvf = writeCell_(*c.document);
@@ -299,8 +304,8 @@ Object TableStreamWriter::cellObject(const TableCell& c) {
 }  // namespace
 
 std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
-                                       const CellDocumentReader& readCell,
-                                       std::vector<Diagnostic>& diagnostics) {
+                                       const CellDocumentReader& readCell, Diagnostics& diagnostics,
+                                       int64_t offset) {
     int64_t rows = 0, columns = 0;
     std::vector<GridCell> grid;
     auto hook = [&](std::string_view path, streaming::ComponentReader& reader, Value&) {
@@ -313,7 +318,7 @@ std::unique_ptr<Table> readTableStream(std::span<const uint8_t> bytes,
     for (const auto& p : root.properties) tableProperty(*table, p.path, p.value);
     table->rowCount = static_cast<int>(rows);
     table->columnCount = static_cast<int>(columns);
-    if (rows > 0) placeCells(*table, grid, readCell, diagnostics);
+    if (rows > 0) placeCells(*table, grid, readCell, diagnostics, offset);
     return table;
 }
 
@@ -323,7 +328,7 @@ std::vector<uint8_t> writeTableStream(const Table& table, const CellDocumentWrit
 
 std::unique_ptr<Document> emptyCellDocument() {
     auto doc = std::make_unique<Document>();
-    doc->append(ItemKind::Text, TextRun{});
+    doc->append(TextRun{});
     return doc;
 }
 

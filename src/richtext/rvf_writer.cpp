@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/byte_writer.h"
+#include "core/code_page.h"
 #include "richtext/hex.h"
 #include "richtext/rvf_table.h"
 #include "richtext/style_collections.h"
@@ -34,6 +35,11 @@ std::string special(std::string_view text) {
     return out;
 }
 
+template <typename Enum>
+std::string number(Enum value) {
+    return std::to_string(static_cast<int>(value));
+}
+
 // Raw lines can hold neither line ends nor NUL.
 std::string rawLine(std::string_view text) {
     std::string out(text);
@@ -44,9 +50,12 @@ std::string rawLine(std::string_view text) {
 
 class RvfWriter {
 public:
-    explicit RvfWriter(const RvfWriteOptions& options) : options_(options) {}
+    // `styles` give the charsets 8-bit texts are encoded in, and are stored in a root
+    // document when the options say so.
+    RvfWriter(const RvfWriteOptions& options, const StyleSheet* styles)
+        : options_(options), styles_(styles) {}
 
-    std::vector<uint8_t> write(const Document& doc, const StyleSheet* styles, bool root);
+    std::vector<uint8_t> write(const Document& doc, bool root);
 
 private:
     void line(std::string_view text) {
@@ -58,19 +67,20 @@ private:
     void header(int type, size_t count, const Item& item, int mode, std::string tail = {});
     void extras(const Item& item);
     void checkpoint(const Checkpoint& cp);
-    void documentRecords(const Document& doc, const StyleSheet* styles);
+    void documentRecords(const Document& doc);
     void collection(int kind, const std::vector<uint8_t>& bytes);
     void item(const Item& item);
     void text(const Item& item);
     void labelLines(const Label& l);
 
     const RvfWriteOptions& options_;
+    const StyleSheet* styles_;
     ByteWriter out_;
 };
 
-std::vector<uint8_t> RvfWriter::write(const Document& doc, const StyleSheet* styles, bool root) {
+std::vector<uint8_t> RvfWriter::write(const Document& doc, bool root) {
     line("-8 1 3 1");
-    if (root) documentRecords(doc, styles);
+    if (root) documentRecords(doc);
     for (const auto& it : doc.items) {
         if (it.checkpoint) checkpoint(*it.checkpoint);
         item(it);
@@ -94,7 +104,7 @@ void RvfWriter::collection(int kind, const std::vector<uint8_t>& bytes) {
     payload(bytes);
 }
 
-void RvfWriter::documentRecords(const Document& doc, const StyleSheet* styles) {
+void RvfWriter::documentRecords(const Document& doc) {
     if (options_.saveBackground && doc.background) {
         const Background& b = *doc.background;
         std::string tail = std::to_string(b.style) + " " + std::to_string(b.color);
@@ -106,10 +116,10 @@ void RvfWriter::documentRecords(const Document& doc, const StyleSheet* styles) {
             payload(b.picture);
         }
     }
-    if (options_.saveStyles && styles) {
-        collection(1, writeTextStyles(styles->textStyles));
-        collection(2, writeParaStyles(styles->paraStyles));
-        collection(4, writeListStyles(styles->listStyles));
+    if (options_.saveStyles && styles_) {
+        collection(1, writeTextStyles(styles_->textStyles));
+        collection(2, writeParaStyles(styles_->paraStyles));
+        collection(4, writeListStyles(styles_->listStyles));
     }
     if (!doc.properties.empty()) {
         line("-9 " + std::to_string(doc.properties.size()) + " 0 0 0 0 5");
@@ -161,7 +171,7 @@ void RvfWriter::extras(const Item& item) {
 void RvfWriter::labelLines(const Label& l) {
     line(std::to_string(l.textStyle));
     line(std::to_string(l.minWidth));
-    line(std::to_string(l.alignment));
+    line(number(l.alignment));
     line(l.protect ? "protect" : "no-protect");
 }
 
@@ -169,14 +179,15 @@ void RvfWriter::text(const Item& item) {
     const TextRun& run = item.text();
     std::string hint = run.hint.empty() ? "" : quoted(special(run.hint));
     if (!run.unicode) {
+        int charset = styles_ ? styles_->textStyle(item.styleNo).charset : TextStyle{}.charset;
         header(item.styleNo, 1, item, 0, hint);
-        line(rawLine(run.bytes));
+        line(rawLine(encodeCodePage(run.text, codePageOfCharset(charset))));
         return;
     }
     if (!options_.binary) {
         header(item.styleNo, 1, item, 3, hint);
         std::vector<uint8_t> bytes;
-        for (char16_t u : run.wide) {
+        for (char16_t u : run.text) {
             bytes.push_back(static_cast<uint8_t>(u & 0xFF));
             bytes.push_back(static_cast<uint8_t>(u >> 8));
         }
@@ -184,40 +195,39 @@ void RvfWriter::text(const Item& item) {
         return;
     }
     header(item.styleNo, 1, item, 0, hint);
-    for (char16_t u : run.wide) out_.u16(u == 0x2029 || u == 0 ? u' ' : u);
+    for (char16_t u : run.text) out_.u16(u == 0x2029 || u == 0 ? u' ' : u);
     out_.u16(0x2029);
 }
 
 void RvfWriter::item(const Item& item) {
     const size_t k = item.extras.size();
-    switch (item.kind) {
+    switch (item.kind()) {
         case ItemKind::Text:
             return text(item);
         case ItemKind::Break: {
             const auto& b = std::get<BreakLine>(item.payload);
             header(-1, k, item, 0,
-                   std::to_string(b.color) + " " + std::to_string(b.style) + " " +
-                       std::to_string(b.width));
+                   std::to_string(b.color) + " " + number(b.style) + " " + std::to_string(b.width));
             return extras(item);
         }
         case ItemKind::Picture:
         case ItemKind::HotPicture: {
-            const auto& p = std::get<Picture>(item.payload);
-            int type = item.kind == ItemKind::Picture ? -3 : -10;
+            const Picture& p = *item.picture();
+            int type = item.kind() == ItemKind::Picture ? -3 : -10;
             if (!p.bodySaved) {
-                header(type, 1 + k, item, 1, std::to_string(p.vAlign));
+                header(type, 1 + k, item, 1, number(p.vAlign));
                 line(rawLine(item.name));
                 return extras(item);
             }
-            header(type, 3 + k, item, mode(), std::to_string(p.vAlign));
+            header(type, 3 + k, item, mode(), number(p.vAlign));
             line(rawLine(item.name));
             line(rawLine(p.className));
             extras(item);
             return payload(p.data);
         }
         case ItemKind::Control: {
-            const auto& c = std::get<Control>(item.payload);
-            header(-5, 3 + k, item, mode(), std::to_string(c.vAlign));
+            const Control& c = *item.control();
+            header(-5, 3 + k, item, mode(), number(c.vAlign));
             line(rawLine(item.name));
             line(rawLine(c.className));
             extras(item);
@@ -225,11 +235,12 @@ void RvfWriter::item(const Item& item) {
         }
         case ItemKind::Bullet:
         case ItemKind::Hotspot: {
-            const auto& image = std::get<ImageListImage>(item.payload);
+            const ImageListImage& image = *item.image();
             std::string tail =
                 std::to_string(image.imageListTag) + " " + std::to_string(image.imageIndex);
-            if (item.kind == ItemKind::Hotspot) tail += " " + std::to_string(image.hotImageIndex);
-            header(item.kind == ItemKind::Bullet ? -6 : -4, 1 + k, item, 0, tail);
+            bool hotspot = item.kind() == ItemKind::Hotspot;
+            if (hotspot) tail += " " + std::to_string(image.hotImageIndex);
+            header(hotspot ? -4 : -6, 1 + k, item, 0, tail);
             line(rawLine(item.name));
             return extras(item);
         }
@@ -244,7 +255,7 @@ void RvfWriter::item(const Item& item) {
         }
         case ItemKind::Table: {
             auto writeCell = [this](const Document& cell) {
-                return RvfWriter(options_).write(cell, nullptr, false);
+                return RvfWriter(options_, styles_).write(cell, false);
             };
             header(-60, 3 + k, item, mode());
             line(rawLine(item.name));
@@ -254,17 +265,17 @@ void RvfWriter::item(const Item& item) {
         }
         case ItemKind::Label: {
             const auto& l = std::get<Label>(item.payload);
-            header(-200, 6 + k, item, 0, std::to_string(l.vAlign));
+            header(-200, 6 + k, item, 0, number(l.vAlign));
             line(rawLine(special(l.text)));
             labelLines(l);
             line(rawLine(item.name));
             return extras(item);
         }
         case ItemKind::Sequence: {
-            const auto& s = std::get<Sequence>(item.payload);
-            header(-202, 10 + k, item, 0, std::to_string(s.label.vAlign));
+            const Sequence& s = *item.sequence();
+            header(-202, 10 + k, item, 0, number(s.label.vAlign));
             line(rawLine(special(s.sequenceName)));
-            line(std::to_string(s.numberType));
+            line(number(s.numberType));
             line(s.reset ? "1" : "0");
             line(std::to_string(s.startFrom));
             labelLines(s.label);
@@ -274,9 +285,9 @@ void RvfWriter::item(const Item& item) {
         }
         case ItemKind::Footnote:
         case ItemKind::Endnote: {
-            const auto& n = std::get<Note>(item.payload);
-            header(item.kind == ItemKind::Footnote ? -203 : -204, 8 + k, item, mode(),
-                   std::to_string(n.label.vAlign));
+            const Note& n = *item.note();
+            header(item.kind() == ItemKind::Footnote ? -203 : -204, 8 + k, item, mode(),
+                   number(n.label.vAlign));
             labelLines(n.label);
             line(n.reset ? "1" : "0");
             line(std::to_string(n.startFrom));
@@ -284,11 +295,11 @@ void RvfWriter::item(const Item& item) {
             extras(item);
             Document empty;
             return payload(
-                RvfWriter(options_).write(n.document ? *n.document : empty, nullptr, false));
+                RvfWriter(options_, styles_).write(n.document ? *n.document : empty, false));
         }
         case ItemKind::NoteReference: {
-            const auto& l = std::get<Label>(item.payload);
-            header(-205, 5 + k, item, 0, std::to_string(l.vAlign));
+            const Label& l = std::get<NoteReference>(item.payload);
+            header(-205, 5 + k, item, 0, number(l.vAlign));
             labelLines(l);
             line(rawLine(item.name));
             return extras(item);
@@ -300,7 +311,7 @@ void RvfWriter::item(const Item& item) {
 
 std::vector<uint8_t> writeRvf(const Document& document, const StyleSheet* styles,
                               const RvfWriteOptions& options) {
-    return RvfWriter(options).write(document, styles, true);
+    return RvfWriter(options, styles).write(document, true);
 }
 
 }  // namespace qb::rich

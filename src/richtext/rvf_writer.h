@@ -19,7 +19,9 @@ struct RvfWriteOptions {
     bool saveLayout = true;
 };
 
-// `styles` may be null: then no collections are stored, whatever the options say.
+// Texts the file read as 8-bit are stored as 8-bit text again, in the code page of their
+// style's charset. `styles` may be null: then no collections are stored, whatever the
+// options say, and 8-bit texts use the default charset.
 std::vector<uint8_t> writeRvf(const Document& document, const StyleSheet* styles,
                               const RvfWriteOptions& options = {});
 

@@ -1,6 +1,7 @@
 #include "richtext/sample_documents.h"
 
 #include "core/byte_writer.h"
+#include "core/code_page.h"
 #include "richtext/control_properties.h"
 #include "richtext/rvf_table.h"
 #include "richtext/rvf_writer.h"
@@ -9,21 +10,21 @@ namespace qb::rich {
 
 namespace {
 
-Item& text(Document& doc, int style, std::string bytes, bool startsParagraph, int para = 0) {
+// 8-bit text in the code page of its style's charset, as a file stores it.
+Item& text(RichPage& page, int style, std::string_view bytes, bool startsParagraph) {
     TextRun run;
-    run.bytes = std::move(bytes);
-    Item& item = doc.append(ItemKind::Text, std::move(run));
+    run.text = decodeCodePage(bytes, codePageOfCharset(page.styles.textStyle(style).charset));
+    Item& item = page.document.append(std::move(run));
     item.styleNo = style;
     item.startsParagraph = startsParagraph;
-    item.paraNo = para;
     return item;
 }
 
 Item& wide(Document& doc, int style, std::u16string text, bool startsParagraph, int para = 0) {
     TextRun run;
     run.unicode = true;
-    run.wide = std::move(text);
-    Item& item = doc.append(ItemKind::Text, std::move(run));
+    run.text = std::move(text);
+    Item& item = doc.append(std::move(run));
     item.styleNo = style;
     item.startsParagraph = startsParagraph;
     item.paraNo = para;
@@ -76,7 +77,7 @@ std::unique_ptr<Table> sampleTable() {
     nested.column = 1;
     nested.colSpan = 2;
     nested.document = std::make_unique<Document>();
-    Item& item = nested.document->append(ItemKind::Table, innerTable());
+    Item& item = nested.document->append(innerTable());
     item.startsParagraph = true;
     t->cells.push_back(std::move(nested));
     return t;
@@ -132,7 +133,7 @@ StyleSheet sampleStyles() {
     boxed.border.style = 1;
     boxed.border.color = 0x0000FF;
     boxed.backColor = 0xF0F0F0;
-    boxed.tabs = {{100, 0, ""}, {200, 1, "."}};
+    boxed.tabs = {{100, TabAlign::Left, ""}, {200, TabAlign::Right, "."}};
     s.paraStyles.push_back(boxed);  // 4
     ListStyle numbered;
     numbered.name = "Numbered";
@@ -165,9 +166,9 @@ RichPage sampleRichPage() {
     page.styles = sampleStyles();
     Document& doc = page.document;
     Item& title = wide(doc, 6, u"Sample page", true, 1);
-    title.checkpoint = Checkpoint{"top", "", false, false};
-    text(doc, 0, "Plain 8-bit text, ", true);
-    text(doc, 7, "marked", false);
+    title.checkpoint = std::make_unique<Checkpoint>(Checkpoint{"top", "", false, false});
+    text(page, 0, "Plain 8-bit text, ", true);
+    text(page, 7, "marked", false);
     wide(doc, 0, u" and Unicode: Grüße, мир, 日本語.", false);
     Item& soft = wide(doc, 0, u"A second line in the same paragraph.", false);
     soft.startsLine = true;
@@ -177,53 +178,54 @@ RichPage sampleRichPage() {
     wide(doc, 5, u"another note", false).tag = "quillbox://id.2#middle";
     wide(doc, 0, u" and ", false);
     wide(doc, 4, u"quillbox://go.Sample", false);
-    text(doc, 8, "\xCF\xF0\xE8\xE2\xE5\xF2", true);  // "Привет" in windows-1251
-    text(doc, 9, "abc", false);
+    text(page, 8, "\xCF\xF0\xE8\xE2\xE5\xF2", true);  // "Привет" in windows-1251
+    text(page, 9, "abc", false);
     wide(doc, 0, u"Boxed paragraph with", true, 4);
-    Item& tab = doc.append(ItemKind::Tab, std::monostate{});
+    Item& tab = doc.append(Tab{});
     tab.startsParagraph = false;
     tab.paraNo = 4;
     wide(doc, 0, u"a tab.", false, 4);
-    Item& line = doc.append(ItemKind::Break, BreakLine{0x0000FF, 0, 2});
+    Item& line = doc.append(BreakLine{0x0000FF, BreakStyle::Line, 2});
     line.startsParagraph = true;
-    Picture png{"TPngImage", samplePng(), true, 0};
+    Picture png{"TPngImage", samplePng(), true, ObjectVAlign::Baseline};
     wide(doc, 0, u"A picture ", true);
-    doc.append(ItemKind::Picture, png).startsParagraph = false;
+    doc.append(png).startsParagraph = false;
     wide(doc, 0, u" and a hot picture ", false);
-    Item& hot = doc.append(ItemKind::HotPicture, png);
+    Item& hot = doc.append(HotPicture{png});
     hot.startsParagraph = false;
     hot.tag = "quillbox://id.1";
     wide(doc, 0, u"Bullet ", true);
-    doc.append(ItemKind::Bullet, ImageListImage{0, 1, 1}).startsParagraph = false;
+    doc.append(Bullet{{0, 1, 1}}).startsParagraph = false;
     wide(doc, 0, u" hotspot ", false);
-    Item& spot = doc.append(ItemKind::Hotspot, ImageListImage{0, 2, 3});
+    Item& spot = doc.append(Hotspot{{0, 2, 3}});
     spot.startsParagraph = false;
     spot.tag = "https://example.org/";
     wide(doc, 0, u"An annotation: ", true);
-    Control annotation{"TKaruRVAnnotate", annotationControl(), true, 0, 0, 0, {}};
+    Control annotation{
+        "TKaruRVAnnotate", annotationControl(), true, ObjectVAlign::Baseline, 0, 0, {}};
     readControlProperties(annotation);
-    doc.append(ItemKind::Control, std::move(annotation)).startsParagraph = false;
+    doc.append(std::make_unique<Control>(std::move(annotation))).startsParagraph = false;
     for (int i = 0; i < 3; ++i) {
-        Item& marker = doc.append(ItemKind::ListMarker, ListMarker{0, i == 2 ? 1 : 0, 1, i == 0});
+        Item& marker = doc.append(ListMarker{0, i == 2 ? 1 : 0, 1, i == 0});
         marker.startsParagraph = true;
         wide(doc, 0, i == 2 ? u"Nested bullet" : u"Numbered item", false);
     }
-    Item& middle = doc.append(ItemKind::Table, sampleTable());
+    Item& middle = doc.append(sampleTable());
     middle.startsParagraph = true;
-    middle.checkpoint = Checkpoint{"middle", "", false, false};
-    Label label{"Label text", 6, 80, 2, false, 0};
+    middle.checkpoint = std::make_unique<Checkpoint>(Checkpoint{"middle", "", false, false});
+    Label label{"Label text", 6, 80, Alignment::Center, false, ObjectVAlign::Baseline};
     wide(doc, 0, u"Label: ", true);
-    doc.append(ItemKind::Label, label).startsParagraph = false;
-    Sequence figure{{"", 0, 0, 0, false, 0}, "Figure", 0, false, 1, "Fig. %s"};
+    doc.append(label).startsParagraph = false;
+    Sequence figure{{}, "Figure", NumberType::Decimal, false, 1, "Fig. %s"};
     wide(doc, 0, u" sequence: ", false);
-    doc.append(ItemKind::Sequence, figure).startsParagraph = false;
+    doc.append(std::make_unique<Sequence>(figure)).startsParagraph = false;
     wide(doc, 0, u" footnote", false);
-    Note footnote;
+    Footnote footnote;
     footnote.label.textStyle = 0;
     footnote.document = std::make_unique<Document>();
-    footnote.document->append(ItemKind::NoteReference, Label{});
+    footnote.document->append(NoteReference{});
     wide(*footnote.document, 0, u" The footnote's own text.", false);
-    doc.append(ItemKind::Footnote, std::move(footnote)).startsParagraph = false;
+    doc.append(std::move(footnote)).startsParagraph = false;
     Item& after = wide(doc, 0, u"A page break comes before this paragraph.", true);
     after.pageBreakBefore = true;
     doc.endCheckpoint = Checkpoint{"end", "", true, false};
@@ -246,7 +248,7 @@ RichPage largeRichPage(size_t bytes) {
             paragraph += w % 9 == 8 ? ". " : " ";
         }
         total += paragraph.size() + 16;
-        text(page.document, static_cast<int>(n % 3 == 0 ? 6 : 0), paragraph, true);
+        text(page, static_cast<int>(n % 3 == 0 ? 6 : 0), paragraph, true);
         if (n % 5 == 1) {
             std::u16string linked = u"link to note ";
             Item& link = wide(page.document, 4, linked, false);

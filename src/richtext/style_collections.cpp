@@ -119,7 +119,7 @@ std::vector<TabStop> readTabs(const Value& v) {
             if (p.path == "Position")
                 t.position = intValue(p.value, 0);
             else if (p.path == "Align")
-                t.align = enumOf(p.value, kTabAligns, 0);
+                t.align = static_cast<TabAlign>(enumOf(p.value, kTabAligns, 0));
             else if (p.path == "Leader")
                 t.leader = textOf(p.value);
         }
@@ -164,7 +164,7 @@ void readParaProperty(ParaStyle& s, const std::string& name, const Value& v) {
     else if (name == "LineSpacing")
         s.lineSpacing = intValue(v, 100);
     else if (name == "LineSpacingType")
-        s.lineSpacingType = enumOf(v, kLineSpacing, 0);
+        s.lineSpacingType = static_cast<LineSpacingType>(enumOf(v, kLineSpacing, 0));
     else if (name == "BiDiMode")
         s.biDiMode = enumOf(v, kBiDi, 0);
     else if (name == "NextParaNo")
@@ -346,7 +346,7 @@ CollectionItem paraStyleItem(const ParaStyle& s) {
     w.color("Background.Color", s.backColor, d.backColor);
     w.sides("Background.BorderOffsets.", s.backOffsets);
     w.integer("LineSpacing", s.lineSpacing, 100);
-    w.enumeration("LineSpacingType", s.lineSpacingType, kLineSpacing);
+    w.enumeration("LineSpacingType", static_cast<int>(s.lineSpacingType), kLineSpacing);
     std::vector<std::string> options;
     if (s.noWrap) options.emplace_back("rvpaoNoWrap");
     if (s.keepTogether) options.emplace_back("rvpaoKeepLinesTogether");
@@ -356,7 +356,7 @@ CollectionItem paraStyleItem(const ParaStyle& s) {
     std::vector<CollectionItem> tabs;
     for (const auto& tab : s.tabs) {
         ItemWriter t;
-        t.enumeration("Align", tab.align, kTabAligns);
+        t.enumeration("Align", static_cast<int>(tab.align), kTabAligns);
         t.add("Position", Value::integerValue(tab.position));
         if (!tab.leader.empty()) t.add("Leader", textValue(tab.leader));
         tabs.push_back(std::move(t.item));

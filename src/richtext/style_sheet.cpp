@@ -114,11 +114,9 @@ const ParaStyle& StyleSheet::paraStyle(int index) const {
     return paraStyles.empty() ? kDefault : paraStyles[0];
 }
 
-void applyZoom(StyleSheet& sheet, int percent) {
-    for (auto& style : sheet.textStyles) {
-        double scaled = static_cast<double>(style.size) * percent / 100.0;
-        style.size = scaled <= 4.0 ? 4 : static_cast<int>(std::trunc(scaled));
-    }
+int zoomedSize(int size, int percent) {
+    double scaled = static_cast<double>(size) * percent / 100.0;
+    return scaled <= 4.0 ? 4 : static_cast<int>(std::trunc(scaled));
 }
 
 int findOrAddTextStyle(StyleSheet& sheet, const TextStyle& style) {

@@ -50,9 +50,11 @@ struct TextStyle {
     bool looksLike(const TextStyle& other) const;
 };
 
+enum class TabAlign : uint8_t { Left, Right, Center };
+
 struct TabStop {
     int position = 0;  // pixels
-    int align = 0;     // 0 left, 1 right, 2 centre
+    TabAlign align = TabAlign::Left;
     std::string leader;
     bool operator==(const TabStop&) const = default;
 };
@@ -67,6 +69,8 @@ struct ParaBorder {
     bool operator==(const ParaBorder&) const = default;
 };
 
+enum class LineSpacingType : uint8_t { Percent, SpaceBetween, AtLeast, Exact };
+
 struct ParaStyle {
     std::string name = "Paragraph Style";
     int firstIndent = 0, leftIndent = 0, rightIndent = 0;  // pixels
@@ -76,7 +80,7 @@ struct ParaStyle {
     int32_t backColor = kColorNone;
     std::array<int, 4> backOffsets{0, 0, 0, 0};
     int lineSpacing = 100;
-    int lineSpacingType = 0;  // 0 percent, 1 space between, 2 at least, 3 exact
+    LineSpacingType lineSpacingType = LineSpacingType::Percent;
     bool noWrap = false;
     bool keepTogether = false;
     bool keepWithNext = false;
@@ -150,8 +154,8 @@ struct StyleSheet {
     const ParaStyle& paraStyle(int index) const;
 };
 
-// Scales every text style's size by percent/100: truncated toward zero, at least 4.
-void applyZoom(StyleSheet& sheet, int percent);
+// A text size in points scaled by percent/100: truncated toward zero, at least 4.
+int zoomedSize(int size, int percent);
 
 // Index of a text style that looks like `style`, appending it when none does.
 int findOrAddTextStyle(StyleSheet& sheet, const TextStyle& style);

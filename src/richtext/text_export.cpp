@@ -52,9 +52,7 @@ bool wordsOf(const Document& doc, const StyleSheet& styles,
         if (!item.isText()) continue;
         const TextStyle& style = styles.textStyle(item.styleNo);
         if (style.charset == 2) continue;
-        const TextRun& run = item.text();
-        std::string bytes =
-            run.unicode ? encodeCodePage(run.wide, codePageOfCharset(style.charset)) : run.bytes;
+        std::string bytes = encodeCodePage(item.text().text, codePageOfCharset(style.charset));
         size_t start = 0;
         for (size_t i = 0; i <= bytes.size(); ++i) {
             if (i < bytes.size() && !isDelimiter(static_cast<unsigned char>(bytes[i]))) continue;
@@ -80,9 +78,9 @@ std::u16string utf16(const std::string& utf8) {
 }
 
 // The text an item shows, for the exports that join items.
-std::u16string shownText(const Item& item, const StyleSheet& styles) {
-    if (item.isText()) return itemText(item, styles.textStyle(item.styleNo).charset);
-    if (item.kind == ItemKind::Tab) return u"\t";
+std::u16string shownText(const Item& item) {
+    if (item.isText()) return item.text().text;
+    if (item.kind() == ItemKind::Tab) return u"\t";
     if (auto* marker = std::get_if<ListMarker>(&item.payload)) return marker->text + u" ";
     if (const Label* label = item.label()) return utf16(label->text);
     return {};
@@ -90,8 +88,6 @@ std::u16string shownText(const Item& item, const StyleSheet& styles) {
 
 class PlainTextWriter {
 public:
-    explicit PlainTextWriter(const StyleSheet& styles) : styles_(styles) {}
-
     void document(const Document& doc) {
         bool first = true;
         for (const auto& item : doc.items) {
@@ -100,7 +96,7 @@ public:
             if (const Table* t = item.table())
                 table(*t);
             else
-                out += shownText(item, styles_);
+                out += shownText(item);
         }
     }
 
@@ -117,8 +113,6 @@ private:
             document(*cell.document);
         }
     }
-
-    const StyleSheet& styles_;
 };
 
 bool holdsCheckpoint(const Document& doc, std::string_view name) {
@@ -159,8 +153,7 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
     for (const auto& item : document.items) {
         if (item.startsParagraph) ++counts.paragraphs;
         if (!item.isText()) continue;
-        std::u16string text = itemText(item, styles.textStyle(item.styleNo).charset);
-        std::u16string_view t = trimmed(text);
+        std::u16string_view t = trimmed(item.text().text);
         counts.words += CountWords(t);
         counts.characters += static_cast<int>(t.size());
         if (styles.textStyle(item.styleNo).jump) ++counts.hyperlinks;
@@ -168,19 +161,19 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
     return counts;
 }
 
-std::u16string plainText(const Document& document, const StyleSheet& styles) {
-    PlainTextWriter writer(styles);
+std::u16string plainText(const Document& document) {
+    PlainTextWriter writer;
     writer.document(document);
     return std::move(writer.out);
 }
 
-std::u16string annotationText(const Document& document, const StyleSheet& styles) {
+std::u16string annotationText(const Document& document) {
     std::u16string out;
     bool first = true;
     for (const auto& item : document.items) {
         if (!first) out += item.startsParagraph || item.startsLine ? u"\r\n" : u" ";
         first = false;
-        out += shownText(item, styles);
+        out += shownText(item);
     }
     return out;
 }
@@ -199,13 +192,13 @@ std::optional<size_t> findCheckpoint(const Document& document, std::string_view 
 }
 
 bool isLink(const Item& item, const StyleSheet& styles) {
-    if (item.kind == ItemKind::HotPicture || item.kind == ItemKind::Hotspot) return true;
+    if (item.kind() == ItemKind::HotPicture || item.kind() == ItemKind::Hotspot) return true;
     return item.isText() && styles.textStyle(item.styleNo).jump;
 }
 
-std::string linkTarget(const Item& item, const StyleSheet& styles) {
+std::string linkTarget(const Item& item) {
     if (!item.tag.empty() || !item.isText()) return item.tag;
-    return utf16ToUtf8(itemText(item, styles.textStyle(item.styleNo).charset));
+    return utf16ToUtf8(item.text().text);
 }
 
 }  // namespace qb::rich

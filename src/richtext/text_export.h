@@ -37,17 +37,17 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
 // The document as plain text with no line width: paragraphs and soft line breaks end in
 // CR LF, tabs are tab characters, table cells and rows are joined with the table's
 // separators, labels and list markers give their text.
-std::u16string plainText(const Document& document, const StyleSheet& styles);
+std::u16string plainText(const Document& document);
 
 // The items' texts joined by a space, or by CR LF where an item starts a new line.
-std::u16string annotationText(const Document& document, const StyleSheet& styles);
+std::u16string annotationText(const Document& document);
 
 // The top-level item that holds the checkpoint `name` (directly or in a table cell);
 // the item count for the end-of-document checkpoint; nothing when no checkpoint has it.
 std::optional<size_t> findCheckpoint(const Document& document, std::string_view name);
 
 // The target of a link item: its tag, or, when the tag is empty, its text (UTF-8).
-std::string linkTarget(const Item& item, const StyleSheet& styles);
+std::string linkTarget(const Item& item);
 // Text of a jump style, a hot picture or a hotspot.
 bool isLink(const Item& item, const StyleSheet& styles);
 

@@ -27,7 +27,7 @@ void RichTextContentReader::enumerateWords(const TNoteRecord& note,
 
 std::u16string RichTextContentReader::plainText(const TNoteRecord& note) {
     const rich::RichPage page = loadInHiddenEditor(note);
-    return rich::plainText(page.document, page.styles);
+    return rich::plainText(page.document);
 }
 
 }  // namespace qb::search

@@ -15,7 +15,7 @@ std::string textOf(int format, const std::vector<uint8_t>& stream) {
     page.styles = StyleSheet::hiddenEditorDefaults();
     LoadNoteContent(format, stream, page);
     EXPECT_TRUE(page.diagnostics.empty()) << page.diagnostics[0].message;
-    return utf16ToUtf8(plainText(page.document, page.styles));
+    return utf16ToUtf8(plainText(page.document));
 }
 
 std::vector<uint8_t> packed(const std::vector<uint8_t>& data) {
@@ -46,12 +46,23 @@ TEST(NoteContent, FormatCodesChooseTheReader) {
     EXPECT_EQ(textOf(35, {}), "");
 }
 
-TEST(NoteContent, LoadPageMergesIntoThePageSheetAndZooms) {
-    RichPage page = loadPage(0, test::exampleFile("01-paragraphs-styles.rvf"), 150);
+TEST(NoteContent, PackedContentThatDoesNotUnpackIsReadAsStoredAndReported) {
+    auto stream = packed(test::exampleFile("01-paragraphs-styles.rvf"));
+    stream.resize(stream.size() / 2);  // the zlib stream ends too early
+    RichPage page;
+    LoadNoteContent(kContentPackedRvf, stream, page);
+    ASSERT_FALSE(page.diagnostics.empty());
+    EXPECT_EQ(page.diagnostics[0].code, ErrorCode::Inconsistent);
+    EXPECT_EQ(page.diagnostics[0].offset, 0);
+    EXPECT_NE(page.diagnostics[0].message.find("does not unpack"), std::string::npos);
+}
+
+TEST(NoteContent, LoadPageMergesIntoThePageSheet) {
+    RichPage page = loadPage(0, test::exampleFile("01-paragraphs-styles.rvf"));
     ASSERT_EQ(page.document.items.size(), 4u);
     const TextStyle& bold = page.styles.textStyle(page.document.items[1].styleNo);
     EXPECT_TRUE(bold.bold());
-    EXPECT_EQ(bold.size, 15);
+    EXPECT_EQ(bold.size, 10);  // as stored: zoom is the bridge's
     EXPECT_EQ(page.styles.textStyles[0].fontName, "Verdana");
     EXPECT_EQ(page.styles.paraStyle(page.document.items[2].paraNo).alignment, Alignment::Center);
 }

@@ -21,7 +21,7 @@ RichPage readPage(std::string_view rtf) {
 
 std::string textOf(std::string_view rtf) {
     RichPage page = readPage(rtf);
-    return utf16ToUtf8(plainText(page.document, page.styles));
+    return utf16ToUtf8(plainText(page.document));
 }
 
 TEST(RtfReader, CharactersEscapesAndCodePages) {
@@ -58,6 +58,8 @@ TEST(RtfReader, CharactersEscapesAndCodePages) {
         {"list text shown, pn skipped",
          "{\\rtf1{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody{\\pntxta.}}Item\\par}", "1.\tItem"},
         {"unbalanced and junk", "{\\rtf1 a{\\b b}}}} c", "ab c"},
+        {"overlong control word ends after 32 letters",
+         "{\\rtf1 a\\" + std::string(40, 'q') + "XYZ b}", "a" + std::string(8, 'q') + "XYZ b"},
         {"missing final brace", "{\\rtf1 a{\\b b", "ab"},
         {"upr takes the Unicode part", "{\\rtf1{\\upr{ansi}{\\*\\ud{\\u1488 ?}}}}", "\xD7\x90"},
         {"bin skipped inside a skipped destination",
@@ -87,6 +89,12 @@ TEST(RtfReader, UnicodeAndFallbackSkipping) {
         {"{\\rtf1\\u-10179?\\u-8704?}", "\xF0\x9F\x98\x80"},               // a surrogate pair
         {"{\\rtf1\\uc0\\u55357 \\uc1\\u56832\\'3f}", "\xF0\x9F\x98\x80"},  // unsigned, \uc0
         {"{\\rtf1\\u233\\'e9}", "\xC3\xA9"},
+        {"{\\rtf1\\uc2\\u8364 abcd}",
+         "\xE2\x82\xAC"
+         "cd"},  // the fallback is the front of a longer run of text
+        {"{\\rtf1\\uc3\\u8364 a\\'80bc}",
+         "\xE2\x82\xAC"
+         "c"},  // across text and a hex byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rtf);
@@ -131,7 +139,8 @@ TEST(RtfReader, ParagraphFormattingIsTakenAtTheParagraphEnd) {
     EXPECT_EQ(page.styles.paraStyle(page.document.items[1].paraNo).alignment, Alignment::Right);
     const ParaStyle& spaced = page.styles.paraStyle(page.document.items[2].paraNo);
     EXPECT_EQ(spaced.lineSpacing, 150);
-    EXPECT_EQ(spaced.tabs, (std::vector<TabStop>{{96, 0, ""}, {192, 1, ""}}));
+    EXPECT_EQ(spaced.tabs,
+              (std::vector<TabStop>{{96, TabAlign::Left, ""}, {192, TabAlign::Right, ""}}));
 }
 
 TEST(RtfReader, HyperlinksAndBookmarks) {
@@ -145,12 +154,11 @@ TEST(RtfReader, HyperlinksAndBookmarks) {
         "\\par{\\*\\bkmkstart theend}}");
     std::vector<std::string> links;
     for (const auto& item : page.document.items)
-        if (isLink(item, page.styles))
-            links.push_back(item.tag + "=" + linkTarget(item, page.styles));
+        if (isLink(item, page.styles)) links.push_back(item.tag + "=" + linkTarget(item));
     EXPECT_EQ(links, (std::vector<std::string>{
                          "https://example.com/?a=1&b=2=https://example.com/?a=1&b=2",
                          "#chapter2=#chapter2", "#x=#x", "other.doc#y=other.doc#y"}));
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "Start web local hash file7");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "Start web local hash file7");
     EXPECT_EQ(findCheckpoint(page.document, "intro"), 0u);
     EXPECT_EQ(findCheckpoint(page.document, "_GoBack"), std::nullopt);
     ASSERT_TRUE(page.document.endCheckpoint);
@@ -162,7 +170,7 @@ std::string tableShape(const RichPage& page) {
     for (const auto& item : page.document.items) {
         const Table* t = item.table();
         if (!t) {
-            out += "[" + utf16ToUtf8(itemText(item, 0)) + "]";
+            out += "[" + utf16ToUtf8(itemText(item)) + "]";
             continue;
         }
         out += std::to_string(t->rowCount) + "x" + std::to_string(t->columnCount) + "{";
@@ -170,11 +178,18 @@ std::string tableShape(const RichPage& page) {
             out += std::to_string(c.row) + "," + std::to_string(c.column);
             if (c.colSpan > 1 || c.rowSpan > 1)
                 out += "/" + std::to_string(c.colSpan) + "x" + std::to_string(c.rowSpan);
-            out += "=" + utf16ToUtf8(plainText(*c.document, page.styles)) + ";";
+            out += "=" + utf16ToUtf8(plainText(*c.document)) + ";";
         }
         out += "}";
     }
     return out;
+}
+
+// Where the n-th row of `rtf` ends: repairs of a row are reported there.
+int64_t endOfRow(std::string_view rtf, int n) {
+    size_t at = 0;
+    for (int i = 0; i <= n; ++i) at = rtf.find("\\row", i == 0 ? 0 : at + 1);
+    return static_cast<int64_t>(at + 4);
 }
 
 TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
@@ -182,6 +197,7 @@ TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
         const char* name;
         const char* rtf;
         const char* shape;
+        std::vector<int> repairedRows;  // one diagnostic each, in order
     };
     const Case cases[] = {
         {"simple",
@@ -201,14 +217,27 @@ TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
          "{\\rtf1\\trowd\\cellx2000\\pard\\intbl one\\cell\\row"
          "\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}",
          "2x2{0,0/2x1=one;1,0=a;1,1=b;}"},
-        {"more cells than edges", "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell\\row}",
-         "1x2{0,0=a;0,1=b;}"},
+        {"more cells than edges",
+         "{\\rtf1\\trowd\\cellx1000\\pard\\intbl a\\cell b\\cell\\row}",
+         "1x2{0,0=a;0,1=b;}",
+         {0}},
+        {"horizontal continuation with nothing before",
+         "{\\rtf1\\trowd\\clmrg\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+         "1x2{0,0=a;0,1=b;}",
+         {0}},
+        {"vertical span overlapped by the next row's cell",
+         "{\\rtf1\\trowd\\clvmgf\\cellx2000\\pard\\intbl A\\cell\\row"
+         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell B\\cell\\row}",
+         "2x2{0,0/2x2=A;}",
+         {1}},
         {"pandoc cells and missing row end",
          "{\\rtf1\\trowd\\cellx1000\\cellx2000"
          "{{\\pard\\intbl a\\par}\\cell}{{\\pard\\intbl b\\par}\\cell}}",
          "1x2{0,0=a;0,1=b;}"},
         {"stray vertical continuation",
-         "{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row}", "1x1{0,0=x;}"},
+         "{\\rtf1\\trowd\\clvmrg\\cellx1000\\pard\\intbl x\\cell\\row}",
+         "1x1{0,0=x;}",
+         {0}},
         {"nested",
          "{\\rtf1\\trowd\\cellx4000\\pard\\intbl\\itap1 outer "
          "\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell"
@@ -218,7 +247,13 @@ TEST(RtfReader, TablesWithMergesAndWriterQuirks) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(tableShape(readPage(c.rtf)), c.shape);
+        RichPage page = readPage(c.rtf);
+        EXPECT_EQ(tableShape(page), c.shape);
+        ASSERT_EQ(page.diagnostics.size(), c.repairedRows.size());
+        for (size_t i = 0; i < c.repairedRows.size(); ++i) {
+            EXPECT_EQ(page.diagnostics[i].code, ErrorCode::Inconsistent);
+            EXPECT_EQ(page.diagnostics[i].offset, endOfRow(c.rtf, c.repairedRows[i]));
+        }
     }
 }
 
@@ -235,7 +270,7 @@ TEST(RtfReader, NestedTableIsInsideTheOuterCell) {
         if (item.table()) inner = item.table();
     ASSERT_TRUE(inner);
     EXPECT_EQ(inner->columnCount, 2);
-    EXPECT_EQ(utf16ToUtf8(plainText(*inner->cells[1].document, page.styles)), "in2");
+    EXPECT_EQ(utf16ToUtf8(plainText(*inner->cells[1].document)), "in2");
 }
 
 TEST(RtfReader, PicturesFromHexAndBinaryData) {
@@ -252,7 +287,7 @@ TEST(RtfReader, PicturesFromHexAndBinaryData) {
     RichPage page = readPage(rtf);
     std::vector<const Item*> pictures;
     for (const auto& item : page.document.items)
-        if (item.kind == ItemKind::Picture) pictures.push_back(&item);
+        if (item.kind() == ItemKind::Picture) pictures.push_back(&item);
     ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(std::get<Picture>(pictures[0]->payload).data, samplePng());
     EXPECT_EQ(*pictures[0]->extra("width"), "200");
@@ -262,14 +297,14 @@ TEST(RtfReader, PicturesFromHexAndBinaryData) {
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[10], 54);  // pixels start right after both headers
     EXPECT_EQ(std::get<Picture>(pictures[2]->payload).data, samplePng());
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "ab");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "ab");
 }
 
 TEST(RtfReader, DeepNestingIsALimitNotACrash) {
     std::string rtf = "{\\rtf1 kept " + std::string(5000, '{') + "x" + std::string(5000, '}') + "}";
     RichPage page = readPage(rtf);
     EXPECT_FALSE(page.diagnostics.empty());
-    EXPECT_EQ(utf16ToUtf8(plainText(page.document, page.styles)), "kept ");
+    EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "kept ");
 }
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 using test::exampleFile;
 
 // The model of a file with the styles it brings (the fallback sheet when it has none).
-std::string modelOf(const std::vector<uint8_t>& bytes,
-                    std::vector<Diagnostic>* diagnostics = nullptr) {
+std::string modelOf(const std::vector<uint8_t>& bytes, Diagnostics* diagnostics = nullptr) {
     RvfContent content = readRvf(bytes);
     StyleSheet sheet = StyleSheet::fallback();
     if (content.textStyles) sheet.textStyles = *content.textStyles;
@@ -114,22 +113,26 @@ struct DamageCase {
     std::string from;
     std::string to;
     const char* expectedModel;  // what is kept
+    ErrorCode code;             // of the first diagnostic
 };
 
 TEST(RvfExamples, DamageIsReportedAndWhatWasReadIsKept) {
     const DamageCase cases[] = {
         {"declared string missing", "01-paragraphs-styles.rvf", "0 2 1 0 0 0", "0 3 1 0 0 0",
          "P0: text s0 \"Hello, \"\n  text s1 \"world\"\nP1: text s0 \"Second paragraph.\"\n"
-         "P1: text s0 \"Third paragraph, same style.\"\n"},
+         "P1: text s0 \"Third paragraph, same style.\"\n",
+         ErrorCode::Truncated},
         {"LF before binary styles", "02-picture-checkpoint-link.rvf", "RVStyle1\r\n", "RVStyle1\n",
          "P0: [checkpoint \"intro\"] text s0 unicode \"See the picture: \"\n"
          "  picture name=\"pic1\" class=TPngImage bytes=69 valign=0\n"
          "  text s1 tag=\"https://example.com/a?q=\\\"x\\\"\" unicode \"example link\"\n"
-         "end checkpoint \"end\"\n"},
+         "end checkpoint \"end\"\n",
+         ErrorCode::Inconsistent},
         {"odd hex in Unicode text", "04-unicode-hex.rvf", "E5652C679E8A20003DD800DE",
          "E5652C679E8A20003DD800D",
          "P0: text s0 unicode \"Grüße, мир\"\nP0: text s0 unicode \"\"\n"
-         "L: text s0 unicode \"second line, same paragraph\"\n"},
+         "L: text s0 unicode \"second line, same paragraph\"\n",
+         ErrorCode::Inconsistent},
         {"too few cells for the grid", "03-table-merged.rvf",
          std::string("\x01\x02\x02\x02\x01\x02TD", 8), std::string("\x01\x02\x01\x02\x01\x02TD", 8),
          "P0: text s0 \"Before the table\"\nP0: table 2x2 border=1 cell-border=1\n"
@@ -137,18 +140,24 @@ TEST(RvfExamples, DamageIsReportedAndWhatWasReadIsKept) {
          "    cell(0,1)\n        P0: text s0 \"Bottom left\"\n"
          "    cell(1,0)\n        P0: text s0 \"Bottom right\"\n"
          "    cell(1,1)\n        P0: text s0 \"\"\n"
-         "P0: text s0 \"After the table\"\n"},
+         "P0: text s0 \"After the table\"\n",
+         ErrorCode::Inconsistent},
         {"unknown record type", "01-paragraphs-styles.rvf", "1 1 -1 1 0 0\r\nworld\r\n",
          "-77 1 0 0 0 0\r\nstuff\r\n",
          "P0: text s0 \"Hello, \"\nP1: text s0 \"Second paragraph.\"\n"
-         "P1: text s0 \"Third paragraph, same style.\"\n"},
+         "P1: text s0 \"Third paragraph, same style.\"\n",
+         ErrorCode::Unsupported},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<Diagnostic> diagnostics;
+        Diagnostics diagnostics;
         auto bytes = replaceFirst(exampleFile(c.file), c.from, c.to);
         EXPECT_EQ(modelOf(bytes, &diagnostics), c.expectedModel);
-        EXPECT_FALSE(diagnostics.empty());
+        ASSERT_FALSE(diagnostics.empty());
+        EXPECT_EQ(diagnostics[0].code, c.code) << diagnostics[0].message;
+        // At the damage: past the first record, at most the end of the data.
+        EXPECT_GT(diagnostics[0].offset, 0) << diagnostics[0].message;
+        EXPECT_LE(diagnostics[0].offset, static_cast<int64_t>(bytes.size()));
     }
 }
 

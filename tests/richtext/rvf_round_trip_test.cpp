@@ -61,8 +61,8 @@ TEST(RvfRoundTrip, NumberingIsComputedFromTheListAndSequenceDefinitions) {
     std::string sequence, footnote;
     for (const auto& item : page.document.items) {
         if (auto* m = std::get_if<ListMarker>(&item.payload)) markers.push_back(m->text);
-        if (item.kind == ItemKind::Sequence) sequence = item.label()->text;
-        if (item.kind == ItemKind::Footnote) footnote = item.label()->text;
+        if (item.kind() == ItemKind::Sequence) sequence = item.label()->text;
+        if (item.kind() == ItemKind::Footnote) footnote = item.label()->text;
     }
     EXPECT_EQ(markers, (std::vector<std::u16string>{u"1.", u"2.", u"\u2022"}));
     EXPECT_EQ(sequence, "Fig. 1");

@@ -24,7 +24,7 @@ TEST(StyleMerge, EqualStylesAreReusedNewOnesAppendedAndItemsRemapped) {
     fileStyles.paraStyles = {right, centred};
     Document doc;
     for (int i = 0; i < 2; ++i) {
-        Item& item = doc.append(ItemKind::Text, TextRun{true, "", u"x", ""});
+        Item& item = doc.append(TextRun{u"x", true, ""});
         item.styleNo = i;
         item.paraNo = i;
     }
@@ -44,7 +44,7 @@ TEST(StyleMerge, UnknownStyleNumbersBecomeZeroWithADiagnostic) {
     RichPage page;
     page.styles = StyleSheet::hiddenEditorDefaults();
     Document doc;
-    doc.append(ItemKind::Text, TextRun{}).styleNo = 9;
+    doc.append(TextRun{}).styleNo = 9;
     insertRvf(page, writeRvf(doc, nullptr));
     EXPECT_EQ(page.document.items[0].styleNo, 0);
     EXPECT_EQ(page.diagnostics.size(), 1u);
@@ -55,7 +55,7 @@ TEST(StyleMerge, SecondLoadAppendsItemsAndReusesStyles) {
     page.styles = StyleSheet::hiddenEditorDefaults();
     StyleSheet fileStyles = StyleSheet::fallback();
     Document doc;
-    doc.append(ItemKind::Text, TextRun{}).styleNo = 1;
+    doc.append(TextRun{}).styleNo = 1;
     auto bytes = writeRvf(doc, &fileStyles);
     insertRvf(page, bytes);
     size_t styles = page.styles.textStyles.size();
@@ -73,10 +73,7 @@ TEST(Zoom, ScalesTruncatesAndKeepsAtLeastFour) {
          {Case{10, 100, 10}, Case{10, 150, 15}, Case{10, 20, 4}, Case{7, 110, 7}, Case{7, 70, 4},
           Case{10, 30, 4}, Case{3, 100, 4}, Case{12, 1000, 120}, Case{11, 55, 6}}) {
         SCOPED_TRACE(std::to_string(c.size) + " at " + std::to_string(c.percent));
-        StyleSheet sheet;
-        sheet.textStyles.emplace_back().size = c.size;
-        applyZoom(sheet, c.percent);
-        EXPECT_EQ(sheet.textStyles[0].size, c.expected);
+        EXPECT_EQ(zoomedSize(c.size, c.percent), c.expected);
     }
 }
 

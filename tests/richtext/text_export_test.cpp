@@ -26,8 +26,8 @@ StyleSheet sheetWithCharsets() {
 Item& addText(Document& doc, int style, std::u16string text, bool starts) {
     TextRun run;
     run.unicode = true;
-    run.wide = std::move(text);
-    Item& item = doc.append(ItemKind::Text, std::move(run));
+    run.text = std::move(text);
+    Item& item = doc.append(std::move(run));
     item.styleNo = style;
     item.startsParagraph = starts;
     return item;
@@ -70,7 +70,7 @@ TEST(WordDelivery, ItemsCodePagesSymbolFontsAndTableCells) {
     cell.document = std::make_unique<Document>();
     addText(*cell.document, 0, u"inside", true);
     table->cells.push_back(std::move(cell));
-    doc.append(ItemKind::Table, std::move(table));
+    doc.append(std::move(table));
     addText(doc, 0, u"after", true);
     EXPECT_EQ(wordsOf(doc, styles), (std::vector<std::string>{"Hel", "lo", "\xEC\xE8\xF0",
                                                               "Gr\xFC\xDF"
@@ -115,7 +115,7 @@ TEST(DocumentCounts, OneParagraphWithALink) {
 
 TEST(PlainText, ParagraphsLinesTabsAndTables) {
     RichPage page = sampleRichPage();
-    std::u16string text = plainText(page.document, page.styles);
+    std::u16string text = plainText(page.document);
     auto has = [&](std::u16string_view part) { return text.find(part) != std::u16string::npos; };
     EXPECT_TRUE(text.starts_with(u"Sample page\r\nPlain 8-bit text, marked and Unicode"));
     EXPECT_TRUE(has(u"\r\nПриветabc\r\n"));  // windows-1251 bytes, then a symbol font's bytes
@@ -133,9 +133,9 @@ TEST(AnnotationText, JoinsItemsBySpaceOrLineBreak) {
     addText(doc, 0, u"First", true);
     addText(doc, 0, u"run", false);
     addText(doc, 0, u"Second line", false).startsLine = true;
-    doc.append(ItemKind::Picture, Picture{}).startsParagraph = false;
+    doc.append(Picture{}).startsParagraph = false;
     addText(doc, 0, u"Next paragraph", true);
-    EXPECT_EQ(annotationText(doc, styles), u"First run\r\nSecond line \r\nNext paragraph");
+    EXPECT_EQ(annotationText(doc), u"First run\r\nSecond line \r\nNext paragraph");
 }
 
 TEST(FindCheckpoint, FindsNamesAtTopLevelInCellsAndAtTheEnd) {
@@ -145,7 +145,8 @@ TEST(FindCheckpoint, FindsNamesAtTopLevelInCellsAndAtTheEnd) {
     size_t at = 0;
     while (!items[at].table()) ++at;
     auto* table = std::get<std::unique_ptr<Table>>(items[at].payload).get();
-    table->cells[2].document->items[0].checkpoint = Checkpoint{"in-cell", "", false, false};
+    table->cells[2].document->items[0].checkpoint =
+        std::make_unique<Checkpoint>(Checkpoint{"in-cell", "", false, false});
     EXPECT_EQ(findCheckpoint(page.document, "top"), 0u);
     EXPECT_EQ(findCheckpoint(page.document, "in-cell"), at);
     EXPECT_EQ(findCheckpoint(page.document, "end"), items.size());
@@ -156,7 +157,7 @@ TEST(Links, TargetIsTheTagElseTheText) {
     RichPage page = sampleRichPage();
     std::vector<std::string> targets;
     for (const auto& item : page.document.items)
-        if (isLink(item, page.styles)) targets.push_back(linkTarget(item, page.styles));
+        if (isLink(item, page.styles)) targets.push_back(linkTarget(item));
     EXPECT_EQ(targets, (std::vector<std::string>{"https://example.com/", "quillbox://id.2#middle",
                                                  "quillbox://go.Sample", "quillbox://id.1",
                                                  "https://example.org/"}));
@@ -172,7 +173,7 @@ TEST(AnnotationText, ComesFromTheControlsOwnDocument) {
     RichPage page = sampleRichPage();
     const Control* annotation = nullptr;
     for (const auto& item : page.document.items)
-        if (auto* c = std::get_if<Control>(&item.payload)) annotation = c;
+        if (const Control* c = item.control()) annotation = c;
     ASSERT_TRUE(annotation);
     EXPECT_EQ(annotation->width, 10);
     EXPECT_EQ(annotation->height, 16);
@@ -180,7 +181,7 @@ TEST(AnnotationText, ComesFromTheControlsOwnDocument) {
     RichPage note;
     note.styles = StyleSheet::hiddenEditorDefaults();
     insertRvf(note, controlDocumentBytes(*annotation, "KaruRVAnnotate"));
-    EXPECT_EQ(annotationText(note.document, note.styles), u"A note that pops up over the page.");
+    EXPECT_EQ(annotationText(note.document), u"A note that pops up over the page.");
     EXPECT_TRUE(controlDocumentBytes(*annotation, "KaruRVDocument").empty());
 }
 

@@ -19,13 +19,13 @@ int run(const Args& args) {
     }
     int code = kDone;
     Problems problems;
-    auto page = loadRichNote(args, 100, code, problems);
+    auto page = loadRichNote(args, code, problems);
     if (!page) return code;
     if (html) {
         ensureQtApplication();
         std::cout << qb::rich::buildTextDocument(*page)->toHtml().toStdString();
     } else {
-        std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document, page->styles)) << "\n";
+        std::cout << qb::utf16ToUtf8(qb::rich::plainText(page->document)) << "\n";
     }
     return problems.report(args);
 }

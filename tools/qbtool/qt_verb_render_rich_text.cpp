@@ -11,10 +11,11 @@ namespace {
 QImage renderRichText(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
                       Problems& problems) {
     const qb::TNoteRecord& note = node.record;
-    qb::rich::RichPage page =
-        qb::rich::loadPage(note.ContentFormat, note.ContentStream, request.zoomPercent);
+    qb::rich::RichPage page = qb::rich::loadPage(note.ContentFormat, note.ContentStream);
     problems.addOfNote(page.diagnostics, note.NoteId);
-    return qb::rich::renderPage(page, request.size.width());
+    qb::rich::BridgeOptions options;
+    options.zoomPercent = request.zoomPercent;
+    return qb::rich::renderPage(page, request.size.width(), options);
 }
 
 QBTOOL_NOTE_RENDERER(qb::nkRichText, renderRichText);

@@ -8,7 +8,7 @@
 
 namespace qbtool {
 
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode,
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
                                                Problems& problems) {
     if (args.positional().size() < 2) {
         std::cerr << "qbtool: BOOK and NOTEID are needed\n";
@@ -26,7 +26,7 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent
         return std::nullopt;
     }
     qb::rich::RichPage page =
-        qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream, zoomPercent);
+        qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream);
     problems.addOfNote(page.diagnostics, node->record.NoteId);
     return page;
 }

@@ -9,9 +9,9 @@
 namespace qbtool {
 
 // Loads the rich-text note NOTEID of BOOK (the first two positional arguments) as the
-// page shows it, at `zoomPercent`, adding the book's and the page's diagnostics to
-// `problems`. On failure prints why and sets exitCode.
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int zoomPercent, int& exitCode,
+// page shows it, adding the book's and the page's diagnostics to `problems`. On failure
+// prints why and sets exitCode.
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
                                                Problems& problems);
 
 }  // namespace qbtool

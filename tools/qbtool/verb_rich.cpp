@@ -11,7 +11,7 @@ namespace {
 int run(const Args& args) {
     int code = kDone;
     Problems problems;
-    auto page = loadRichNote(args, 100, code, problems);
+    auto page = loadRichNote(args, code, problems);
     if (!page) return code;
     std::cout << "styles:\n"
               << qb::rich::dumpStyles(page->styles) << "document:\n"

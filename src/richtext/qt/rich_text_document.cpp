@@ -78,17 +78,39 @@ int extraInt(const Item& item, std::string_view key) {
     }
 }
 
-QTextCharFormat::VerticalAlignment verticalAlignment(int vAlign) {
+QTextCharFormat::VerticalAlignment verticalAlignment(ObjectVAlign vAlign) {
     switch (vAlign) {
-        case 1:
-        case 4:
+        case ObjectVAlign::Middle:
+        case ObjectVAlign::AbsMiddle:
             return QTextCharFormat::AlignMiddle;
-        case 2:
+        case ObjectVAlign::AbsTop:
             return QTextCharFormat::AlignTop;
-        case 3:
+        case ObjectVAlign::AbsBottom:
             return QTextCharFormat::AlignBottom;
         default:
             return QTextCharFormat::AlignBaseline;
+    }
+}
+
+QTextCharFormat::VerticalAlignment verticalAlignment(CellVAlign vAlign) {
+    switch (vAlign) {
+        case CellVAlign::Middle:
+            return QTextCharFormat::AlignMiddle;
+        case CellVAlign::Bottom:
+            return QTextCharFormat::AlignBottom;
+        default:
+            return QTextCharFormat::AlignTop;
+    }
+}
+
+QTextOption::TabType tabType(TabAlign align) {
+    switch (align) {
+        case TabAlign::Right:
+            return QTextOption::RightTab;
+        case TabAlign::Center:
+            return QTextOption::CenterTab;
+        default:
+            return QTextOption::LeftTab;
     }
 }
 
@@ -104,7 +126,7 @@ private:
     QTextFrame* borderFrame(QTextCursor& cursor, int paraNo);
     void item(QTextCursor& cursor, const Item& item, int index);
     void table(QTextCursor& cursor, const Table& table);
-    void image(QTextCursor& cursor, const QImage& image, const Item& item, int vAlign);
+    void image(QTextCursor& cursor, const QImage& image, const Item& item, ObjectVAlign vAlign);
     void rule(QTextCursor& cursor, QColor color, int width);
     QTextCharFormat charFormat(int style) const;
     QTextBlockFormat blockFormat(int para) const;
@@ -126,7 +148,7 @@ QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
     const TextStyle& s = page_.styles.textStyle(styleNo);
     QTextCharFormat f;
     f.setFontFamilies({qUtf8(s.fontName)});
-    f.setFontPointSize(std::max(s.size, 1));
+    f.setFontPointSize(zoomedSize(s.size, options_.zoomPercent));
     f.setFontWeight(s.bold() ? QFont::Bold : QFont::Normal);
     f.setFontItalic(s.italic());
     f.setFontUnderline(s.underline());
@@ -167,26 +189,23 @@ QTextBlockFormat DocumentBuilder::blockFormat(int paraNo) const {
     f.setTopMargin(p.spaceBefore);
     f.setBottomMargin(p.spaceAfter);
     switch (p.lineSpacingType) {
-        case 0:
+        case LineSpacingType::Percent:
             if (p.lineSpacing >= 50 && p.lineSpacing != 100)
                 f.setLineHeight(p.lineSpacing, QTextBlockFormat::ProportionalHeight);
             break;
-        case 1:
+        case LineSpacingType::SpaceBetween:
             f.setLineHeight(p.lineSpacing, QTextBlockFormat::LineDistanceHeight);
             break;
-        case 2:
+        case LineSpacingType::AtLeast:
             f.setLineHeight(p.lineSpacing, QTextBlockFormat::MinimumHeight);
             break;
-        case 3:
+        case LineSpacingType::Exact:
             f.setLineHeight(p.lineSpacing, QTextBlockFormat::FixedHeight);
             break;
     }
     if (isColorSet(p.backColor)) f.setBackground(qColor(p.backColor, 0xFFFFFF));
     QList<QTextOption::Tab> tabs;
-    for (const auto& t : p.tabs)
-        tabs.append(QTextOption::Tab(t.position, t.align == 1   ? QTextOption::RightTab
-                                                 : t.align == 2 ? QTextOption::CenterTab
-                                                                : QTextOption::LeftTab));
+    for (const auto& t : p.tabs) tabs.append(QTextOption::Tab(t.position, tabType(t.align)));
     if (!tabs.isEmpty()) f.setTabPositions(tabs);
     return f;
 }
@@ -277,7 +296,7 @@ void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool f
         fresh = false;
         if (it.checkpoint) anchor(cursor, *it.checkpoint);
         item(cursor, it, static_cast<int>(i));
-        if (it.kind == ItemKind::Table) fresh = true;  // the cursor waits in the block after it
+        if (it.kind() == ItemKind::Table) fresh = true;  // the cursor waits in the block after it
     }
     leaveFrame();
 }
@@ -301,7 +320,7 @@ void DocumentBuilder::rule(QTextCursor& cursor, QColor color, int width) {
 }
 
 void DocumentBuilder::image(QTextCursor& cursor, const QImage& picture, const Item& it,
-                            int vAlign) {
+                            ObjectVAlign vAlign) {
     QString name = QStringLiteral("rich-text-picture:%1").arg(resources_++);
     QImage shown = picture.isNull() ? placeholderImage(32, 32) : picture;
     doc_.addResource(QTextDocument::ImageResource, QUrl(name), shown);
@@ -313,22 +332,20 @@ void DocumentBuilder::image(QTextCursor& cursor, const QImage& picture, const It
     f.setVerticalAlignment(verticalAlignment(vAlign));
     if (isLink(it, page_.styles)) {
         f.setAnchor(true);
-        f.setAnchorHref(qUtf8(linkTarget(it, page_.styles)));
+        f.setAnchorHref(qUtf8(linkTarget(it)));
     }
     cursor.insertImage(f);
 }
 
 void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
-    switch (it.kind) {
+    switch (it.kind()) {
         case ItemKind::Text: {
             QTextCharFormat f = charFormat(it.styleNo);
             if (isLink(it, page_.styles)) {
                 f.setAnchor(true);
-                f.setAnchorHref(qUtf8(linkTarget(it, page_.styles)));
+                f.setAnchorHref(qUtf8(linkTarget(it)));
             }
-            cursor.insertText(
-                QString::fromStdU16String(itemText(it, page_.styles.textStyle(it.styleNo).charset)),
-                f);
+            cursor.insertText(QString::fromStdU16String(it.text().text), f);
             return;
         }
         case ItemKind::Tab:
@@ -340,19 +357,20 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
         }
         case ItemKind::Picture:
         case ItemKind::HotPicture: {
-            const auto& p = std::get<Picture>(it.payload);
+            const Picture& p = *it.picture();
             return image(cursor, p.bodySaved ? decodeItemPicture(p.className, p.data) : QImage(),
                          it, p.vAlign);
         }
         case ItemKind::Bullet:
         case ItemKind::Hotspot: {
-            const auto& i = std::get<ImageListImage>(it.payload);
+            const ImageListImage& i = *it.image();
             QImage picture =
                 options_.imageList ? options_.imageList(i.imageListTag, i.imageIndex) : QImage();
-            return image(cursor, picture.isNull() ? placeholderImage(16, 16) : picture, it, 0);
+            return image(cursor, picture.isNull() ? placeholderImage(16, 16) : picture, it,
+                         ObjectVAlign::Baseline);
         }
         case ItemKind::Control: {
-            const auto& c = std::get<Control>(it.payload);
+            const Control& c = *it.control();
             QTextCharFormat f;
             f.setObjectType(kControlObjectType);
             f.setProperty(kControlClassProperty, qUtf8(c.className));
@@ -387,8 +405,7 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
         case ItemKind::Endnote: {
             const Label& l = *it.label();
             QTextCharFormat f = charFormat(l.textStyle);
-            if (it.kind == ItemKind::Footnote || it.kind == ItemKind::Endnote ||
-                it.kind == ItemKind::NoteReference)
+            if (it.note() || it.kind() == ItemKind::NoteReference)
                 f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
             cursor.insertText(qUtf8(l.text), f);
             return;
@@ -430,12 +447,11 @@ void DocumentBuilder::table(QTextCursor& cursor, const Table& t) {
                 isColorSet(cell.borderColor) ? cell.borderColor : t.cellBorderColor, 0x000000));
             cf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         }
-        int vAlign = cell.vAlign == 3 && cell.row < static_cast<int>(t.rowVAlign.size())
-                         ? t.rowVAlign[cell.row]
-                         : cell.vAlign;
-        cf.setVerticalAlignment(vAlign == 1   ? QTextCharFormat::AlignMiddle
-                                : vAlign == 2 ? QTextCharFormat::AlignBottom
-                                              : QTextCharFormat::AlignTop);
+        CellVAlign vAlign = cell.vAlign;
+        if (vAlign == CellVAlign::OfRow)
+            vAlign = cell.row < static_cast<int>(t.rowVAlign.size()) ? t.rowVAlign[cell.row]
+                                                                     : CellVAlign::Top;
+        cf.setVerticalAlignment(verticalAlignment(vAlign));
         qcell.setFormat(cf);
         QTextCursor inner = qcell.firstCursorPosition();
         fill(inner, *cell.document, true);
@@ -462,7 +478,7 @@ std::unique_ptr<QTextDocument> buildTextDocument(const RichPage& page,
     doc->documentLayout()->registerHandler(kControlObjectType, handler);
     const TextStyle& normal = page.styles.textStyle(0);
     QFont font(qUtf8(normal.fontName));
-    font.setPointSize(std::max(normal.size, 1));
+    font.setPointSize(zoomedSize(normal.size, options.zoomPercent));
     doc->setDefaultFont(font);
     DocumentBuilder(page, options, *doc).build();
     return doc;

@@ -28,6 +28,8 @@ struct BridgeOptions {
     std::function<QImage(int imageListTag, int index)> imageList;
     // Margins when the document brings no layout (the page viewer's own).
     int leftMargin = 10, rightMargin = 10, topMargin = 5, bottomMargin = 5;
+    // Text sizes are scaled by this, as zoomedSize says.
+    int zoomPercent = 100;
 };
 
 // Builds the document; the caller owns it. Controls draw as placeholders through a

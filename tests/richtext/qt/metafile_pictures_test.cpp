@@ -46,8 +46,8 @@ TEST(RichTextMetafiles, MetafilePicturesAreDrawnWithTheirColours) {
         int format;
         Bytes content;
     } cases[] = {
-        {"RTF \\wmetafile8", kFormatRtf, rtfWithPicture("\\wmetafile8", sampleWmf(false))},
-        {"RTF \\emfblip", kFormatRtf, rtfWithPicture("\\emfblip", sampleEmf())},
+        {"RTF \\wmetafile8", kContentRtf, rtfWithPicture("\\wmetafile8", sampleWmf(false))},
+        {"RTF \\emfblip", kContentRtf, rtfWithPicture("\\emfblip", sampleEmf())},
         {"RVF TMetafile, placeable WMF", 0, rvfWithPicture(sampleWmf(true))},
         {"RVF TMetafile, EMF", 0, rvfWithPicture(sampleEmf())},
     };

@@ -105,6 +105,19 @@ TEST(RichTextDocument, StylesBecomeCharacterAndBlockFormats) {
     EXPECT_EQ(doc->rootFrame()->frameFormat().leftMargin(), 12);
 }
 
+TEST(RichTextDocument, ZoomScalesTextSizesWhenBuilding) {
+    RichPage page = sampleRichPage();
+    for (int zoom : {100, 150, 20}) {
+        SCOPED_TRACE(zoom);
+        BridgeOptions options;
+        options.zoomPercent = zoom;
+        auto doc = buildTextDocument(page, options);
+        EXPECT_EQ(doc->find("Sample page").charFormat().fontPointSize(), zoomedSize(16, zoom));
+        EXPECT_EQ(doc->defaultFont().pointSize(), zoomedSize(page.styles.textStyle(0).size, zoom));
+    }
+    EXPECT_EQ(page.styles.textStyles[6].size, 16);  // the page itself is not touched
+}
+
 TEST(RichTextDocument, RendersAtTheRequestedWidth) {
     RichPage page = sampleRichPage();
     QImage image = renderPage(page, 600);
