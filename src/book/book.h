@@ -6,14 +6,9 @@
 
 #include "book/book_properties.h"
 #include "book/note_tree.h"
+#include "core/diagnostic.h"
 
 namespace qb {
-
-// Something a reader tolerated in damaged data: where, and what it did about it.
-struct Diagnostic {
-    int64_t offset = -1;
-    std::string message;
-};
 
 // Everything a book stream holds, as the loader leaves it. Note contents stay in the
 // note records undecoded for as long as the book is open.
@@ -33,7 +28,7 @@ struct Book {
     NoteTree notes;  // expansion and the initial note's focus already applied
     int32_t RichTextNoteCount = 0;
     int32_t OtherNoteCount = 0;
-    std::vector<Diagnostic> diagnostics;
+    Diagnostics diagnostics;
 };
 
 }  // namespace qb

@@ -62,7 +62,8 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     // from spinning through billions of empty entries.
     for (int32_t i = 0; i < flagCount; ++i) {
         if (in.atEnd()) {
-            book.diagnostics.push_back({in.position(), "the flag list ends early"});
+            book.diagnostics.push_back(
+                {ErrorCode::Truncated, "the flag list ends early", in.position()});
             break;
         }
         TvFlags flag;
@@ -99,7 +100,8 @@ void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, TNoteRe
     if (std::optional<int32_t> index = options.addIcon(note.IconStream))
         note.ImageIndex = *index;
     else
-        book.diagnostics.push_back({offset, "a note's icon is not a readable icon"});
+        book.diagnostics.push_back(
+            {ErrorCode::Inconsistent, "a note's icon is not a readable icon", offset, note.NoteId});
 }
 
 void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
@@ -114,13 +116,15 @@ void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
         NoteNode* node = builder.place(outcome.level);
         if (!node) {
             book.diagnostics.push_back(
-                {start, "a note is deeper than its place in the tree allows; skipped"});
+                {ErrorCode::Inconsistent,
+                 "a note is deeper than its place in the tree allows; skipped", start});
             continue;
         }
         node->record = std::move(note);
         if (!outcome.contentFits) {
-            book.diagnostics.push_back(
-                {in.position(), "a note's content runs past the end of the book"});
+            book.diagnostics.push_back({ErrorCode::Truncated,
+                                        "a note's content runs past the end of the book",
+                                        in.position(), node->record.NoteId});
             break;
         }
         if (book.version >= 40) giveOwnIcon(book, options, start, node->record);
