@@ -11,7 +11,7 @@
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "display/page_view.h"
-#include "display/zoom.h"
+#include "document/zoom.h"
 #include "platform/reader_utilities.h"
 #include "reader/builtin_icons.h"
 #include "reader/input_password_dialog.h"

@@ -7,7 +7,7 @@
 
 #include "core/delphi_date_time.h"
 #include "display/page_view.h"
-#include "display/zoom.h"
+#include "document/zoom.h"
 #include "reader/input_password_dialog.h"
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"

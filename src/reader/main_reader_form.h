@@ -11,7 +11,7 @@
 #include "book/book_loader.h"
 #include "book/password.h"
 #include "controls/color_scheme.h"
-#include "display/note_history.h"
+#include "document/note_history.h"
 
 class QAction;
 class QLabel;
