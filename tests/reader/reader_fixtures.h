@@ -7,6 +7,7 @@
 
 #include "book/password.h"
 #include "book_file_fixture.h"
+#include "document/reader_document.h"
 #include "qt_test_app.h"
 #include "reader/input_password_dialog.h"
 #include "reader/main_reader_form.h"

@@ -18,8 +18,8 @@ QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const Rend
     context.navigatorFont = QFont(QString::fromStdString(qb::ansiToUtf8(book.navigatorFont.Name)),
                                   std::max(1, book.navigatorFont.Size));
     context.windowColor = overview.palette().color(QPalette::Base);
-    if (auto error = qb::fillOverview(overview, node, context))
-        problems.push_back("the overview background cannot be shown: " + error->detail());
+    if (auto filled = qb::fillOverview(overview, node, context); !filled)
+        problems.push_back("the overview background cannot be shown: " + filled.error().detail());
     return overview.grab().toImage();
 }
 

@@ -13,12 +13,9 @@ QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequ
     qb::TImgView32 view;
     view.resize(request.size);
     const qb::TNoteRecord& note = node.record;
-    auto error = note.Kind == qb::nkDoodle
-                     ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)
-                     : qb::showImageNote(view, note.ContentStream);
-    if (error) {
+    if (auto shown = qb::showPictureNote(view, note); !shown) {
         QString name = QString::fromStdU16String(note.Name);
-        problems.push_back(qb::pictureErrorMessage(name, *error).toStdString());
+        problems.push_back(qb::pictureErrorMessage(name, shown.error()).toStdString());
     }
     return view.grab().toImage();
 }

@@ -6,6 +6,7 @@
 
 #include "core/byte_writer.h"
 #include "drawing/painter/hatch_patterns.h"
+#include "qt_test_app.h"
 
 namespace qb::drawing {
 namespace {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "qt_test_app.h"
 #include "streaming/text_form.h"
 
 namespace qb::drawing {
