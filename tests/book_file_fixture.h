@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 #include <string>
@@ -11,6 +14,18 @@
 #include "book/book_writer.h"
 
 namespace qb::test {
+
+// A square picture of one colour, encoded as `format` ("ICO", "BMP", ...) for a book's
+// icon and picture fields.
+inline std::vector<uint8_t> filledPicture(int side, const QColor& color, const char* format) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return {bytes.begin(), bytes.end()};
+}
 
 // Builds a book in memory and writes it to a temporary file.
 class BookFixture {

@@ -158,6 +158,8 @@ void ReaderDocument::focusNote(NoteNode* node) {
     NoteNode* previous = state_->focused;
     state_->focused = node;
     emit noteFocused(node);
+    // Focusing the focused note again is no move: nothing is asked, shown or recorded.
+    if (node == previous) return;
     vstFocusChanging(previous, node);
     vstFocusChanged(node);
 }

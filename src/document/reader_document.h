@@ -57,7 +57,8 @@ public:
     NoteNode* focusedNote() const;
     // Moves the focus to `node` (a node of the open book), as the navigator does when
     // the person picks a note and as every command that goes to a note does: the gate
-    // decides, then the note is shown and recorded in the history.
+    // decides, then the note is shown and recorded in the history. The focused note
+    // itself is no move.
     void focusNote(NoteNode* node);
     // The two halves of a focus move: the gate (a protected note not yet open asks for
     // its password; refusing leaves the focus on it with nothing shown), then the

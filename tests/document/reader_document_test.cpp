@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <deque>
 
 #include "book/password.h"
@@ -42,16 +41,6 @@ private:
     }
 };
 
-std::vector<uint8_t> icoBytes(QColor color) {
-    QImage image(16, 16, QImage::Format_ARGB32);
-    image.fill(color);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "ICO");
-    return {bytes.begin(), bytes.end()};
-}
-
 // Welcome(1) | Notebook(2) { Alpha(3), Beta(4) } | Secret(5, "pw") | Shared(6, "pw")
 // | Other(7, "two"); Welcome has its own icon.
 struct Reader {
@@ -64,7 +53,7 @@ struct Reader {
 
     Reader() {
         f.allowEverything();
-        f.page(nullptr, u"Welcome")->record.IconStream = icoBytes(Qt::red);
+        f.page(nullptr, u"Welcome")->record.IconStream = filledPicture(16, Qt::red, "ICO");
         NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");
         f.page(notebook, u"Alpha");
         f.page(notebook, u"Beta");
@@ -104,7 +93,7 @@ TEST(ReaderDocument, AFailedOpenKeepsTheOpenBook) {
     const Book* before = r.doc.book();
 
     BookFixture other;
-    other.page(nullptr, u"Locked")->record.IconStream = icoBytes(Qt::blue);
+    other.page(nullptr, u"Locked")->record.IconStream = filledPicture(16, Qt::blue, "ICO");
     other.book.storedPassword = ScramblePassword("book");
     const QString locked = other.write("locked.qbp");
     struct Case {
@@ -202,6 +191,8 @@ TEST(ReaderDocument, BackAndForwardRecordNothing) {
     EXPECT_EQ(r.focusedId(), 3);
     EXPECT_EQ(r.doc.history().entries(), (std::vector<int32_t>{1, 3, 4}));
     EXPECT_EQ(r.shown, (std::vector<int32_t>{1, 3, 4, 3, 1, 3}));
+    r.focus(3);
+    EXPECT_EQ(r.shown.size(), 6u) << "the focused note again is no move";
     r.focus(2);
     EXPECT_EQ(r.doc.history().entries(), (std::vector<int32_t>{1, 3, 2}));
     EXPECT_FALSE(r.doc.history().canGoForward());

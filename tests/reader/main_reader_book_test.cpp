@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QToolBar>
@@ -119,13 +118,7 @@ TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
 TEST(MainReaderBook, AFailedOpenKeepsTheBooksIconsAndPassword) {
     DialogScript dialogs;
     BookFixture f = smallBook(40);
-    QImage red(16, 16, QImage::Format_ARGB32);
-    red.fill(Qt::red);
-    QByteArray ico;
-    QBuffer buffer(&ico);
-    buffer.open(QIODevice::WriteOnly);
-    red.save(&buffer, "ICO");
-    f.book.notes.first()->record.IconStream.assign(ico.begin(), ico.end());
+    f.book.notes.first()->record.IconStream = filledPicture(16, Qt::red, "ICO");
     NoteNode* secret = f.page(nullptr, u"Secret");
     secret->record.Password = ScramblePassword("pw");
     TMainReaderForm form({f.write()});
@@ -223,13 +216,7 @@ TEST(MainReaderBook, AnotherBookForgetsTheRememberedPassword) {
 TEST(MainReaderBook, NavigatorBackgroundFollowsTheBookVersion) {
     DialogScript dialogs;
     BookFixture pictured = smallBook(40);
-    QImage tile(8, 8, QImage::Format_RGB32);
-    tile.fill(Qt::yellow);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "BMP");
-    pictured.book.navigatorBackground.assign(bmp.begin(), bmp.end());
+    pictured.book.navigatorBackground = filledPicture(8, Qt::yellow, "BMP");
     TMainReaderForm form({pictured.write()});
     EXPECT_TRUE(form.vst()->hasBackgroundPicture());
 
