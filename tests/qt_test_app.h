@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
+
+// Programs that link Qt Widgets get a QApplication, the others a QGuiApplication.
+#ifdef QT_WIDGETS_LIB
+#include <QApplication>
+using QbTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using QbTestApplication = QGuiApplication;
+#endif
 
 namespace qb::test {
 
-// One QApplication for a whole test program, on the platform ctest chooses
+// One application object for a whole test program, on the platform ctest chooses
 // (offscreen), with the user's data folder moved to a temporary one so that settings
 // written by a test never touch the real ones.
 class QtAppEnvironment : public ::testing::Environment {
@@ -19,7 +27,7 @@ public:
         static int argc = 1;
         static char name[] = "qbreader_tests";
         static char* argv[] = {name, nullptr};
-        app_ = new QApplication(argc, argv);
+        app_ = new QbTestApplication(argc, argv);
     }
     void TearDown() override {
         delete app_;
@@ -28,7 +36,7 @@ public:
 
 private:
     QTemporaryDir dataHome_;
-    QApplication* app_ = nullptr;
+    QbTestApplication* app_ = nullptr;
 };
 
 inline const bool kQtAppRegistered =

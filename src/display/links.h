@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "document/note_links.h"
+
 namespace qb {
 
 // Link kinds: 1 http, 2 https, 3 ftp, 4 file or path, 5 gopher, 8 mail, 9 news,
@@ -16,21 +18,6 @@ inline constexpr int kLinkNoteByName = 101;
 
 int ClassifyLink(const QString& target);
 bool IsWebAddress(const QString& address);
-
-inline constexpr const char* kLinkPrefixId = "quillbox://id.";
-inline constexpr const char* kLinkPrefixGo = "quillbox://go.";
-
-// An internal link taken apart: the target trimmed, every occurrence of `prefix`
-// removed (case ignored), split at the first "#".
-struct InternalLink {
-    QString note;
-    QString anchor;
-};
-InternalLink splitInternalLink(const QString& target, const QString& prefix);
-
-// The note part of a link by id as a number; nullopt when it is not a decimal
-// number of zero or more.
-std::optional<int32_t> linkNoteId(const QString& notePart);
 
 // The hint shown over a link whose target (or, for a link by id, the resolved
 // "name (anchor)") is `shown`: tooltip before "|", long hint after it.

@@ -8,22 +8,21 @@ namespace {
 
 constexpr int kBlankImageSide = 400;
 
-std::optional<Error> decodeInto(TImgView32& view, int code, std::span<const uint8_t> content) {
+Result<QSize> decodeInto(TImgView32& view, int code, std::span<const uint8_t> content) {
     auto decoded = DecodePicture(code, content);
     if (!decoded) return decoded.error();
     if (decoded.value()) view.SetBitmap(std::move(*decoded.value()));
-    return std::nullopt;
+    return view.Bitmap().size();
 }
 
 }  // namespace
 
-std::optional<Error> showDoodleNote(TImgView32& view, int imageFormat,
-                                    std::span<const uint8_t> content) {
+Result<QSize> showDoodleNote(TImgView32& view, int imageFormat, std::span<const uint8_t> content) {
     view.SetBitmap(QImage());
     return decodeInto(view, imageFormat, content);
 }
 
-std::optional<Error> showImageNote(TImgView32& view, std::span<const uint8_t> content) {
+Result<QSize> showImageNote(TImgView32& view, std::span<const uint8_t> content) {
     QImage blank(kBlankImageSide, kBlankImageSide, QImage::Format_ARGB32);
     blank.fill(0);
     view.SetBitmap(std::move(blank));
@@ -35,11 +34,9 @@ QString pictureErrorMessage(const QString& noteName, const Error& error) {
         .arg(noteName, QString::fromStdString(error.detail()));
 }
 
-std::optional<QString> showPictureNote(TImgView32& view, const TNoteRecord& note) {
-    auto error = note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
-                                       : showImageNote(view, note.ContentStream);
-    if (!error) return std::nullopt;
-    return pictureErrorMessage(QString::fromStdU16String(note.Name), *error);
+Result<QSize> showPictureNote(TImgView32& view, const TNoteRecord& note) {
+    return note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
+                                 : showImageNote(view, note.ContentStream);
 }
 
 }  // namespace qb

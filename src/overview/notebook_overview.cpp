@@ -80,15 +80,15 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
 
 }  // namespace
 
-std::optional<Error> fillOverview(TMindscape& overview, const NoteNode& notebook,
-                                  const OverviewFillContext& context) {
+Result<int> fillOverview(TMindscape& overview, const NoteNode& notebook,
+                         const OverviewFillContext& context) {
     const TNoteRecord& book = notebook.record;
     overview.ClearCells();
     overview.AutoArrange = book.OverviewAutoArrange == 1;
     overview.BackgroundColor = book.OverviewColor != 0 ? static_cast<uint32_t>(book.OverviewColor)
                                                        : context.windowColor.rgb() | 0xFF000000u;
     overview.BackgroundPictureMode = book.OverviewPictureMode;
-    std::optional<Error> backgroundError;
+    std::optional<Error> backgroundError;  // reported only once the cells are in place
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);
         if (!background.ok())
@@ -103,7 +103,8 @@ std::optional<Error> fillOverview(TMindscape& overview, const NoteNode& notebook
         if (showsAsCell(child->record.Kind)) addCell(overview, child->record, n++, context);
     if (overview.AutoArrange) overview.ArrangeCells();
     overview.UpdateView();
-    return backgroundError;
+    if (backgroundError) return *backgroundError;
+    return n;
 }
 
 void SelectNoteFromOverview(const TMindscape& overview,

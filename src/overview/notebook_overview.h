@@ -8,6 +8,7 @@
 
 #include "book/note_tree.h"
 #include "core/error.h"
+#include "core/result.h"
 
 namespace qb {
 
@@ -23,9 +24,9 @@ struct OverviewFillContext {
 // with the notebook's background colour, picture and arrangement, then updates the view.
 // A background picture that does not decode leaves the overview without one and is
 // returned, for the caller to report; the cells are shown all the same. Thumbnails that
-// do not decode are skipped silently.
-std::optional<Error> fillOverview(TMindscape& overview, const NoteNode& notebook,
-                                  const OverviewFillContext& context);
+// do not decode are skipped silently. Answers the number of cells shown.
+Result<int> fillOverview(TMindscape& overview, const NoteNode& notebook,
+                         const OverviewFillContext& context);
 
 // The main window's handler for the overview's mouse-up and double click: selects the
 // note of the focused cell, when there is one.

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace qb {
 
@@ -15,5 +16,13 @@ struct DeferredCommand {
     QString value;
 };
 DeferredCommand deferredCommandOf(const QStringList& arguments);
+
+// The book file the command line names. The first argument is the book when it is not
+// a switch; when it is one, the book is among the arguments that are neither switches
+// nor a switch's value ("-id", "-goto" and "-search" take one): the first of them that
+// `exists`, else the first of them, so that the person can be told it is missing. Empty
+// when no argument names a file.
+QString bookArgumentOf(const QStringList& arguments,
+                       const std::function<bool(const QString& path)>& exists);
 
 }  // namespace qb

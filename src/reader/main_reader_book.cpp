@@ -11,13 +11,14 @@
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "display/page_view.h"
-#include "display/zoom.h"
+#include "document/reader_document.h"
 #include "platform/reader_utilities.h"
 #include "reader/builtin_icons.h"
-#include "reader/input_password_dialog.h"
+#include "reader/command_line.h"
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"
 #include "reader/navigator_view.h"
+#include "reader/notice_bar.h"
 #include "reader/splash_forms.h"
 
 namespace qb {
@@ -33,81 +34,68 @@ QString damagedBookMessage(const QString& fileName, const Error& error) {
         .arg(error.offset());
 }
 
+std::vector<QIcon> navigatorImageList(const std::vector<QImage>& noteIcons) {
+    std::vector<QIcon> icons = builtinNavigatorIcons();
+    for (const QImage& icon : noteIcons) icons.emplace_back(QPixmap::fromImage(icon));
+    return icons;
+}
+
 }  // namespace
-
-void TMainReaderForm::resetImageList() {
-    ImageListTree = builtinNavigatorIcons();
-}
-
-std::optional<int32_t> TMainReaderForm::addNoteIcon(const std::vector<uint8_t>& icon) {
-    QImage image;
-    if (!image.loadFromData(icon.data(), static_cast<int>(icon.size()), "ICO")) return std::nullopt;
-    ImageListTree.emplace_back(QPixmap::fromImage(image));
-    return static_cast<int32_t>(ImageListTree.size() - 1);
-}
 
 bool TMainReaderForm::LoadBookFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
-    return LoadBook(
-        [path](const LoadOptions& o) { return qb::LoadBookFile(path.toStdString(), o); }, path);
+    return LoadBook(document_->openFile(path), path);
 }
 
 bool TMainReaderForm::LoadOwnBook() {
     const QString self = exePath();
-    return LoadBook([self](const LoadOptions& o) { return qb::LoadOwnBook(self.toStdString(), o); },
-                    self);
+    return LoadBook(document_->openOwnBook(self), self);
+}
+
+// The book the command line names, else the one appended to the reader itself. A named
+// file that is missing or not a book is reported: the person asked for it by name.
+void TMainReaderForm::openStartBook() {
+    const QString named =
+        bookArgumentOf(arguments_, [](const QString& path) { return QFileInfo(path).isFile(); });
+    if (!named.isEmpty() && !QFileInfo(named).isFile()) {
+        ShowMessageBox(
+            mkError,
+            QString("The book \"%1\" could not be opened: the file does not exist.").arg(named));
+    } else if (!named.isEmpty()) {
+        const Result<const Book*> loaded = document_->openFile(named);
+        if (!loaded && loaded.error().code() == ErrorCode::NotABook)
+            ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(named));
+        else if (LoadBook(loaded, named))
+            FileName = named;
+        return;
+    }
+    if (HasOwnBook(exePath().toStdString())) LoadOwnBook();
 }
 
 // A book that is not a book, a cancelled password or a wrong one keep the previous
 // book; so does a damaged one, which the user is told about with the file's name.
-bool TMainReaderForm::LoadBook(const std::function<Result<Book>(const LoadOptions&)>& load,
-                               const QString& fileName) {
-    resetImageList();
-    gate.forget();
-    LoadOptions options;
-    options.addIcon = [this](const std::vector<uint8_t>& icon) { return addNoteIcon(icon); };
-    Result<Book> result = load(options);
-    if (!result && result.error().code() == ErrorCode::NeedsPassword) {
-        const AskedPassword typed = AskPassword(
-            QString::fromStdString(
-                bookPasswordCaption(DetectBookFileVersion(fileName.toStdString()).value_or(0))),
-            "Enter the password:", true);
-        if (!typed.accepted) return false;
-        options.password = typed.text;
-        result = load(options);
+bool TMainReaderForm::LoadBook(const Result<const Book*>& loaded, const QString& fileName) {
+    if (loaded) return true;
+    switch (loaded.error().code()) {
+        case ErrorCode::NotABook:
+        case ErrorCode::NeedsPassword:
+            break;
+        case ErrorCode::WrongPassword:
+            ShowMessageBox(mkError, kWrongPasswordMessage);
+            break;
+        default:
+            ShowMessageBox(mkError, damagedBookMessage(fileName, loaded.error()));
     }
-    if (!result) {
-        switch (result.error().code()) {
-            case ErrorCode::NotABook:
-                break;
-            case ErrorCode::WrongPassword:
-                ShowMessageBox(mkError, "The password you entered was incorrect.");
-                break;
-            default:
-                ShowMessageBox(mkError, damagedBookMessage(fileName, result.error()));
-        }
-        return false;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    takeBook(std::move(result).value());
-    QApplication::restoreOverrideCursor();
-    return true;
+    return false;
 }
 
-void TMainReaderForm::takeBook(Book&& loaded) {
-    auto next = std::make_unique<Book>(std::move(loaded));
-    BookProperties = next->properties;
-    SplashPicture = next->splashPicture;
-    LogoPicture = next->logoPicture;
-    if (next->version >= 30) Flags = next->flags;
-    RichTextNoteCount = next->RichTextNoteCount;
-    OtherNoteCount = next->OtherNoteCount;
-    history.clear();
-
-    Loading = true;
+// The document has just swapped in a new book: the navigator starts over from it.
+void TMainReaderForm::showBook() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Book& book = *document_->book();
     vst_->clearNavigatorSelection();
     NavigatorModel* model = vst_->navigatorModel();
-    const NavigatorFont& nf = next->navigatorFont;
+    const NavigatorFont& nf = book.navigatorFont;
     QFont font(fromAnsi(nf.Name));
     font.setPointSize(nf.Size > 0 ? nf.Size : 8);
     font.setBold(nf.Bold);
@@ -116,37 +104,34 @@ void TMainReaderForm::takeBook(Book&& loaded) {
     font.setStrikeOut(nf.StrikeOut);
     model->setBaseFont(font);
     vst_->setFont(font);
-    model->setTree(&next->notes);
-    book_ = std::move(next);  // the previous book goes only now that nothing shows it
+    model->setImageList(navigatorImageList(document_->noteIcons()));
+    model->setTree(&book.notes);
     vst_->applyExpansion();
-    NoteNode* initial = book_->notes.focused();
-    if (initial) vst_->focusNodeQuietly(initial);
-    applyNavigatorLook();
-    Loading = false;
-
-    if (!initial) return;
-    vst_->scrollTo(model->indexOf(initial), QAbstractItemView::PositionAtCenter);
-    if (initial->record.hasPassword() && !gate.isOpen(*initial)) {
-        panelRVE_->setVisible(false);
-        if (!CheckNotePassword(initial)) return;
+    if (NoteNode* initial = document_->focusedNote()) {
+        vst_->focusNodeQuietly(initial);
+        vst_->scrollTo(model->indexOf(initial), QAbstractItemView::PositionAtCenter);
     }
-    vstFocusChanged(initial);
+    applyNavigatorLook();
+    QApplication::restoreOverrideCursor();
 }
 
 void TMainReaderForm::applyNavigatorLook() {
-    const NavigatorFont& nf = book_->navigatorFont;
+    const Book& book = *document_->book();
+    const NavigatorFont& nf = book.navigatorFont;
     vst_->setNavigatorColors(windowsColor(nf.Color, QApplication::palette()),
                              windowsColor(nf.BackColor, QApplication::palette()));
-    if (!book_->hasNavigatorBackground) return;  // older books keep the previous picture
+    if (!book.hasNavigatorBackground) return;  // older books keep the previous picture
     QPixmap picture;
-    if (!book_->navigatorBackground.empty())
-        picture.loadFromData(book_->navigatorBackground.data(),
-                             static_cast<uint>(book_->navigatorBackground.size()), "BMP");
+    if (!book.navigatorBackground.empty())
+        picture.loadFromData(book.navigatorBackground.data(),
+                             static_cast<uint>(book.navigatorBackground.size()), "BMP");
     vst_->setBackgroundPicture(picture);
 }
 
 void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
-    const TBookProperties& p = BookProperties;
+    static const Book none;
+    const Book& book = document_->book() ? *document_->book() : none;
+    const TBookProperties& p = book.properties;
     logo_->setCursor(p.LogoLink == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
     switch (p.LogoLink) {
         case 1:
@@ -163,38 +148,41 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     }
     mainToolbar_->setVisible(p.showMainToolbar());
     if (p.navigatorStartsCollapsed()) splitter_->setSizes({0, splitter_->width()});
-    action("actShowMainToolbar")->setChecked(p.showMainToolbar());
-    action("actToggleNavigator")->setChecked(!navigatorCollapsed());
+    const ReaderActions& a = actions_;
+    a.actShowMainToolbar->setChecked(p.showMainToolbar());
+    a.actToggleNavigator->setChecked(!navigatorCollapsed());
 
     rv_->setAllowSelection(p.allowCopy());
-    findChild<QAction*>("popCopy")->setVisible(p.allowCopy());
-    if (QWidget* toggle = mainToolbar_->widgetForAction(action("actToggleNavigator")))
+    a.popCopy->setVisible(p.allowCopy());
+    if (QWidget* toggle = mainToolbar_->widgetForAction(a.actToggleNavigator))
         toggle->setVisible(p.allowNavigatorToggle());
-    for (const char* name : {"MMButtonZoomOut", "MMButtonZoomNormal", "MMButtonZoomIn"})
-        statusButton(name)->setEnabled(p.allowZoom());
+    for (QToolButton* b :
+         {buttons_.MMButtonZoomOut, buttons_.MMButtonZoomNormal, buttons_.MMButtonZoomIn})
+        b->setEnabled(p.allowZoom());
 
-    for (const char* name : {"actZoomIn", "actZoomOut", "actZoomNormal"})
-        action(name)->setEnabled(p.allowZoom());
-    action("actToggleNavigator")->setEnabled(p.allowNavigatorToggle());
-    action("actCopy")->setEnabled(p.allowCopy());
-    action("actSelectAll")->setEnabled(p.allowCopy());
-    if (!p.allowZoom()) ZoomPercent = kZoomNormal;
+    for (QAction* zoom : {a.actZoomIn, a.actZoomOut, a.actZoomNormal})
+        zoom->setEnabled(p.allowZoom());
+    a.actToggleNavigator->setEnabled(p.allowNavigatorToggle());
+    a.actCopy->setEnabled(p.allowCopy());
+    a.actSelectAll->setEnabled(p.allowCopy());
 
-    if (LogoPicture.size() > 2) {
+    if (book.logoPicture.size() > 2) {
         QPixmap logo;
-        logo.loadFromData(LogoPicture.data(), static_cast<uint>(LogoPicture.size()), "BMP");
+        logo.loadFromData(book.logoPicture.data(), static_cast<uint>(book.logoPicture.size()),
+                          "BMP");
         logo_->setPixmap(logo);
         logoToolbar_->setVisible(!logo.isNull());
     }
-    if (SplashPicture.size() > 2) showBookSplash(fromShowHandler);
+    if (book.splashPicture.size() > 2) showBookSplash(fromShowHandler);
     setWindowTitle(p.Title.empty() ? QString("Karu eBook Reader") : fromAnsi(p.Title));
 }
 
 void TMainReaderForm::showBookSplash(bool fromShowHandler) {
+    const Book& book = *document_->book();
     QImage picture;
-    picture.loadFromData(SplashPicture.data(), static_cast<int>(SplashPicture.size()));
-    TcustomSplashForm splash(fromAnsi(BookProperties.Title), picture, BookProperties.splashFadeIn(),
-                             this);
+    picture.loadFromData(book.splashPicture.data(), static_cast<int>(book.splashPicture.size()));
+    TcustomSplashForm splash(fromAnsi(book.properties.Title), picture,
+                             book.properties.splashFadeIn(), this);
     showingBookSplash_ = true;
     const bool wasVisible = isVisible();
     if (!fromShowHandler) hide();

@@ -13,20 +13,35 @@
 
 #include "desktop/theme_menu.h"
 #include "display/page_view.h"
+#include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 
 namespace qb {
+namespace {
 
-QAction* TMainReaderForm::addCommand(const char* objectName, const QString& text,
-                                     const QKeySequence& shortcut,
-                                     void (TMainReaderForm::*handler)()) {
-    return addCommand(objectName, text, shortcut, [this, handler] { (this->*handler)(); });
+// Adds the actions in order; a null entry is a separator.
+void addInOrder(QWidget* menu, std::initializer_list<QAction*> actions) {
+    for (QAction* action : actions) {
+        if (action) {
+            menu->addAction(action);
+        } else {
+            auto* separator = new QAction(menu);
+            separator->setSeparator(true);
+            menu->addAction(separator);
+        }
+    }
 }
 
-QAction* TMainReaderForm::addCommand(const char* objectName, const QString& text,
-                                     const QKeySequence& shortcut, std::function<void()> handler) {
+}  // namespace
+
+QAction* TMainReaderForm::addCommand(const QString& text, const QKeySequence& shortcut,
+                                     void (TMainReaderForm::*handler)()) {
+    return addCommand(text, shortcut, [this, handler] { (this->*handler)(); });
+}
+
+QAction* TMainReaderForm::addCommand(const QString& text, const QKeySequence& shortcut,
+                                     std::function<void()> handler) {
     auto* a = new QAction(text, this);
-    a->setObjectName(objectName);
     a->setShortcut(shortcut);
     a->setToolTip(QString(text).remove('&'));
     connect(a, &QAction::triggered, this, handler);
@@ -34,60 +49,54 @@ QAction* TMainReaderForm::addCommand(const char* objectName, const QString& text
     return a;
 }
 
-QAction* TMainReaderForm::action(const char* objectName) const {
-    return findChild<QAction*>(objectName);
-}
-
-QToolButton* TMainReaderForm::statusButton(const char* objectName) const {
-    return findChild<QToolButton*>(objectName);
-}
-
 void TMainReaderForm::createActions() {
-    addCommand("actOpen", "&Open an Existing File...", QKeySequence("Ctrl+O"),
-               &TMainReaderForm::OpenBookClick);
-    addCommand("actExit", "Close and Exit the Reader", {}, [this] { close(); });
-    addCommand("actCopy", "&Copy Selected Text to Clipboard", QKeySequence("Ctrl+C"),
-               [this] { rv()->copySelection(); });
-    addCommand("actSelectAll", "&Select All Text", QKeySequence("Ctrl+A"), [this] {
+    ReaderActions& a = actions_;
+    ReaderDocument* doc = document_;
+    a.actOpen = addCommand("&Open an Existing File...", QKeySequence("Ctrl+O"),
+                           &TMainReaderForm::OpenBookClick);
+    a.actExit = addCommand("Close and Exit the Reader", {}, [this] { close(); });
+    a.actCopy = addCommand("&Copy Selected Text to Clipboard", QKeySequence("Ctrl+C"),
+                           [this] { rv()->copySelection(); });
+    a.actSelectAll = addCommand("&Select All Text", QKeySequence("Ctrl+A"), [this] {
         if (rv()->allowSelection()) rv()->selectAll();
     });
-    QAction* toolbar = addCommand("actShowMainToolbar", "Show &Main Toolbar", {},
-                                  &TMainReaderForm::toggleMainToolbar);
-    toolbar->setCheckable(true);
-    QAction* navigator = addCommand("actToggleNavigator", "Show or Hide the Navigator",
-                                    QKeySequence(Qt::Key_F2), &TMainReaderForm::MMButton18Click);
-    navigator->setCheckable(true);
-    addCommand("actZoomIn", "Increase Font Size", QKeySequence(Qt::Key_F9),
-               &TMainReaderForm::ZoomIncreaseClick);
-    addCommand("actZoomOut", "Decrease Font Size", QKeySequence(Qt::Key_F8),
-               &TMainReaderForm::ZoomDecreaseClick);
-    addCommand("actZoomNormal", "Set Font Size to Normal", QKeySequence(Qt::Key_F7),
-               &TMainReaderForm::ZoomNormalClick);
+    a.actShowMainToolbar =
+        addCommand("Show &Main Toolbar", {}, &TMainReaderForm::toggleMainToolbar);
+    a.actShowMainToolbar->setCheckable(true);
+    a.actToggleNavigator = addCommand("Show or Hide the Navigator", QKeySequence(Qt::Key_F2),
+                                      &TMainReaderForm::MMButton18Click);
+    a.actToggleNavigator->setCheckable(true);
+    a.actZoomIn = addCommand("Increase Font Size", QKeySequence(Qt::Key_F9),
+                             [doc] { doc->ZoomIncreaseClick(); });
+    a.actZoomOut = addCommand("Decrease Font Size", QKeySequence(Qt::Key_F8),
+                              [doc] { doc->ZoomDecreaseClick(); });
+    a.actZoomNormal = addCommand("Set Font Size to Normal", QKeySequence(Qt::Key_F7),
+                                 [doc] { doc->ZoomNormalClick(); });
 
-    addCommand("TBItem11", "Next Note", QKeySequence("Ctrl+PgDown"),
-               &TMainReaderForm::TBItem11Click);
-    addCommand("TBItem12", "Previous Note", QKeySequence("Ctrl+PgUp"),
-               &TMainReaderForm::TBItem12Click);
-    addCommand("TBItem9", "First Note", QKeySequence("Ctrl+Home"), &TMainReaderForm::TBItem9Click);
-    addCommand("TBItem10", "Last Note", QKeySequence("Ctrl+End"), &TMainReaderForm::TBItem10Click);
-    addCommand("TBItem7", "Go to Top of Page", QKeySequence(Qt::Key_Home),
-               &TMainReaderForm::TBItem7Click);
-    addCommand("TBItem8", "Go to Bottom of Page", QKeySequence(Qt::Key_End),
-               &TMainReaderForm::TBItem8Click);
-    addCommand("TBItem46", "Page Up", QKeySequence(Qt::Key_PageUp),
-               &TMainReaderForm::TBItem46Click);
-    addCommand("TBItem47", "Page Down", QKeySequence(Qt::Key_PageDown),
-               &TMainReaderForm::TBItem47Click);
-    QAction* back = addCommand("actHistoryBack", "Back", QKeySequence("Alt+Left"),
-                               &TMainReaderForm::actHistoryBackExecute);
-    back->setToolTip("Back to Previous Item in History");
-    back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    QAction* forward = addCommand("actHistoryForward", "Forward", QKeySequence("Alt+Right"),
-                                  &TMainReaderForm::actHistoryForwardExecute);
-    forward->setToolTip("Forward to Next Item in History");
-    forward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
-    action("actOpen")->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    navigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    a.TBItem11 =
+        addCommand("Next Note", QKeySequence("Ctrl+PgDown"), &TMainReaderForm::TBItem11Click);
+    a.TBItem12 =
+        addCommand("Previous Note", QKeySequence("Ctrl+PgUp"), &TMainReaderForm::TBItem12Click);
+    a.TBItem9 = addCommand("First Note", QKeySequence("Ctrl+Home"), &TMainReaderForm::TBItem9Click);
+    a.TBItem10 = addCommand("Last Note", QKeySequence("Ctrl+End"), &TMainReaderForm::TBItem10Click);
+    a.TBItem7 =
+        addCommand("Go to Top of Page", QKeySequence(Qt::Key_Home), &TMainReaderForm::TBItem7Click);
+    a.TBItem8 = addCommand("Go to Bottom of Page", QKeySequence(Qt::Key_End),
+                           &TMainReaderForm::TBItem8Click);
+    a.TBItem46 =
+        addCommand("Page Up", QKeySequence(Qt::Key_PageUp), &TMainReaderForm::TBItem46Click);
+    a.TBItem47 =
+        addCommand("Page Down", QKeySequence(Qt::Key_PageDown), &TMainReaderForm::TBItem47Click);
+    a.actHistoryBack =
+        addCommand("Back", QKeySequence("Alt+Left"), [doc] { doc->actHistoryBackExecute(); });
+    a.actHistoryBack->setToolTip("Back to Previous Item in History");
+    a.actHistoryBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    a.actHistoryForward = addCommand("Forward", QKeySequence("Alt+Right"),
+                                     [doc] { doc->actHistoryForwardExecute(); });
+    a.actHistoryForward->setToolTip("Forward to Next Item in History");
+    a.actHistoryForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    a.actOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
     // The actions' update events: run when the application is idle.
     auto* idle = new QTimer(this);
@@ -100,44 +109,26 @@ void TMainReaderForm::createActions() {
 }
 
 void TMainReaderForm::createMenus() {
-    QMenu* file = menuBar()->addMenu("&File");
-    file->addAction(action("actOpen"));
-    file->addSeparator();
-    file->addAction(action("actExit"));
-    QMenu* edit = menuBar()->addMenu("&Edit");
-    edit->addAction(action("actCopy"));
-    edit->addAction(action("actSelectAll"));
+    const ReaderActions& a = actions_;
+    addInOrder(menuBar()->addMenu("&File"), {a.actOpen, nullptr, a.actExit});
+    addInOrder(menuBar()->addMenu("&Edit"), {a.actCopy, a.actSelectAll});
     QMenu* view = menuBar()->addMenu("&View");
-    view->addAction(action("actShowMainToolbar"));
-    view->addAction(action("actToggleNavigator"));
-    view->addSeparator();
-    view->addAction(action("actZoomIn"));
-    view->addAction(action("actZoomOut"));
-    view->addAction(action("actZoomNormal"));
-    view->addSeparator();
+    addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, nullptr, a.actZoomIn,
+                      a.actZoomOut, a.actZoomNormal, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
     fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
-    QMenu* go = menuBar()->addMenu("&Go To");
-    for (const char* name :
-         {"TBItem11", "TBItem12", "TBItem9", "TBItem10", "", "TBItem7", "TBItem8", "TBItem46",
-          "TBItem47", "", "actHistoryBack", "actHistoryForward"}) {
-        if (*name)
-            go->addAction(action(name));
-        else
-            go->addSeparator();
-    }
+    addInOrder(menuBar()->addMenu("&Go To"),
+               {a.TBItem11, a.TBItem12, a.TBItem9, a.TBItem10, nullptr, a.TBItem7, a.TBItem8,
+                a.TBItem46, a.TBItem47, nullptr, a.actHistoryBack, a.actHistoryForward});
 }
 
 void TMainReaderForm::createToolbars() {
     mainToolbar_ = addToolBar("Main Toolbar");
     mainToolbar_->setObjectName("MainToolbar");
     mainToolbar_->setMovable(false);
-    mainToolbar_->addAction(action("actOpen"));
-    mainToolbar_->addSeparator();
-    mainToolbar_->addAction(action("actHistoryBack"));
-    mainToolbar_->addAction(action("actHistoryForward"));
-    mainToolbar_->addSeparator();
-    mainToolbar_->addAction(action("actToggleNavigator"));
+    const ReaderActions& a = actions_;
+    addInOrder(mainToolbar_, {a.actOpen, nullptr, a.actHistoryBack, a.actHistoryForward, nullptr,
+                              a.actToggleNavigator});
     auto* theme = new QToolButton(mainToolbar_);
     theme->setObjectName("ThemeButton");
     theme->setToolTip("Change Theme Color");
@@ -156,29 +147,36 @@ void TMainReaderForm::createToolbars() {
 }
 
 void TMainReaderForm::createStatusBar() {
+    using Slot = QToolButton* StatusButtons::*;
     struct Button {
+        Slot slot;
         const char* name;
         const char* caption;
-        void (TMainReaderForm::*handler)();
+        QAction* command;
         QStyle::StandardPixmap icon;
     };
+    const ReaderActions& a = actions_;
     const Button buttons[] = {
-        {"MMButton9", "First Note", &TMainReaderForm::TBItem9Click, QStyle::SP_MediaSkipBackward},
-        {"MMButton12", "Previous Note", &TMainReaderForm::TBItem12Click,
+        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9,
+         QStyle::SP_MediaSkipBackward},
+        {&StatusButtons::MMButton12, "MMButton12", "Previous Note", a.TBItem12,
          QStyle::SP_MediaSeekBackward},
-        {"MMButton11", "Next Note", &TMainReaderForm::TBItem11Click, QStyle::SP_MediaSeekForward},
-        {"MMButton10", "Last Note", &TMainReaderForm::TBItem10Click, QStyle::SP_MediaSkipForward},
-        {"MMButtonTop", "Top Of Page", &TMainReaderForm::TBItem7Click, QStyle::SP_ArrowUp},
-        {"MMButtonBottom", "Bottom Of Page", &TMainReaderForm::TBItem8Click, QStyle::SP_ArrowDown},
-        {"MMButtonPageUp", "Page Up", &TMainReaderForm::TBItem46Click,
+        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11,
+         QStyle::SP_MediaSeekForward},
+        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10,
+         QStyle::SP_MediaSkipForward},
+        {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7, QStyle::SP_ArrowUp},
+        {&StatusButtons::MMButtonBottom, "MMButtonBottom", "Bottom Of Page", a.TBItem8,
+         QStyle::SP_ArrowDown},
+        {&StatusButtons::MMButtonPageUp, "MMButtonPageUp", "Page Up", a.TBItem46,
          QStyle::SP_TitleBarShadeButton},
-        {"MMButtonPageDown", "Page Down", &TMainReaderForm::TBItem47Click,
+        {&StatusButtons::MMButtonPageDown, "MMButtonPageDown", "Page Down", a.TBItem47,
          QStyle::SP_TitleBarUnshadeButton},
-        {"MMButtonZoomOut", "Decrease Font Size", &TMainReaderForm::ZoomDecreaseClick,
+        {&StatusButtons::MMButtonZoomOut, "MMButtonZoomOut", "Decrease Font Size", a.actZoomOut,
          QStyle::SP_ArrowLeft},
-        {"MMButtonZoomNormal", "Set Font Size to Normal", &TMainReaderForm::ZoomNormalClick,
-         QStyle::SP_DialogResetButton},
-        {"MMButtonZoomIn", "Increase Font Size", &TMainReaderForm::ZoomIncreaseClick,
+        {&StatusButtons::MMButtonZoomNormal, "MMButtonZoomNormal", "Set Font Size to Normal",
+         a.actZoomNormal, QStyle::SP_DialogResetButton},
+        {&StatusButtons::MMButtonZoomIn, "MMButtonZoomIn", "Increase Font Size", a.actZoomIn,
          QStyle::SP_ArrowRight},
     };
     auto* strip = new QWidget(statusBar());
@@ -191,8 +189,10 @@ void TMainReaderForm::createStatusBar() {
         button->setToolTip(b.caption);
         button->setIcon(style()->standardIcon(b.icon));
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, b.handler);
+        // The buttons keep their own enabled state: the page counter decides it.
+        connect(button, &QToolButton::clicked, b.command, &QAction::trigger);
         layout->addWidget(button);
+        buttons_.*b.slot = button;
     }
     statusBar()->addWidget(strip);
     pagePanel_ = new QLabel("1 of 1", statusBar());
@@ -202,22 +202,18 @@ void TMainReaderForm::createStatusBar() {
 }
 
 void TMainReaderForm::createPagePopupMenu() {
-    popup_ = new QMenu(this);
-    popup_->setObjectName("TBPopupMenu1");
-    QAction* copy = popup_->addAction("Copy selected text to clipboard");
-    copy->setObjectName("popCopy");
-    connect(copy, &QAction::triggered, rv(), &TkaruRichView::copySelection);
-    for (const char* name : {"", "actHistoryBack", "actHistoryForward", "", "TBItem7", "TBItem8",
-                             "", "TBItem9", "TBItem10", "", "TBItem12", "TBItem11", ""}) {
-        if (*name)
-            popup_->addAction(action(name));
-        else
-            popup_->addSeparator();
-    }
-    QAction* open = popup_->addAction("Open a file...");
+    auto* popup = new QMenu(this);
+    popup->setObjectName("TBPopupMenu1");
+    const ReaderActions& a = actions_;
+    actions_.popCopy = popup->addAction("Copy selected text to clipboard");
+    connect(a.popCopy, &QAction::triggered, rv(), &TkaruRichView::copySelection);
+    addInOrder(popup,
+               {nullptr, a.actHistoryBack, a.actHistoryForward, nullptr, a.TBItem7, a.TBItem8,
+                nullptr, a.TBItem9, a.TBItem10, nullptr, a.TBItem12, a.TBItem11, nullptr});
+    QAction* open = popup->addAction("Open a file...");
     connect(open, &QAction::triggered, this, &TMainReaderForm::OpenBookClick);
-    popup_->addAction(action("actExit"));
-    rv()->setPopupMenu(popup_);
+    popup->addAction(a.actExit);
+    rv()->setPopupMenu(popup);
 }
 
 }  // namespace qb

@@ -1,47 +1,24 @@
-// Showing the focused note: the password gate, the panel for the note's kind, the
-// page, the zoom commands and the page counter.
+// Showing what the document puts in focus: the panel for the note's kind, the page,
+// the page counter and the notice bar of problems.
 #include <QApplication>
-#include <QDateTime>
 #include <QLabel>
 #include <QToolButton>
 
-#include "core/delphi_date_time.h"
 #include "display/page_view.h"
-#include "display/zoom.h"
-#include "reader/input_password_dialog.h"
+#include "document/reader_document.h"
 #include "reader/main_reader_form.h"
-#include "reader/message_box.h"
 #include "reader/navigator_view.h"
-#include "richtext/note_content.h"
+#include "reader/notice_bar.h"
 #include "richtext/qt/rich_text_document.h"
 
 namespace qb {
 
-bool TMainReaderForm::CheckNotePassword(NoteNode* node) {
-    return gate.CheckNotePassword(
-        node, Loading,
-        []() -> std::optional<std::string> {
-            AskedPassword typed =
-                AskPassword("Karu eBook Reader - Password", "Enter the password:", true);
-            if (!typed.accepted) return std::nullopt;
-            return typed.text;
-        },
-        [] { ShowMessageBox(mkError, "The password you entered was incorrect."); });
-}
-
-void TMainReaderForm::vstFocusChanging(NoteNode* oldNode, NoteNode* newNode) {
-    if (Loading || !oldNode) return;
-    FocusChangeInProgress = true;
-    NoteRefused = false;
-    if (newNode && newNode->record.hasPassword()) {
-        if (!gate.isOpen(*newNode)) {
-            vst_->viewport()->repaint();
-            panelRVE_->setVisible(false);
-            UpdatePageStatus();
-        }
-        if (!CheckNotePassword(newNode)) NoteRefused = true;
-    }
-    FocusChangeInProgress = false;
+// A protected note is in focus and its password not given yet: the last page must not
+// stay readable behind the question.
+void TMainReaderForm::hidePendingNote() {
+    vst_->viewport()->repaint();
+    panelRVE_->setVisible(false);
+    UpdatePageStatus();
 }
 
 void TMainReaderForm::showOnlyPanel(QWidget* shown) {
@@ -49,17 +26,12 @@ void TMainReaderForm::showOnlyPanel(QWidget* shown) {
         p->setVisible(p == shown);
 }
 
-void TMainReaderForm::vstFocusChanged(NoteNode* node) {
-    if (Loading || !node || NoteRefused) return;
+void TMainReaderForm::showNote(NoteNode* node) {
     TNoteRecord& note = node->record;
-    NoteShownAt = static_cast<uint32_t>(QDateTime::currentMSecsSinceEpoch() / 1000);
-    NoteRefused = false;
     switch (note.Kind) {
         case nkRichText:
             showOnlyPanel(panelRVE_);
-            PageLoading = true;
             LoadPage(note);
-            PageLoading = false;
             break;
         case nkNotebook:
             showNotebook(*node);
@@ -74,49 +46,44 @@ void TMainReaderForm::vstFocusChanged(NoteNode* node) {
         default:
             break;  // a note that shows nothing leaves the page as it was
     }
-    history.record(note.NoteId);
     UpdatePageStatus();
 }
 
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
-    note.LastViewed = delphiNow();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
-    rich::BridgeOptions options;
-    options.zoomPercent = ZoomPercent;
-    rv_->setPageDocument(rich::buildTextDocument(page, options));
+    layOutPage(document_->LoadPage(note));
     QApplication::restoreOverrideCursor();
+}
+
+void TMainReaderForm::layOutPage(const rich::RichPage& page) {
+    rich::BridgeOptions options;
+    options.zoomPercent = document_->zoom();
+    rv_->setPageDocument(rich::buildTextDocument(page, options));
     rv_->scrollToPosition(0);
+}
+
+void TMainReaderForm::zoomPage() {
+    if (const rich::RichPage* page = document_->page()) layOutPage(*page);
 }
 
 void TMainReaderForm::UpdatePageStatus() {
     NoteNode* node = vst_->focusedNode();
-    if (!node) return;
+    if (!node || !document_->book()) return;
     const int n = node->record.PageNumber;
-    const int m = RichTextNoteCount;
+    const int m = document_->book()->RichTextNoteCount;
     pagePanel_->setText(QString("%1 of %2").arg(n).arg(m));
-    statusButton("MMButton9")->setEnabled(n > 1);
-    statusButton("MMButton12")->setEnabled(n > 1);
-    statusButton("MMButton11")->setEnabled(n < m);
-    statusButton("MMButton10")->setEnabled(n < m);
+    buttons_.MMButton9->setEnabled(n > 1);
+    buttons_.MMButton12->setEnabled(n > 1);
+    buttons_.MMButton11->setEnabled(n < m);
+    buttons_.MMButton10->setEnabled(n < m);
 }
 
-namespace {
-void setZoom(TMainReaderForm& form, int zoom) {
-    if (zoom == form.ZoomPercent) return;
-    form.ZoomPercent = zoom;
-    form.vstFocusChanged(form.vst()->focusedNode());
-}
-}  // namespace
-
-void TMainReaderForm::ZoomIncreaseClick() {
-    setZoom(*this, increasedZoom(ZoomPercent));
-}
-void TMainReaderForm::ZoomDecreaseClick() {
-    setZoom(*this, decreasedZoom(ZoomPercent));
-}
-void TMainReaderForm::ZoomNormalClick() {
-    setZoom(*this, kZoomNormal);
+void TMainReaderForm::showProblems() {
+    const Book* book = document_->book();
+    noticeBar_->showProblems(
+        document_->bookProblems(), document_->pageProblems(), [book](int32_t noteId) {
+            return book ? QString::fromStdU16String(book->notes.NoteNameById(noteId)) : QString();
+        });
 }
 
 }  // namespace qb

@@ -12,10 +12,12 @@
 
 #include "controls/win_magnet_form.h"
 #include "display/page_view.h"
+#include "document/reader_document.h"
 #include "platform/reader_utilities.h"
 #include "reader/builtin_icons.h"
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
+#include "reader/notice_bar.h"
 
 namespace qb {
 namespace {
@@ -38,11 +40,12 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     setObjectName("TMainReaderForm");
     QApplication::setApplicationName(GetExeBaseName().toLower());
     setWindowTitle(GetExeBaseName());
-    magnet_ = new TWinMagnetForm(this);
+    new TWinMagnetForm(this);  // snaps the window to screen edges; owned by the window
     setThemeColor(colorFromTColor(kKaruDefaultThemeColor));
-    resetImageList();
 
+    document_ = new ReaderDocument(prompts_, kBuiltinIconCount, this);
     createCentralArea();
+    createDocument();
     createActions();
     createMenus();
     createToolbars();
@@ -51,12 +54,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     resize(538, 372 + 80);
 
     LoadSettings();
-    const QString first = arguments_.value(0);
-    if (!first.isEmpty() && QFileInfo(first).isFile()) {
-        if (LoadBookFile(first)) FileName = first;
-    } else if (HasOwnBook(exePath().toStdString())) {
-        LoadOwnBook();
-    }
+    openStartBook();
     openDialogFolder_ = QFileInfo(FileName).absolutePath();
     UpdatePageStatus();
 }
@@ -66,14 +64,22 @@ TMainReaderForm::~TMainReaderForm() {
     vst_->navigatorModel()->setTree(nullptr);
 }
 
+void TMainReaderForm::createDocument() {
+    connect(document_, &ReaderDocument::bookChanged, this, &TMainReaderForm::showBook);
+    connect(document_, &ReaderDocument::noteFocused, this, [this](NoteNode* node) {
+        vst_->focusNodeQuietly(node);
+        UpdatePageStatus();
+    });
+    connect(document_, &ReaderDocument::notePending, this, &TMainReaderForm::hidePendingNote);
+    connect(document_, &ReaderDocument::noteShown, this, &TMainReaderForm::showNote);
+    connect(document_, &ReaderDocument::zoomChanged, this, &TMainReaderForm::zoomPage);
+    connect(document_, &ReaderDocument::problemsChanged, this, &TMainReaderForm::showProblems);
+}
+
 void TMainReaderForm::createCentralArea() {
     vst_ = new NavigatorView(this);
-    connect(vst_, &NavigatorView::focusChanged, this,
-            [this](NoteNode* previous, NoteNode* current) {
-                vstFocusChanging(previous, current);
-                vstFocusChanged(current);
-            });
-    vst_->navigatorModel()->setImageList(&ImageListTree);
+    connect(vst_, &NavigatorView::focusChanged, document_,
+            [this](NoteNode*, NoteNode* current) { document_->focusNote(current); });
     navigatorTabs_ = new QTabWidget(this);
     navigatorTabs_->addTab(vst_, "Contents");
     navigatorTabs_->setMinimumWidth(100);
@@ -81,18 +87,23 @@ void TMainReaderForm::createCentralArea() {
     auto* pageArea = new QWidget(this);
     auto* stack = new QGridLayout(pageArea);
     stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->setRowStretch(1, 1);
+    noticeBar_ = new NoticeBar(pageArea);
+    stack->addWidget(noticeBar_, 0, 0);
     panelRVE_ = makePanel("PanelRVE", pageArea);
     panelNotebook_ = makePanel("PanelNotebook", pageArea);
     panelDrawing_ = makePanel("PanelDrawing", pageArea);
     panelImage_ = makePanel("PanelImage", pageArea);
     for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_}) {
-        stack->addWidget(p, 0, 0);
+        stack->addWidget(p, 1, 0);
         p->setVisible(p == panelRVE_);
     }
     rv_ = new TkaruRichView(panelRVE_);
     rv_->setObjectName("rv");
     panelRVE_->layout()->addWidget(rv_);
     connect(rv_, &TkaruRichView::rvJump, this, &TMainReaderForm::rvJump);
+    connect(document_, &ReaderDocument::anchorRequested, rv_, &TkaruRichView::GoToCheckpoint);
     connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
     rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
     createKindViews();

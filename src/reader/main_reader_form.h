@@ -7,11 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "book/book.h"
-#include "book/book_loader.h"
-#include "book/password.h"
 #include "controls/color_scheme.h"
-#include "display/note_history.h"
+#include "core/result.h"
+#include "reader/dialog_prompts.h"
 
 class QAction;
 class QLabel;
@@ -23,19 +21,67 @@ class QToolButton;
 
 namespace qb {
 
+namespace rich {
+struct RichPage;
+}
+
 namespace drawing {
 class TBlockViewer;
 }
 
+struct Book;
 class NavigatorView;
+class NoteNode;
+class NoticeBar;
+class ReaderDocument;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
-class TWinMagnetForm;
+struct TNoteRecord;
 
-// The reader's main window. Its work is split by command group over several files:
-// creation, showing and closing here; book loading, note display, navigation and
-// links, and settings and themes in main_reader_*.cpp.
+// The window's commands, one action each, named as the reader names them.
+struct ReaderActions {
+    QAction* actOpen = nullptr;
+    QAction* actExit = nullptr;
+    QAction* actCopy = nullptr;
+    QAction* actSelectAll = nullptr;
+    QAction* actShowMainToolbar = nullptr;
+    QAction* actToggleNavigator = nullptr;
+    QAction* actZoomIn = nullptr;
+    QAction* actZoomOut = nullptr;
+    QAction* actZoomNormal = nullptr;
+    QAction* TBItem11 = nullptr;  // Next Note
+    QAction* TBItem12 = nullptr;  // Previous Note
+    QAction* TBItem9 = nullptr;   // First Note
+    QAction* TBItem10 = nullptr;  // Last Note
+    QAction* TBItem7 = nullptr;   // Top of page
+    QAction* TBItem8 = nullptr;   // Bottom of page
+    QAction* TBItem46 = nullptr;  // Page Up
+    QAction* TBItem47 = nullptr;  // Page Down
+    QAction* actHistoryBack = nullptr;
+    QAction* actHistoryForward = nullptr;
+    QAction* popCopy = nullptr;  // the page pop-up menu's Copy
+};
+
+// The buttons of the status bar.
+struct StatusButtons {
+    QToolButton* MMButton9 = nullptr;   // First Note
+    QToolButton* MMButton12 = nullptr;  // Previous Note
+    QToolButton* MMButton11 = nullptr;  // Next Note
+    QToolButton* MMButton10 = nullptr;  // Last Note
+    QToolButton* MMButtonTop = nullptr;
+    QToolButton* MMButtonBottom = nullptr;
+    QToolButton* MMButtonPageUp = nullptr;
+    QToolButton* MMButtonPageDown = nullptr;
+    QToolButton* MMButtonZoomOut = nullptr;
+    QToolButton* MMButtonZoomNormal = nullptr;
+    QToolButton* MMButtonZoomIn = nullptr;
+};
+
+// The reader's main window: it shows the reader document and runs the commands on it.
+// Its work is split by command group over several files: creation, showing and closing
+// here; book loading, note display, navigation and links, and settings and themes in
+// main_reader_*.cpp.
 class TMainReaderForm : public QMainWindow {
     Q_OBJECT
 public:
@@ -53,12 +99,7 @@ public:
     void openChosenBook(const QString& path);
 
     // --- Note display
-    void vstFocusChanging(NoteNode* oldNode, NoteNode* newNode);
-    void vstFocusChanged(NoteNode* node);
     void UpdatePageStatus();
-    void ZoomIncreaseClick();
-    void ZoomDecreaseClick();
-    void ZoomNormalClick();
 
     // --- Navigation and history
     void TBItem11Click();  // Next Note
@@ -69,8 +110,6 @@ public:
     void TBItem8Click();   // Bottom of page
     void TBItem46Click();  // Page Up
     void TBItem47Click();  // Page Down
-    void actHistoryBackExecute();
-    void actHistoryForwardExecute();
     void actHistoryBackUpdate();
     void actHistoryForwardUpdate();
 
@@ -88,35 +127,22 @@ public:
     void MMButton18Click();  // Show or Hide the Navigator
     void toggleMainToolbar();
 
-    // State other parts and tests look at.
+    // The file name the Open command and the settings remember.
     QString FileName = "untitled.qbp";
-    bool Loading = false;
-    bool NoteRefused = false;
-    bool FocusChangeInProgress = false;
-    bool PageLoading = false;
-    uint32_t NoteShownAt = 0;
-    int ZoomPercent = 100;
-    TBookProperties BookProperties;
-    std::vector<uint8_t> SplashPicture;
-    std::vector<uint8_t> LogoPicture;
-    std::vector<TvFlags> Flags;
-    int32_t RichTextNoteCount = 0;
-    int32_t OtherNoteCount = 0;
-    NotePasswordGate gate;
-    NoteHistory history;
-    std::vector<QIcon> ImageListTree;
     ControlColorScheme scheme;
 
-    const Book* book() const { return book_.get(); }
+    ReaderDocument* document() const { return document_; }
+    const ReaderActions& actions() const { return actions_; }
+    const StatusButtons& statusButtons() const { return buttons_; }
     NavigatorView* vst() const { return vst_; }
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
+    NoticeBar* noticeBar() const { return noticeBar_; }
     TMindscape* overview() const { return overview_; }
     drawing::TBlockViewer* blockViewer() const { return blockViewer_; }
     TImgView32* ivDoodle() const { return ivDoodle_; }
-    QToolButton* statusButton(const char* objectName) const;
-    QAction* action(const char* objectName) const;
+    QLabel* logo() const { return logo_; }
     QSplitter* splitter() const { return splitter_; }
     QToolBar* mainToolbar() const { return mainToolbar_; }
     bool navigatorCollapsed() const;
@@ -128,43 +154,46 @@ protected:
 
 private:
     // Creation, split by area.
+    void createDocument();
     void createActions();
     void createMenus();
     void createToolbars();
     void createStatusBar();
     void createPagePopupMenu();
     void createCentralArea();
-    QAction* addCommand(const char* objectName, const QString& text, const QKeySequence& shortcut,
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());
-    QAction* addCommand(const char* objectName, const QString& text, const QKeySequence& shortcut,
+    QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         std::function<void()> handler);
 
     // Loading.
-    bool LoadBook(const std::function<Result<Book>(const LoadOptions&)>& load,
-                  const QString& fileName);
-    void resetImageList();
-    std::optional<int32_t> addNoteIcon(const std::vector<uint8_t>& icon);
-    void takeBook(Book&& loaded);
+    void openStartBook();
+    bool LoadBook(const Result<const Book*>& loaded, const QString& fileName);
+    void showBook();
     void applyNavigatorLook();
     void showBookSplash(bool fromShowHandler);
-    void afterBookOpened();
 
     // Display.
     void showOnlyPanel(QWidget* panel);
     void createKindViews();
+    void hidePendingNote();
+    void showNote(NoteNode* node);
     void showNotebook(const NoteNode& notebook);
     void showDrawing(const TNoteRecord& note);
     void showPicture(const TNoteRecord& note);
     void LoadPage(TNoteRecord& note);
-    bool CheckNotePassword(NoteNode* node);
-    void focusRichTextNote(NoteNode* node);
-    bool stepThroughHistory(std::optional<int> index);
+    void layOutPage(const rich::RichPage& page);
+    void zoomPage();
+    void goToNote(NoteNode* node);
+    void showProblems();
 
     void DeferredStart();
 
     QStringList arguments_;
-    std::unique_ptr<Book> book_;
-    TWinMagnetForm* magnet_ = nullptr;
+    DialogPrompts prompts_;
+    ReaderDocument* document_ = nullptr;
+    ReaderActions actions_;
+    StatusButtons buttons_;
     NavigatorView* vst_ = nullptr;
     TkaruRichView* rv_ = nullptr;
     TMindscape* overview_ = nullptr;
@@ -177,10 +206,10 @@ private:
     QWidget* panelDrawing_ = nullptr;
     QWidget* panelImage_ = nullptr;
     QLabel* pagePanel_ = nullptr;
+    NoticeBar* noticeBar_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;
-    QMenu* popup_ = nullptr;
     QMenu* themeMenu_ = nullptr;
     QString openDialogFolder_;
     int openDialogFilterIndex_ = 1;

@@ -39,10 +39,10 @@ void TMainReaderForm::createKindViews() {
 
 void TMainReaderForm::showNotebook(const NoteNode& notebook) {
     showOnlyPanel(panelNotebook_);
-    overview_->Images = &ImageListTree;
+    overview_->Images = &vst_->navigatorModel()->imageList();
     const OverviewFillContext context{vst_->navigatorModel()->baseFont(), scheme.window};
-    if (std::optional<Error> failure = fillOverview(*overview_, notebook, context))
-        ShowMessageBox(mkError, QString::fromStdString(failure->detail()));
+    if (Result<int> filled = fillOverview(*overview_, notebook, context); !filled)
+        ShowMessageBox(mkError, QString::fromStdString(filled.error().detail()));
 }
 
 // The window is not repainted while the drawing loads, so that half-built pages never
@@ -59,8 +59,9 @@ void TMainReaderForm::showDrawing(const TNoteRecord& note) {
 
 void TMainReaderForm::showPicture(const TNoteRecord& note) {
     showOnlyPanel(panelImage_);
-    if (std::optional<QString> failure = showPictureNote(*ivDoodle_, note))
-        ShowMessageBox(mkError, *failure);
+    if (Result<QSize> shown = showPictureNote(*ivDoodle_, note); !shown)
+        ShowMessageBox(mkError,
+                       pictureErrorMessage(QString::fromStdU16String(note.Name), shown.error()));
 }
 
 }  // namespace qb

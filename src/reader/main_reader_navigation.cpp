@@ -1,41 +1,36 @@
 // Stepping through notes and pages, the history, and following links.
-#include "core/ascii.h"
 #include "display/links.h"
 #include "display/note_walks.h"
 #include "display/page_view.h"
+#include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"
 #include "reader/navigator_view.h"
 
 namespace qb {
 
-void TMainReaderForm::focusRichTextNote(NoteNode* node) {
-    if (node) vst_->focusNode(node);
+void TMainReaderForm::goToNote(NoteNode* node) {
+    vst_->clearNavigatorSelection();
+    if (node) document_->focusNote(node);
     UpdatePageStatus();
 }
 
 void TMainReaderForm::TBItem11Click() {
-    if (!book_) return;
-    vst_->clearNavigatorSelection();
-    focusRichTextNote(nextRichTextNote(book_->notes, vst_->focusedNode()));
+    if (const Book* book = document_->book())
+        goToNote(nextRichTextNote(book->notes, document_->focusedNote()));
 }
 
 void TMainReaderForm::TBItem12Click() {
-    if (!book_) return;
-    vst_->clearNavigatorSelection();
-    focusRichTextNote(previousRichTextNote(book_->notes, vst_->focusedNode()));
+    if (const Book* book = document_->book())
+        goToNote(previousRichTextNote(book->notes, document_->focusedNote()));
 }
 
 void TMainReaderForm::TBItem9Click() {
-    if (!book_) return;
-    vst_->clearNavigatorSelection();
-    focusRichTextNote(firstRichTextNote(book_->notes));
+    if (const Book* book = document_->book()) goToNote(firstRichTextNote(book->notes));
 }
 
 void TMainReaderForm::TBItem10Click() {
-    if (!book_) return;
-    vst_->clearNavigatorSelection();
-    focusRichTextNote(lastRichTextNote(book_->notes));
+    if (const Book* book = document_->book()) goToNote(lastRichTextNote(book->notes));
 }
 
 void TMainReaderForm::TBItem7Click() {
@@ -51,32 +46,11 @@ void TMainReaderForm::TBItem47Click() {
     rv_->scrollToPosition(rv_->scrollPosition() + rv_->viewport()->height());
 }
 
-bool TMainReaderForm::stepThroughHistory(std::optional<int> index) {
-    if (!index || !book_) return false;
-    NoteNode* node = book_->notes.FindNoteById(history.entry(*index));
-    history.HistoryBusy = true;
-    vst_->clearNavigatorSelection();
-    vst_->focusNode(node);
-    history.HistoryBusy = false;
-    history.setIndex(*index);
-    return true;
-}
-
-void TMainReaderForm::actHistoryBackExecute() {
-    auto exists = [this](int32_t id) { return book_ && book_->notes.FindNoteById(id); };
-    stepThroughHistory(history.findBack(exists));
-}
-
-void TMainReaderForm::actHistoryForwardExecute() {
-    auto exists = [this](int32_t id) { return book_ && book_->notes.FindNoteById(id); };
-    stepThroughHistory(history.findForward(exists));
-}
-
 void TMainReaderForm::actHistoryBackUpdate() {
-    action("actHistoryBack")->setEnabled(history.canGoBack());
+    actions_.actHistoryBack->setEnabled(document_->history().canGoBack());
 }
 void TMainReaderForm::actHistoryForwardUpdate() {
-    action("actHistoryForward")->setEnabled(history.canGoForward());
+    actions_.actHistoryForward->setEnabled(document_->history().canGoForward());
 }
 
 void TMainReaderForm::rvJump(const QString& target) {
@@ -88,32 +62,15 @@ void TMainReaderForm::OpenLink(const QString& target) {
     const int code = ClassifyLink(target);
     if (code == kLinkNone) return;
     if (code == kLinkNoteById) {
-        const InternalLink link = splitInternalLink(target, kLinkPrefixId);
-        const std::optional<int32_t> id = linkNoteId(link.note);
-        if (!id) return;
-        vst_->clearNavigatorSelection();
-        if (!book_) return;
-        for (NoteNode* n = book_->notes.first(); n; n = n->next())
-            if (n->record.Kind == nkRichText && n->record.NoteId == *id) {
-                vst_->focusNode(n);
-                if (!link.anchor.isEmpty()) rv_->GoToCheckpoint(link.anchor);
-                return;
-            }
+        document_->followLinkById(target);
         return;
     }
     if (code == kLinkNoteByName) {
-        const InternalLink link = splitInternalLink(target, kLinkPrefixGo);
-        const std::u16string name = asciiLower(link.note.toStdU16String());
         vst_->clearNavigatorSelection();
-        if (book_)
-            for (NoteNode* n = book_->notes.first(); n; n = n->next())
-                if (asciiLower(n->record.Name) == name) {
-                    vst_->focusNode(n);
-                    if (!link.anchor.isEmpty()) rv_->GoToCheckpoint(link.anchor);
-                    return;
-                }
-        ShowMessageBox(mkWarning,
-                       target + "\r\n\r\nUnable to find the item where this Hyperlink links to.");
+        if (document_->followLinkByName(target) == ReaderDocument::LinkOutcome::NotFound)
+            ShowMessageBox(mkWarning, target +
+                                          "\r\n\r\nUnable to find the item where this "
+                                          "Hyperlink links to.");
         return;
     }
     if (std::optional<QString> failure = LaunchUrl(target.trimmed()))
@@ -125,7 +82,8 @@ QString TMainReaderForm::rvItemHint(const QString& target) const {
     if (ClassifyLink(target) == kLinkNoteById) {
         const InternalLink link = splitInternalLink(target, kLinkPrefixId);
         const std::optional<int32_t> id = linkNoteId(link.note);
-        shown = id && book_ ? QString::fromStdU16String(book_->notes.NoteNameById(*id)) : QString();
+        const Book* book = document_->book();
+        shown = id && book ? QString::fromStdU16String(book->notes.NoteNameById(*id)) : QString();
         if (!link.anchor.isEmpty()) shown += " (" + link.anchor + ")";
     }
     const QString hint = linkHintText({}, shown);

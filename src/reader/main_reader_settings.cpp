@@ -1,5 +1,7 @@
 // Window state kept between runs, the colour theme and the view switches.
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolBar>
 
@@ -8,8 +10,21 @@
 #include "platform/user_folders.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
+#include "reader/window_bounds.h"
 
 namespace qb {
+namespace {
+
+// The primary screen first.
+QList<QRect> availableScreenAreas() {
+    QList<QRect> areas;
+    if (QScreen* primary = QGuiApplication::primaryScreen()) areas << primary->availableGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen != QGuiApplication::primaryScreen()) areas << screen->availableGeometry();
+    return areas;
+}
+
+}  // namespace
 
 void TMainReaderForm::LoadSettings() {
     const ReaderSettings s =
@@ -21,12 +36,15 @@ void TMainReaderForm::LoadSettings() {
     else if (s.LastVstPositionW2)
         splitter_->setSizes({navigatorWidth_, splitter_->width()});
     if (!s.Maximized.value_or(false)) {
-        QRect bounds = geometry();
-        if (s.Top) bounds.moveTop(*s.Top);
-        if (s.Left) bounds.moveLeft(*s.Left);
-        if (s.Width) bounds.setWidth(*s.Width);
-        if (s.Height) bounds.setHeight(*s.Height);
-        setGeometry(bounds);
+        std::optional<QRect> saved;
+        if (s.Top || s.Left || s.Width || s.Height) {
+            saved = geometry();
+            if (s.Top) saved->moveTop(*s.Top);
+            if (s.Left) saved->moveLeft(*s.Left);
+            if (s.Width) saved->setWidth(*s.Width);
+            if (s.Height) saved->setHeight(*s.Height);
+        }
+        setGeometry(startBounds(saved, availableScreenAreas()));
     }
     savedBounds_ = geometry();
     if (s.FilterIndex) openDialogFilterIndex_ = *s.FilterIndex;
@@ -69,12 +87,12 @@ void TMainReaderForm::MMButton18Click() {
         splitter_->setSizes({navigatorWidth_, std::max(100, splitter_->width() - navigatorWidth_)});
     else
         splitter_->setSizes({0, splitter_->width()});
-    action("actToggleNavigator")->setChecked(!navigatorCollapsed());
+    actions_.actToggleNavigator->setChecked(!navigatorCollapsed());
 }
 
 void TMainReaderForm::toggleMainToolbar() {
     mainToolbar_->setVisible(!mainToolbar_->isVisibleTo(this));
-    action("actShowMainToolbar")->setChecked(mainToolbar_->isVisibleTo(this));
+    actions_.actShowMainToolbar->setChecked(mainToolbar_->isVisibleTo(this));
 }
 
 }  // namespace qb

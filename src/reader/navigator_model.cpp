@@ -92,8 +92,8 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
             return QString::fromStdU16String(r.Name);
         case Qt::DecorationRole: {
             const int i = imageIndexOf(*n);
-            if (!icons_ || i < 0 || i >= static_cast<int>(icons_->size())) return {};
-            return (*icons_)[static_cast<size_t>(i)];
+            if (i < 0 || i >= static_cast<int>(icons_.size())) return {};
+            return icons_[static_cast<size_t>(i)];
         }
         case Qt::FontRole:
             return captionFont(r);

@@ -21,7 +21,9 @@ public:
     // Replaces the whole tree (nullptr: empty).
     void setTree(const NoteTree* tree);
     const NoteTree* tree() const { return tree_; }
-    void setImageList(const std::vector<QIcon>* icons) { icons_ = icons; }
+    // The icons the notes' image indexes point into.
+    void setImageList(std::vector<QIcon> icons) { icons_ = std::move(icons); }
+    const std::vector<QIcon>& imageList() const { return icons_; }
     // The tree's font, as the book's navigator font record sets it; set it before the tree.
     void setBaseFont(const QFont& font);
     const QFont& baseFont() const { return baseFont_; }
@@ -46,7 +48,7 @@ public:
 
 private:
     const NoteTree* tree_ = nullptr;
-    const std::vector<QIcon>* icons_ = nullptr;
+    std::vector<QIcon> icons_;
     QFont baseFont_;
 };
 

@@ -42,17 +42,6 @@ TEST(Links, ClassifyLink) {
     EXPECT_FALSE(IsWebAddress("mailto:a@b.c"));
 }
 
-TEST(Links, InternalLinksSplitAtTheFirstHash) {
-    InternalLink l = splitInternalLink("  QUILLBOX://ID.12#intro#2 ", kLinkPrefixId);
-    EXPECT_EQ(l.note, "12");
-    EXPECT_EQ(l.anchor, "intro#2");
-    EXPECT_EQ(linkNoteId(l.note), 12);
-    l = splitInternalLink("quillbox://id.12#", kLinkPrefixId);
-    EXPECT_EQ(l.anchor, "");
-    EXPECT_EQ(linkNoteId("abc"), std::nullopt);
-    EXPECT_EQ(linkNoteId("-3"), std::nullopt);
-}
-
 TEST(Links, HintText) {
     EXPECT_EQ(linkHintText("", "Preface (intro)"),
               "Left Click to launch \r\nPreface (intro)|Left Click to launch: Preface (intro)");

@@ -7,8 +7,8 @@
 #include <QScrollBar>
 
 #include "display/image_view.h"
-#include "overview/qt_app.h"
 #include "pictures/picture_decoder.h"
+#include "qt_test_app.h"
 
 namespace qb {
 namespace {
@@ -32,7 +32,6 @@ QImage filled(int width, int height, QRgb color) {
 class PictureNoteView : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
         view = std::make_unique<TImgView32>();
         view->resize(300, 200);
         view->show();
@@ -42,13 +41,13 @@ protected:
 
 TEST_F(PictureNoteView, DoodleWithAnUnknownFormatShowsNothing) {
     view->SetBitmap(filled(10, 10, 0xFF000000));
-    EXPECT_FALSE(showDoodleNote(*view, 104, encoded(filled(5, 5, 0xFFFF0000), "png")));
+    EXPECT_EQ(showDoodleNote(*view, 104, encoded(filled(5, 5, 0xFFFF0000), "png")).value(),
+              QSize(0, 0));
     EXPECT_TRUE(view->Bitmap().isNull());
 }
 
 TEST_F(PictureNoteView, LargeJpegDoodleShowsOneToOneWithScrollBars) {
-    EXPECT_FALSE(
-        showDoodleNote(*view, kPictureJpeg, encoded(filled(800, 600, 0xFF3366CC), "jpeg")));
+    EXPECT_TRUE(showDoodleNote(*view, kPictureJpeg, encoded(filled(800, 600, 0xFF3366CC), "jpeg")));
     EXPECT_EQ(view->Bitmap().size(), QSize(800, 600));
     const QSize port = view->viewport()->size();
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 800 - port.width());
@@ -58,31 +57,32 @@ TEST_F(PictureNoteView, LargeJpegDoodleShowsOneToOneWithScrollBars) {
 }
 
 TEST_F(PictureNoteView, SmallPictureIsCentredWithoutScrolling) {
-    EXPECT_FALSE(showDoodleNote(*view, kPicturePng, encoded(filled(20, 10, 0xFF00FF00), "png")));
+    EXPECT_TRUE(showDoodleNote(*view, kPicturePng, encoded(filled(20, 10, 0xFF00FF00), "png")));
     const QSize port = view->viewport()->size();
     EXPECT_EQ(view->bitmapOrigin(), QPoint((port.width() - 20) / 2, (port.height() - 10) / 2));
     EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(PictureNoteView, ImageNoteWithoutContentIsABlankTransparentArea) {
-    EXPECT_FALSE(showImageNote(*view, {}));
+    EXPECT_EQ(showImageNote(*view, {}).value(), QSize(400, 400));
     ASSERT_EQ(view->Bitmap().size(), QSize(400, 400));
     EXPECT_EQ(view->Bitmap().pixel(200, 200), 0u);
-    EXPECT_FALSE(showImageNote(*view, encoded(filled(30, 40, 0xFF123456), "png")));
+    EXPECT_EQ(showImageNote(*view, encoded(filled(30, 40, 0xFF123456), "png")).value(),
+              QSize(30, 40));
     EXPECT_EQ(view->Bitmap().size(), QSize(30, 40));
 }
 
 TEST_F(PictureNoteView, UndecodablePicturesReportAndKeepWhatTheViewHeld) {
     Bytes garbage{1, 2, 3, 4};
     auto imageError = showImageNote(*view, garbage);
-    ASSERT_TRUE(imageError);
+    ASSERT_FALSE(imageError);
     EXPECT_EQ(view->Bitmap().size(), QSize(400, 400));
     auto doodleError = showDoodleNote(*view, kPicturePsd, garbage);
-    ASSERT_TRUE(doodleError);
+    ASSERT_FALSE(doodleError);
     EXPECT_TRUE(view->Bitmap().isNull());
-    EXPECT_EQ(pictureErrorMessage("Sketch", *doodleError),
+    EXPECT_EQ(pictureErrorMessage("Sketch", doodleError.error()),
               QString("The picture of the note \"Sketch\" cannot be shown: ") +
-                  QString::fromStdString(doodleError->detail()) + ".");
+                  QString::fromStdString(doodleError.error().detail()) + ".");
 }
 
 TEST_F(PictureNoteView, TheNoteKindDecidesHowItsPictureShows) {
@@ -91,12 +91,10 @@ TEST_F(PictureNoteView, TheNoteKindDecidesHowItsPictureShows) {
     note.Kind = nkDoodle;
     note.ImageFormat = kPictureBmp;
     note.ContentStream = encoded(filled(7, 5, 0xFF0000FF), "bmp");
-    EXPECT_FALSE(showPictureNote(*view, note));
-    EXPECT_EQ(view->Bitmap().size(), QSize(7, 5));
+    EXPECT_EQ(showPictureNote(*view, note).value(), QSize(7, 5));
     note.Kind = nkImage;  // image notes are always PNG
-    auto message = showPictureNote(*view, note);
-    ASSERT_TRUE(message);
-    EXPECT_TRUE(message->startsWith("The picture of the note \"Scan\" cannot be shown: "));
+    auto shown = showPictureNote(*view, note);
+    EXPECT_FALSE(shown) << "BMP bytes are not a PNG";
     EXPECT_EQ(view->Bitmap().size(), QSize(400, 400));
 }
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "overview/mindscape.h"
-#include "qt_app.h"
+#include "qt_test_app.h"
 
 namespace qb {
 namespace {
@@ -15,7 +15,6 @@ constexpr QRgb kBackground = 0xFFF0F0E0;
 class MindscapePaint : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
         view = std::make_unique<TMindscape>();
         view->resize(400, 300);
         view->AutoArrange = false;

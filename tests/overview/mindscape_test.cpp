@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "qt_app.h"
+#include "qt_test_app.h"
 
 namespace qb {
 namespace {
@@ -14,7 +14,6 @@ namespace {
 class Mindscape : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
         view = std::make_unique<TMindscape>();
         view->ReadOnly = true;
         view->setTickSource([this] { return ticks; });

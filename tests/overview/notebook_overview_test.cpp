@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "overview/mindscape.h"
-#include "qt_app.h"
+#include "qt_test_app.h"
 
 namespace qb {
 namespace {
@@ -25,7 +25,6 @@ std::vector<uint8_t> encoded(QRgb color, const char* format) {
 class NotebookOverview : public ::testing::Test {
 protected:
     void SetUp() override {
-        ensureApplication();
         view = std::make_unique<TMindscape>();
         view->resize(300, 400);
         view->show();
@@ -43,7 +42,7 @@ protected:
         return node->record;
     }
 
-    std::optional<Error> fill() { return fillOverview(*view, *notebook, context); }
+    Result<int> fill() { return fillOverview(*view, *notebook, context); }
 
     NoteTree tree;
     NoteNode* notebook = nullptr;
@@ -68,7 +67,7 @@ TEST_F(NotebookOverview, CellsTakeTheChildrensPlacesLooksAndTexts) {
     TNoteRecord& image = child(10, nkImage);
     image.ThumbnailStream = {1, 2, 3};
 
-    EXPECT_FALSE(fill());
+    EXPECT_TRUE(fill());
     ASSERT_EQ(view->Cells().size(), 3u);
     const TmmObjectBase& first = *view->Cells()[0];
     EXPECT_EQ(first.Id, 7);
@@ -112,7 +111,7 @@ TEST_F(NotebookOverview, CaptionFontFallsBackToTheNavigatorFont) {
         note.CaptionBold = true;
         note.CaptionStrikeOut = true;
         note.CaptionFontColor = 0x000000FF;  // red as a Windows colour
-        ASSERT_FALSE(fill());
+        ASSERT_TRUE(fill());
         const CellFont& font = view->Cells()[0]->CaptionFont;
         EXPECT_EQ(font.font.family(), c.family);
         EXPECT_EQ(font.font.pointSizeF(), c.points);
@@ -129,7 +128,7 @@ TEST_F(NotebookOverview, AbsurdGeometryIsHeldInRange) {
     huge.CellHeight = -5;
     huge.CellLeft = INT32_MAX;
     huge.CellTop = INT32_MAX;
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     const TmmObjectBase& cell = *view->Cells()[0];
     EXPECT_EQ(cell.Width, kMaxCellSide);
     EXPECT_EQ(cell.Height, 0);
@@ -142,14 +141,14 @@ TEST_F(NotebookOverview, AbsurdGeometryIsHeldInRange) {
 TEST_F(NotebookOverview, AutoArrangeReplacesStoredPositions) {
     notebook->record.OverviewAutoArrange = 1;
     for (int id = 1; id <= 3; ++id) child(id, nkRichText);
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     EXPECT_TRUE(view->AutoArrange);
     EXPECT_EQ(QPoint(view->Cells()[1]->Left, view->Cells()[1]->Top), QPoint(120, 10));
     EXPECT_EQ(QPoint(view->Cells()[2]->Left, view->Cells()[2]->Top), QPoint(10, 95));
 }
 
 TEST_F(NotebookOverview, BackgroundColourAndPicture) {
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     EXPECT_EQ(view->BackgroundColor, 0xFFF0E0D0u);
     EXPECT_FALSE(view->ShowBackgroundPicture);
     EXPECT_TRUE(view->Cells().empty());
@@ -157,7 +156,7 @@ TEST_F(NotebookOverview, BackgroundColourAndPicture) {
     notebook->record.OverviewColor = static_cast<int32_t>(0xFF204060);
     notebook->record.OverviewPictureMode = bpmStretched;
     notebook->record.ContentStream = encoded(0xFFABCDEF, "png");
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     EXPECT_EQ(view->BackgroundColor, 0xFF204060u);
     EXPECT_TRUE(view->ShowBackgroundPicture);
     EXPECT_EQ(view->BackgroundPictureMode, bpmStretched);
@@ -167,26 +166,26 @@ TEST_F(NotebookOverview, BackgroundColourAndPicture) {
 TEST_F(NotebookOverview, AnUndecodableBackgroundIsReportedButTheCellsStillShow) {
     notebook->record.ContentStream = {9, 9, 9};
     child(4, nkDrawing);
-    auto error = fill();
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->detail().find("png"), std::string::npos);
+    auto filled = fill();
+    ASSERT_FALSE(filled);
+    EXPECT_NE(filled.error().detail().find("png"), std::string::npos);
     EXPECT_FALSE(view->ShowBackgroundPicture);
     EXPECT_EQ(view->Cells().size(), 1u);
 }
 
 TEST_F(NotebookOverview, RefillingStartsAfresh) {
     child(1, nkRichText);
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(60, 20));
     ASSERT_NE(view->FocusedCell(), nullptr);
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     EXPECT_EQ(view->FocusedCell(), nullptr);
     EXPECT_EQ(view->Cells().size(), 1u);
 }
 
 TEST_F(NotebookOverview, OneClickOnACellSelectsItsNote) {
     child(42, nkRichText);
-    ASSERT_FALSE(fill());
+    ASSERT_TRUE(fill());
     std::vector<int32_t> selected;
     connectSelectNoteFromOverview(*view, [&](int32_t id) { selected.push_back(id); });
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(60, 20));  // the cell at 50, 5

@@ -29,5 +29,27 @@ TEST(CommandLine, OnlyTheFirstCompleteCommandActs) {
     EXPECT_FALSE(HasSwitch({"-CANEXE"}, "-canexe"));
 }
 
+TEST(CommandLine, TheBookIsFoundBehindSwitches) {
+    const QStringList existing{"book.qbp", "other.qbp"};
+    auto exists = [&](const QString& path) { return existing.contains(path); };
+    struct Case {
+        QStringList arguments;
+        const char* book;
+    } cases[] = {
+        {{"book.qbp", "-nosplash"}, "book.qbp"},
+        {{"missing.qbp", "book.qbp"}, "missing.qbp"},  // the first argument, to be reported
+        {{"-nosplash", "book.qbp"}, "book.qbp"},
+        {{"-goto", "other.qbp", "book.qbp"}, "book.qbp"},  // a switch's value is no book
+        {{"-nosplash", "missing.qbp", "other.qbp"}, "other.qbp"},
+        {{"-nosplash", "missing.qbp"}, "missing.qbp"},
+        {{"-id", "3", "-nosplash"}, ""},
+        {{}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        EXPECT_EQ(bookArgumentOf(c.arguments, exists), c.book);
+    }
+}
+
 }  // namespace
 }  // namespace qb

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "display/page_view.h"
+#include "document/reader_document.h"
+#include "reader/builtin_icons.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
 
@@ -32,10 +33,10 @@ TEST(MainReaderBook, OpensBooksOfEveryVersion) {
         SCOPED_TRACE(version);
         BookFixture f = smallBook(version);
         TMainReaderForm form({f.write()});
-        ASSERT_NE(form.book(), nullptr);
-        EXPECT_EQ(form.book()->version, version);
+        ASSERT_NE(form.document()->book(), nullptr);
+        EXPECT_EQ(form.document()->book()->version, version);
         EXPECT_EQ(form.FileName, f.write());
-        EXPECT_EQ(form.RichTextNoteCount, 2);
+        EXPECT_EQ(form.document()->book()->RichTextNoteCount, 2);
         EXPECT_EQ(form.vst()->navigatorModel()->rowCount(), 2);
         if (version != 10) {
             ASSERT_NE(form.vst()->focusedNode(), nullptr);
@@ -49,16 +50,17 @@ TEST(MainReaderBook, OpensBooksOfEveryVersion) {
 TEST(MainReaderBook, ABookWithoutPropertiesSwitchesEverythingOff) {
     DialogScript dialogs;
     BookFixture f = smallBook(20);
-    TMainReaderForm form({f.write()});
-    form.ZoomPercent = 150;
+    TMainReaderForm form({});
+    form.document()->setZoom(150);
+    ASSERT_TRUE(form.LoadBookFile(f.write()));
     form.ApplyBookProperties();
     EXPECT_FALSE(form.mainToolbar()->isVisibleTo(&form));
     EXPECT_TRUE(form.navigatorCollapsed());
     EXPECT_FALSE(form.rv()->allowSelection());
-    EXPECT_FALSE(form.action("actCopy")->isEnabled());
-    EXPECT_FALSE(form.action("actZoomIn")->isEnabled());
-    EXPECT_FALSE(form.statusButton("MMButtonZoomIn")->isEnabled());
-    EXPECT_EQ(form.ZoomPercent, 100);
+    EXPECT_FALSE(form.actions().actCopy->isEnabled());
+    EXPECT_FALSE(form.actions().actZoomIn->isEnabled());
+    EXPECT_FALSE(form.statusButtons().MMButtonZoomIn->isEnabled());
+    EXPECT_EQ(form.document()->zoom(), 100);
     EXPECT_EQ(form.windowTitle(), "Karu eBook Reader");
 }
 
@@ -74,13 +76,13 @@ TEST(MainReaderBook, PropertiesSwitchTheWindow) {
     form.ApplyBookProperties();
     EXPECT_EQ(form.windowTitle(), "My Book");
     EXPECT_TRUE(form.mainToolbar()->isVisibleTo(&form));
-    EXPECT_TRUE(form.action("actShowMainToolbar")->isChecked());
+    EXPECT_TRUE(form.actions().actShowMainToolbar->isChecked());
     EXPECT_FALSE(form.navigatorCollapsed());
     EXPECT_FALSE(form.rv()->allowSelection());
-    EXPECT_FALSE(form.findChild<QAction*>("popCopy")->isVisible());
-    EXPECT_FALSE(form.action("actSelectAll")->isEnabled());
-    EXPECT_TRUE(form.action("actZoomIn")->isEnabled());
-    EXPECT_EQ(form.findChild<QLabel*>("LogoPicture")->toolTip(), "https://example.org");
+    EXPECT_FALSE(form.actions().popCopy->isVisible());
+    EXPECT_FALSE(form.actions().actSelectAll->isEnabled());
+    EXPECT_TRUE(form.actions().actZoomIn->isEnabled());
+    EXPECT_EQ(form.logo()->toolTip(), "https://example.org");
 }
 
 TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
@@ -90,11 +92,11 @@ TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
     good.book.properties.Title = "Good";
     TMainReaderForm form({good.write()});
     form.ApplyBookProperties();
-    const Book* before = form.book();
+    const Book* before = form.document()->book();
 
     BookFixture other;
     form.openChosenBook(other.writeRaw("notes.txt", "just some text, not a book at all"));
-    EXPECT_EQ(form.book(), before);
+    EXPECT_EQ(form.document()->book(), before);
     EXPECT_EQ(form.windowTitle(), "Good");
     EXPECT_TRUE(dialogs.messages.empty()) << "a file that is not a book says nothing";
 
@@ -103,12 +105,57 @@ TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
     const QString damaged =
         other.writeRaw("damaged.qbp", QByteArray(reinterpret_cast<const char*>(bytes.data()), 200));
     form.openChosenBook(damaged);
-    EXPECT_EQ(form.book(), before);
+    EXPECT_EQ(form.document()->book(), before);
     EXPECT_EQ(form.FileName, good.write());
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].kind, mkError);
     EXPECT_TRUE(dialogs.messages[0].text.contains("damaged.qbp"))
         << dialogs.messages[0].text.toStdString();
+}
+
+// A file that fails to open must not touch the book on screen: its own note icons
+// stay in the navigator and its remembered note password stays.
+TEST(MainReaderBook, AFailedOpenKeepsTheBooksIconsAndPassword) {
+    DialogScript dialogs;
+    BookFixture f = smallBook(40);
+    f.book.notes.first()->record.IconStream = filledPicture(16, Qt::red, "ICO");
+    NoteNode* secret = f.page(nullptr, u"Secret");
+    secret->record.Password = ScramblePassword("pw");
+    TMainReaderForm form({f.write()});
+    dialogs.answers = {"pw"};
+    form.vst()->focusNode(form.document()->book()->notes.FindNoteById(secret->record.NoteId));
+    const Book* before = form.document()->book();
+
+    form.openChosenBook(f.writeRaw("notes.txt", "just some text, not a book at all"));
+    EXPECT_EQ(form.document()->book(), before);
+    NavigatorModel* model = form.vst()->navigatorModel();
+    ASSERT_EQ(model->imageList().size(), static_cast<size_t>(kBuiltinIconCount) + 1);
+    const QModelIndex first = model->indexOf(before->notes.first());
+    const QIcon shown = model->data(first, Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(shown.pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(form.document()->gate().remembered(), ScramblePassword("pw"));
+}
+
+TEST(MainReaderBook, TheCommandLineBookMayFollowSwitches) {
+    DialogScript dialogs;
+    BookFixture f = smallBook(40);
+    TMainReaderForm form({"-nosplash", f.write()});
+    ASSERT_NE(form.document()->book(), nullptr);
+    EXPECT_EQ(form.FileName, f.write());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    const QString missing = f.write() + ".gone";
+    TMainReaderForm none({"-nosplash", missing});
+    EXPECT_EQ(none.document()->book(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(missing))
+        << dialogs.messages[0].text.toStdString();
+
+    const QString text = f.writeRaw("notes.txt", "just some text, not a book at all");
+    TMainReaderForm foreign({text});
+    EXPECT_EQ(foreign.document()->book(), nullptr);
+    ASSERT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(dialogs.messages[1].text, "The file \"" + text + "\" is not a book.");
 }
 
 TEST(MainReaderBook, BookPasswordIsAskedUntilRight) {
@@ -117,7 +164,7 @@ TEST(MainReaderBook, BookPasswordIsAskedUntilRight) {
     f.book.storedPassword = ScramblePassword("Secret");
     const QString path = f.write();
     TMainReaderForm form({});
-    EXPECT_EQ(form.book(), nullptr);
+    EXPECT_EQ(form.document()->book(), nullptr);
 
     dialogs.answers = {std::nullopt};
     EXPECT_FALSE(form.LoadBookFile(path));
@@ -149,7 +196,7 @@ TEST(MainReaderBook, AProtectedInitialNoteAsksAtOnce) {
     EXPECT_EQ(dialogs.captions[0], "Karu eBook Reader - Password");
     EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Secret") << "selected but not shown";
     EXPECT_TRUE(form.panel(nkRichText)->isHidden());
-    EXPECT_TRUE(form.history.entries().empty());
+    EXPECT_TRUE(form.document()->history().entries().empty());
 }
 
 TEST(MainReaderBook, AnotherBookForgetsTheRememberedPassword) {
@@ -159,23 +206,17 @@ TEST(MainReaderBook, AnotherBookForgetsTheRememberedPassword) {
     secret->record.Password = ScramblePassword("pw");
     TMainReaderForm form({f.write()});
     dialogs.answers = {"pw"};
-    form.vst()->focusNode(form.book()->notes.FindNoteById(secret->record.NoteId));
-    EXPECT_FALSE(form.gate.remembered().empty());
+    form.vst()->focusNode(form.document()->book()->notes.FindNoteById(secret->record.NoteId));
+    EXPECT_FALSE(form.document()->gate().remembered().empty());
     BookFixture other = smallBook(40);
     ASSERT_TRUE(form.LoadBookFile(other.write("other.qbp")));
-    EXPECT_TRUE(form.gate.remembered().empty());
+    EXPECT_TRUE(form.document()->gate().remembered().empty());
 }
 
 TEST(MainReaderBook, NavigatorBackgroundFollowsTheBookVersion) {
     DialogScript dialogs;
     BookFixture pictured = smallBook(40);
-    QImage tile(8, 8, QImage::Format_RGB32);
-    tile.fill(Qt::yellow);
-    QByteArray bmp;
-    QBuffer buffer(&bmp);
-    buffer.open(QIODevice::WriteOnly);
-    tile.save(&buffer, "BMP");
-    pictured.book.navigatorBackground.assign(bmp.begin(), bmp.end());
+    pictured.book.navigatorBackground = filledPicture(8, Qt::yellow, "BMP");
     TMainReaderForm form({pictured.write()});
     EXPECT_TRUE(form.vst()->hasBackgroundPicture());
 

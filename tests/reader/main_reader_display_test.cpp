@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include "document/reader_document.h"
 #include "platform/user_folders.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
@@ -37,10 +38,13 @@ struct ReaderFixture {
         form->ApplyBookProperties();
     }
 
-    NoteNode* node(int32_t id) const { return form->book()->notes.FindNoteById(id); }
+    NoteNode* node(int32_t id) const { return form->document()->book()->notes.FindNoteById(id); }
     void focus(int32_t id) { form->vst()->focusNode(node(id)); }
     int32_t focusedId() const { return form->vst()->focusedNode()->record.NoteId; }
-    bool enabled(const char* button) const { return form->statusButton(button)->isEnabled(); }
+    ReaderDocument& doc() const { return *form->document(); }
+    bool enabled(QToolButton* StatusButtons::*button) const {
+        return (form->statusButtons().*button)->isEnabled();
+    }
 };
 
 TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
@@ -48,40 +52,40 @@ TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
     r.dialogs.answers = {"one"};
     r.focus(7);
     EXPECT_EQ(r.dialogs.captions.size(), 1u);
-    EXPECT_FALSE(r.form->NoteRefused);
+    EXPECT_FALSE(r.doc().noteRefused());
     EXPECT_FALSE(r.form->panel(nkRichText)->isHidden());
-    EXPECT_EQ(r.form->history.entries().back(), 7);
+    EXPECT_EQ(r.doc().history().entries().back(), 7);
 
     r.focus(8);
     EXPECT_EQ(r.dialogs.captions.size(), 1u) << "the same password opens without asking";
 
     r.dialogs.answers = {"TWO"};
     r.focus(9);
-    EXPECT_TRUE(r.form->NoteRefused);
+    EXPECT_TRUE(r.doc().noteRefused());
     ASSERT_EQ(r.dialogs.messages.size(), 1u);
     EXPECT_EQ(r.dialogs.messages[0].text, "The password you entered was incorrect.");
     EXPECT_EQ(r.focusedId(), 9) << "the focus rests on the refused note";
     EXPECT_TRUE(r.form->panel(nkRichText)->isHidden());
-    EXPECT_EQ(r.form->history.entries().back(), 8) << "no history entry for a refused note";
+    EXPECT_EQ(r.doc().history().entries().back(), 8) << "no history entry for a refused note";
 
     r.focus(1);
     r.dialogs.answers = {"two"};
     r.focus(9);
-    EXPECT_FALSE(r.form->NoteRefused);
+    EXPECT_FALSE(r.doc().noteRefused());
     r.dialogs.answers = {std::nullopt};
     r.focus(7);
     EXPECT_EQ(r.dialogs.captions.size(), 4u) << "accepting another password forgets the first";
-    EXPECT_TRUE(r.form->NoteRefused);
+    EXPECT_TRUE(r.doc().noteRefused());
     EXPECT_EQ(r.dialogs.messages.size(), 1u) << "cancel says nothing";
 }
 
 TEST(MainReaderDisplay, PageCounterAndNoteButtons) {
     ReaderFixture r;
     EXPECT_EQ(r.form->RzPanel1()->text(), "1 of 7");
-    EXPECT_FALSE(r.enabled("MMButton9"));
-    EXPECT_FALSE(r.enabled("MMButton12"));
-    EXPECT_TRUE(r.enabled("MMButton11"));
-    EXPECT_TRUE(r.enabled("MMButton10"));
+    EXPECT_FALSE(r.enabled(&StatusButtons::MMButton9));
+    EXPECT_FALSE(r.enabled(&StatusButtons::MMButton12));
+    EXPECT_TRUE(r.enabled(&StatusButtons::MMButton11));
+    EXPECT_TRUE(r.enabled(&StatusButtons::MMButton10));
 
     r.focus(2);  // a notebook shows the number of the last page before it
     EXPECT_EQ(r.form->RzPanel1()->text(), "1 of 7");
@@ -91,9 +95,9 @@ TEST(MainReaderDisplay, PageCounterAndNoteButtons) {
     r.dialogs.answers = {"two"};
     r.focus(9);
     EXPECT_EQ(r.form->RzPanel1()->text(), "7 of 7");
-    EXPECT_TRUE(r.enabled("MMButton12"));
-    EXPECT_FALSE(r.enabled("MMButton11"));
-    EXPECT_FALSE(r.enabled("MMButton10"));
+    EXPECT_TRUE(r.enabled(&StatusButtons::MMButton12));
+    EXPECT_FALSE(r.enabled(&StatusButtons::MMButton11));
+    EXPECT_FALSE(r.enabled(&StatusButtons::MMButton10));
 }
 
 TEST(MainReaderDisplay, NoteCommandsStepThroughPages) {
@@ -117,23 +121,23 @@ TEST(MainReaderDisplay, NoteCommandsStepThroughPages) {
 
 TEST(MainReaderDisplay, BackAndForwardThroughTheHistory) {
     ReaderFixture r;
-    EXPECT_EQ(r.form->history.entries(), (std::vector<int32_t>{1}));
+    EXPECT_EQ(r.doc().history().entries(), (std::vector<int32_t>{1}));
     r.focus(3);
     r.focus(4);
-    EXPECT_EQ(r.form->history.index(), 2);
-    r.form->actHistoryBackExecute();
+    EXPECT_EQ(r.doc().history().index(), 2);
+    r.doc().actHistoryBackExecute();
     EXPECT_EQ(r.focusedId(), 3);
-    r.form->actHistoryBackExecute();
+    r.doc().actHistoryBackExecute();
     EXPECT_EQ(r.focusedId(), 1);
     r.form->actHistoryBackUpdate();
-    EXPECT_FALSE(r.form->action("actHistoryBack")->isEnabled());
-    r.form->actHistoryForwardExecute();
+    EXPECT_FALSE(r.form->actions().actHistoryBack->isEnabled());
+    r.doc().actHistoryForwardExecute();
     EXPECT_EQ(r.focusedId(), 3);
-    EXPECT_EQ(r.form->history.entries().size(), 3u) << "Back and Forward record nothing";
+    EXPECT_EQ(r.doc().history().entries().size(), 3u) << "Back and Forward record nothing";
     r.focus(6);
-    EXPECT_EQ(r.form->history.entries(), (std::vector<int32_t>{1, 3, 6}));
+    EXPECT_EQ(r.doc().history().entries(), (std::vector<int32_t>{1, 3, 6}));
     r.form->actHistoryForwardUpdate();
-    EXPECT_FALSE(r.form->action("actHistoryForward")->isEnabled());
+    EXPECT_FALSE(r.form->actions().actHistoryForward->isEnabled());
 }
 
 TEST(MainReaderDisplay, LinksByIdAndByName) {
@@ -162,20 +166,20 @@ TEST(MainReaderDisplay, LinksByIdAndByName) {
 
 TEST(MainReaderDisplay, ZoomCommandsStayInRangeAndFollowTheBook) {
     ReaderFixture r;
-    r.form->ZoomIncreaseClick();
-    EXPECT_EQ(r.form->ZoomPercent, 110);
-    r.form->ZoomPercent = 990;
-    r.form->ZoomIncreaseClick();
-    r.form->ZoomIncreaseClick();
-    EXPECT_EQ(r.form->ZoomPercent, 1000);
-    r.form->ZoomPercent = 30;
-    r.form->ZoomDecreaseClick();
-    r.form->ZoomDecreaseClick();
-    EXPECT_EQ(r.form->ZoomPercent, 20);
-    const size_t visits = r.form->history.entries().size();
-    r.form->ZoomNormalClick();
-    EXPECT_EQ(r.form->ZoomPercent, 100);
-    EXPECT_EQ(r.form->history.entries().size(), visits + 1) << "a zoom shows the note again";
+    r.doc().ZoomIncreaseClick();
+    EXPECT_EQ(r.doc().zoom(), 110);
+    r.doc().setZoom(990);
+    r.doc().ZoomIncreaseClick();
+    r.doc().ZoomIncreaseClick();
+    EXPECT_EQ(r.doc().zoom(), 1000);
+    r.doc().setZoom(30);
+    r.doc().ZoomDecreaseClick();
+    r.doc().ZoomDecreaseClick();
+    EXPECT_EQ(r.doc().zoom(), 20);
+    const size_t visits = r.doc().history().entries().size();
+    r.doc().ZoomNormalClick();
+    EXPECT_EQ(r.doc().zoom(), 100);
+    EXPECT_EQ(r.doc().history().entries().size(), visits + 1) << "a zoom shows the note again";
 }
 
 TEST(MainReaderDisplay, SettingsAreWrittenOnCloseAndReadAtStart) {

@@ -61,7 +61,7 @@ TEST(Navigator, CollapsingMakesTheNotebookCurrentAndSearchFindsHiddenNodes) {
     NavigatorView* vst = form.vst();
     EXPECT_EQ(vst->focusedNode()->record.Name, u"Inside");
 
-    vst->collapse(vst->navigatorModel()->indexOf(form.book()->notes.FindNoteById(2)));
+    vst->collapse(vst->navigatorModel()->indexOf(form.document()->book()->notes.FindNoteById(2)));
     EXPECT_EQ(vst->focusedNode()->record.Name, u"Notebook");
 
     vst->keyboardSearch("c");

@@ -53,14 +53,16 @@ struct PageFixture {
     }
 
     TkaruRichView* rv() const { return form->rv(); }
-    void focus(int32_t id) { form->vst()->focusNode(form->book()->notes.FindNoteById(id)); }
+    void focus(int32_t id) {
+        form->vst()->focusNode(form->document()->book()->notes.FindNoteById(id));
+    }
     int32_t focusedId() const { return form->vst()->focusedNode()->record.NoteId; }
 };
 
 TEST(Page, EveryContentFormatReads) {
     PageFixture p;
     EXPECT_TRUE(p.rv()->toPlainText().contains("Hello RTF"));
-    EXPECT_GT(p.form->book()->notes.FindNoteById(1)->record.LastViewed, 0.0);
+    EXPECT_GT(p.form->document()->book()->notes.FindNoteById(1)->record.LastViewed, 0.0);
     p.focus(3);
     const QString plain = p.rv()->toPlainText();
     EXPECT_FALSE(plain.trimmed().isEmpty());
@@ -88,7 +90,7 @@ TEST(Page, AnchorsKeysAndZoom) {
     p.form->TBItem47Click();
     EXPECT_EQ(p.rv()->scrollPosition(), bottom) << "Page Down at the end stays";
 
-    p.form->ZoomIncreaseClick();
+    p.form->document()->ZoomIncreaseClick();
     EXPECT_EQ(p.rv()->scrollPosition(), 0) << "a zoom shows the page again from the top";
 
     QTest::keyClick(p.rv(), Qt::Key_Space);

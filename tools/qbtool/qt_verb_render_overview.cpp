@@ -18,9 +18,10 @@ QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const Rend
     context.navigatorFont = QFont(QString::fromStdString(qb::ansiToUtf8(book.navigatorFont.Name)),
                                   std::max(1, book.navigatorFont.Size));
     context.windowColor = overview.palette().color(QPalette::Base);
-    if (auto error = qb::fillOverview(overview, node, context))
-        problems.add({error->code(), "the overview background cannot be shown: " + error->detail(),
-                      error->offset(), node.record.NoteId});
+    if (auto filled = qb::fillOverview(overview, node, context); !filled)
+        problems.add({filled.error().code(),
+                      "the overview background cannot be shown: " + filled.error().detail(),
+                      filled.error().offset(), node.record.NoteId});
     return overview.grab().toImage();
 }
 

@@ -13,10 +13,9 @@ QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequ
     qb::TImgView32 view;
     view.resize(request.size);
     const qb::TNoteRecord& note = node.record;
-    auto error = note.Kind == qb::nkDoodle
-                     ? qb::showDoodleNote(view, note.ImageFormat, note.ContentStream)
-                     : qb::showImageNote(view, note.ContentStream);
-    if (error) problems.add({error->code(), error->detail(), error->offset(), note.NoteId});
+    if (auto shown = qb::showPictureNote(view, note); !shown)
+        problems.add({shown.error().code(), shown.error().detail(), shown.error().offset(),
+                      note.NoteId});
     return view.grab().toImage();
 }
 

@@ -7,6 +7,7 @@
 #include "core/byte_writer.h"
 #include "drawing/painter/hatch_patterns.h"
 #include "pictures/sample_metafiles.h"
+#include "qt_test_app.h"
 
 namespace qb::drawing {
 namespace {

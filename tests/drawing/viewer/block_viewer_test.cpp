@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "streaming/component_reader.h"
+#include "qt_test_app.h"
 #include "streaming/text_form.h"
 
 namespace qb::drawing {

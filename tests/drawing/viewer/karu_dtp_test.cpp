@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
+#include "qt_test_app.h"
 
 namespace qb::drawing {
 namespace {

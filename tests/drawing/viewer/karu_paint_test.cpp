@@ -4,6 +4,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include "qt_test_app.h"
 
 namespace qb::drawing {
 namespace {

@@ -1,4 +1,4 @@
-#include "display/note_history.h"
+#include "document/note_history.h"
 
 namespace qb {
 

@@ -1,4 +1,4 @@
-#include "display/zoom.h"
+#include "document/zoom.h"
 
 #include <gtest/gtest.h>
 

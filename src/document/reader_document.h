@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "book/book.h"
+#include "book/book_loader.h"
+#include "book/password.h"
+#include "core/diagnostic.h"
+#include "core/result.h"
+#include "document/note_history.h"
+#include "richtext/rich_page.h"
+
+namespace qb {
+
+class ReaderPrompts;
+
+// The open book as the reader sees it: the book with its notes, properties and
+// pictures, the navigator's icons of its notes, the focused note, the history, the
+// password gate with its remembered password, the zoom and the problems met. Views
+// observe it through the signals and ask it for what they show; commands go through it.
+//
+// Opening builds a whole new state (book, icons, gate, history, problems) and swaps it
+// in only when the book loaded, so a failed open leaves everything as it was.
+class ReaderDocument : public QObject {
+    Q_OBJECT
+public:
+    using BookSource = std::function<Result<Book>(const LoadOptions&)>;
+
+    // `firstOwnIcon` is the navigator image index of a book's first own note icon (the
+    // built-in icons come before it). `prompts` must outlive the document.
+    ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject* parent = nullptr);
+    ~ReaderDocument() override;
+
+    // --- Opening
+    // Loads a book with `load`, asking for the book password when it has one (the
+    // prompt's caption names the version of the book in `fileName`). On success the
+    // new book replaces the open one: history and remembered password start empty, the
+    // book's initial note is focused and shown (after its password, if it has one), and
+    // a book that does not allow zooming shows at normal size. Errors: the loader's;
+    // NeedsPassword when the person cancelled the password; WrongPassword.
+    Result<const Book*> open(const BookSource& load, const QString& fileName);
+    Result<const Book*> openFile(const QString& path);
+    Result<const Book*> openOwnBook(const QString& executablePath);
+
+    // nullptr while no book is open.
+    const Book* book() const;
+    // The book's own note icons, decoded; note i has image index firstOwnIcon() + i.
+    const std::vector<QImage>& noteIcons() const;
+    int firstOwnIcon() const { return firstOwnIcon_; }
+
+    // --- The focused note and the password gate
+    NoteNode* focusedNote() const;
+    // Moves the focus to `node` (a node of the open book), as the navigator does when
+    // the person picks a note and as every command that goes to a note does: the gate
+    // decides, then the note is shown and recorded in the history. The focused note
+    // itself is no move.
+    void focusNote(NoteNode* node);
+    // The two halves of a focus move: the gate (a protected note not yet open asks for
+    // its password; refusing leaves the focus on it with nothing shown), then the
+    // display.
+    void vstFocusChanging(NoteNode* oldNode, NoteNode* newNode);
+    void vstFocusChanged(NoteNode* node);
+    // True when the last focus move was refused at the gate.
+    bool noteRefused() const;
+    const NotePasswordGate& gate() const;
+
+    // Reads the rich-text page of `note`, stamps the note as viewed, and keeps the page
+    // (until another note is shown) and its problems as the page's.
+    const rich::RichPage& LoadPage(TNoteRecord& note);
+    // The rich-text page on screen as read, or null when the note shown is not one.
+    const rich::RichPage* page() const;
+
+    // --- History
+    const NoteHistory& history() const;
+    // Back and Forward: to the nearest older (newer) entry whose note still exists;
+    // the move itself is not recorded.
+    void actHistoryBackExecute();
+    void actHistoryForwardExecute();
+
+    // --- Links to notes
+    enum class LinkOutcome { Followed, NotFound };
+    // "quillbox://id.N#anchor" goes to the first rich-text note in tree order with that
+    // id; a target that names none does nothing and counts as followed.
+    LinkOutcome followLinkById(const QString& target);
+    // "quillbox://go.Name#anchor" goes to the first note of any kind whose name equals
+    // Name with ASCII letter case ignored; NotFound when there is none.
+    LinkOutcome followLinkByName(const QString& target);
+
+    // --- Zoom (percent)
+    int zoom() const { return zoom_; }
+    // A new zoom is announced; the page shown is laid out again from page(), without
+    // reading the note again.
+    void setZoom(int percent);
+    void ZoomIncreaseClick();
+    void ZoomDecreaseClick();
+    void ZoomNormalClick();
+
+    // --- Problems met: the book's (from loading) and the shown page's.
+    const Diagnostics& bookProblems() const;
+    const Diagnostics& pageProblems() const;
+    // The page's problems found by a view (a drawing or picture it read); they last
+    // until another note is shown.
+    void addPageProblems(const Diagnostics& problems);
+
+signals:
+    // Another book is open: views start over from book().
+    void bookChanged();
+    // The focus moved to `node`; the navigator follows it.
+    void noteFocused(NoteNode* node);
+    // A protected note waits for its password: the page must not show the last one.
+    void notePending(NoteNode* node);
+    // Show `node`.
+    void noteShown(NoteNode* node);
+    // A link asked for a checkpoint of the page just shown.
+    void anchorRequested(const QString& anchor);
+    void zoomChanged(int percent);
+    void problemsChanged();
+
+private:
+    struct State;
+    void swapIn(std::unique_ptr<State> next);
+    void showInitialNote();
+    bool CheckNotePassword(NoteNode* node);
+    void stepThroughHistory(std::optional<int> index);
+    void followTo(NoteNode* node, const QString& anchor);
+
+    ReaderPrompts& prompts_;
+    const int firstOwnIcon_;
+    std::unique_ptr<State> state_;
+    int zoom_;
+    // Set while a new book is handed to the views: their echoes are not focus moves.
+    bool Loading = false;
+};
+
+}  // namespace qb

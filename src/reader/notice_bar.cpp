@@ -1,0 +1,88 @@
+#include "reader/notice_bar.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace qb {
+namespace {
+
+constexpr const char* kDetailsLink = "details";
+
+QString problemCount(size_t n) {
+    return n == 1 ? QString("1 problem") : QString("%1 problems").arg(n);
+}
+
+QTreeWidgetItem* rowOf(const Diagnostic& problem, const std::function<QString(int32_t)>& noteName) {
+    const QString note =
+        problem.noteId == Diagnostic::kNoNote ? QString() : noteName(problem.noteId);
+    const QString where = problem.offset >= 0 ? QString("byte %1").arg(problem.offset) : QString();
+    return new QTreeWidgetItem(QStringList{note.isEmpty() ? QString("(the book)") : note, where,
+                                           QString::fromStdString(problem.message)});
+}
+
+}  // namespace
+
+QString problemSentence(size_t bookProblems, size_t pageProblems) {
+    if (bookProblems && pageProblems)
+        return QString("This book opened with %1, this note with %2")
+            .arg(problemCount(bookProblems), problemCount(pageProblems));
+    if (bookProblems) return "This book opened with " + problemCount(bookProblems);
+    if (pageProblems) return "This note opened with " + problemCount(pageProblems);
+    return {};
+}
+
+NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
+    setObjectName("NoticeBar");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC0));
+    p.setColor(QPalette::WindowText, Qt::black);
+    setPalette(p);
+
+    message_ = new QLabel(this);
+    message_->setTextFormat(Qt::RichText);
+    auto* close = new QToolButton(this);
+    close->setText(QString::fromUtf16(u"\u00D7"));
+    close->setToolTip("Close");
+    close->setAutoRaise(true);
+    details_ = new QTreeWidget(this);
+    details_->setObjectName("NoticeDetails");
+    details_->setHeaderLabels({"Note", "Where", "Problem"});
+    details_->setRootIsDecorated(false);
+    details_->header()->setStretchLastSection(true);
+    details_->setVisible(false);
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(message_, 1);
+    line->addWidget(close);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 2, 2, 2);
+    layout->addLayout(line);
+    layout->addWidget(details_);
+
+    connect(message_, &QLabel::linkActivated, this,
+            [this] { details_->setVisible(!details_->isVisible()); });
+    connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    setVisible(false);
+}
+
+void NoticeBar::showProblems(const Diagnostics& bookProblems, const Diagnostics& pageProblems,
+                             const std::function<QString(int32_t)>& noteName) {
+    sentence_ = problemSentence(bookProblems.size(), pageProblems.size());
+    details_->clear();
+    for (const Diagnostics* list : {&bookProblems, &pageProblems})
+        for (const Diagnostic& problem : *list) details_->addTopLevelItem(rowOf(problem, noteName));
+    message_->setText(QString("%1 &mdash; <a href=\"%2\">Details</a>")
+                          .arg(sentence_.toHtmlEscaped(), kDetailsLink));
+    setVisible(!sentence_.isEmpty());
+}
+
+QString NoticeBar::text() const {
+    return sentence_.isEmpty() ? QString() : sentence_ + QString::fromUtf16(u" \u2014 Details");
+}
+
+}  // namespace qb
