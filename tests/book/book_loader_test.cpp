@@ -269,6 +269,10 @@ TEST(BookLoader, BookCutShortKeepsTheWholeNotesAndSaysWhereTheyEnd) {
             ASSERT_EQ(b.diagnostics.size(), 1u);
             EXPECT_EQ(b.diagnostics[0].code, ErrorCode::Truncated);
             EXPECT_EQ(b.diagnostics[0].offset, starts[whole]);
+            EXPECT_EQ(b.diagnostics[0].describe(),
+                      "The note area ends early: the book shows the " + std::to_string(whole) +
+                          " notes before a note record cut short at byte " +
+                          std::to_string(starts[whole]) + ".");
             b.notes.forEach([&](const NoteNode& n) {
                 EXPECT_EQ(n.record.Name, u"page with a name");
                 EXPECT_EQ(n.record.ContentStream.size(), version <= 20 ? 0u : 200u);
