@@ -117,12 +117,11 @@ void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, TNoteRe
 // stand-alone book file ends with, which a self-contained copy carries before its trailer.
 void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
     if (endOfNotes - start == format::kTrailerSize) return;
-    book.diagnostics.push_back(
-        {ErrorCode::Truncated,
-         "The note area ends early: the note record that starts here is cut short, so the "
-         "book shows the " +
-             std::to_string(book.notes.size()) + " notes before it.",
-         start});
+    book.diagnostics.push_back({ErrorCode::Truncated,
+                                "The note area ends early: the book shows the " +
+                                    std::to_string(book.notes.size()) +
+                                    " notes before a note record cut short",
+                                start});
 }
 
 void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {

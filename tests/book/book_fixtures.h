@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "book/book_format.h"
 #include "book/book_loader.h"
 #include "book/book_writer.h"
 #include "core/byte_reader.h"
@@ -35,6 +36,22 @@ inline std::vector<uint8_t> bookWithLevels(
     BookWriter w(book);
     for (const auto& [n, level] : notes) w.addNote(n, level);
     return w.bookFile();
+}
+
+// Where each note record of the book's tree starts in its book file, and where the last
+// one ends.
+inline std::vector<int64_t> recordBoundaries(const Book& book) {
+    std::vector<int64_t> starts;
+    std::vector<std::pair<TNoteRecord, int32_t>> notes;
+    auto end = [&] {
+        return static_cast<int64_t>(bookWithLevels(book, notes).size()) - format::kTrailerSize;
+    };
+    book.notes.forEach([&](const NoteNode& node) {
+        starts.push_back(end());
+        notes.push_back({node.record, node.depth()});
+    });
+    starts.push_back(end());
+    return starts;
 }
 
 inline Result<Book> load(const std::vector<uint8_t>& bytes, const LoadOptions& options = {}) {

@@ -226,19 +226,12 @@ struct PagedBook {
 
 PagedBook pagedBook(int version) {
     PagedBook paged{test::emptyBook(version), {}};
-    std::vector<std::pair<TNoteRecord, int32_t>> notes;
-    auto end = [&] {
-        return static_cast<int64_t>(test::bookWithLevels(paged.book, notes).size()) -
-               format::kTrailerSize;
-    };
     for (int32_t id = 1; id <= 5; ++id) {
-        paged.recordStarts.push_back(end());
         TNoteRecord page = note(id, nkRichText, u"page with a name");
         page.ContentStream.assign(200, static_cast<uint8_t>('a' + id));
-        notes.push_back({page, 0});
+        paged.book.notes.append(nullptr)->record = page;
     }
-    paged.recordStarts.push_back(end());
-    for (const auto& [page, level] : notes) paged.book.notes.append(nullptr)->record = page;
+    paged.recordStarts = test::recordBoundaries(paged.book);
     return paged;
 }
 
@@ -276,6 +269,10 @@ TEST(BookLoader, BookCutShortKeepsTheWholeNotesAndSaysWhereTheyEnd) {
             ASSERT_EQ(b.diagnostics.size(), 1u);
             EXPECT_EQ(b.diagnostics[0].code, ErrorCode::Truncated);
             EXPECT_EQ(b.diagnostics[0].offset, starts[whole]);
+            EXPECT_EQ(b.diagnostics[0].describe(),
+                      "The note area ends early: the book shows the " + std::to_string(whole) +
+                          " notes before a note record cut short at byte " +
+                          std::to_string(starts[whole]) + ".");
             b.notes.forEach([&](const NoteNode& n) {
                 EXPECT_EQ(n.record.Name, u"page with a name");
                 EXPECT_EQ(n.record.ContentStream.size(), version <= 20 ? 0u : 200u);

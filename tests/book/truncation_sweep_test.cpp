@@ -54,22 +54,6 @@ Book sampleLikeBook(int version) {
     return b;
 }
 
-// Where each note record starts in the book file, and where the last one ends.
-std::vector<int64_t> recordBoundaries(const Book& book) {
-    std::vector<int64_t> starts;
-    std::vector<std::pair<TNoteRecord, int32_t>> notes;
-    auto end = [&] {
-        return static_cast<int64_t>(test::bookWithLevels(book, notes).size()) -
-               format::kTrailerSize;
-    };
-    book.notes.forEach([&](const NoteNode& node) {
-        starts.push_back(end());
-        notes.push_back({node.record, node.depth()});
-    });
-    starts.push_back(end());
-    return starts;
-}
-
 // Each byte of the first 4 KiB, each byte around a note record's boundary, and a
 // sample of the rest.
 std::set<int64_t> cutPoints(int64_t size, const std::vector<int64_t>& boundaries, int stride) {
@@ -111,7 +95,7 @@ TEST(TruncationSweep, EveryVersionCutAnywhereEndsCleanly) {
         SCOPED_TRACE(version);
         const Book book = sampleLikeBook(version);
         const std::vector<uint8_t> bytes = writeBookFile(book);
-        const std::vector<int64_t> boundaries = recordBoundaries(book);
+        const std::vector<int64_t> boundaries = test::recordBoundaries(book);
         LoadOptions options;
         options.addIcon = [](const std::vector<uint8_t>&) { return std::optional<int32_t>(187); };
         for (int64_t keep : cutPoints(static_cast<int64_t>(bytes.size()), boundaries, 61)) {
@@ -128,12 +112,12 @@ TEST(TruncationSweep, SelfContainedBookCutAnywhereEndsCleanly) {
     const std::vector<uint8_t> program(3000, 0x90);
     const Book book = sampleLikeBook(40);
     const std::vector<uint8_t> bookFile = writeBookFile(book);
-    std::vector<int64_t> boundaries = recordBoundaries(book);
+    std::vector<int64_t> boundaries = test::recordBoundaries(book);
     for (int64_t& boundary : boundaries) boundary += static_cast<int64_t>(program.size());
     const auto path = std::filesystem::temp_directory_path() / "qb_sweep_cut.bin";
     // Files are slow to write: a few cuts around each record boundary and a sample.
     std::set<int64_t> cuts;
-    for (int64_t boundary : recordBoundaries(book))
+    for (int64_t boundary : test::recordBoundaries(book))
         for (int64_t at = boundary - 9; at <= boundary + 9; at += 3) cuts.insert(at);
     for (int64_t at = 0; at < static_cast<int64_t>(bookFile.size()); at += 397) cuts.insert(at);
     for (int64_t keep : cuts) {
@@ -166,7 +150,7 @@ TEST(TruncationSweep, OverwrittenFieldsEndCleanly) {
         std::set<int64_t> spots;
         for (int64_t at = 0; at + 4 <= static_cast<int64_t>(bytes.size()) && at < 1600; at += 3)
             spots.insert(at);
-        for (int64_t boundary : recordBoundaries(book))
+        for (int64_t boundary : test::recordBoundaries(book))
             for (int64_t at = boundary; at < boundary + 260; ++at)
                 if (at + 4 <= static_cast<int64_t>(bytes.size())) spots.insert(at);
         for (int64_t at : spots) {
