@@ -222,7 +222,7 @@ TEST_F(PictureDecoder, ClassesWithoutADecoderSaySo) {
         {"TMetafile", some, "not a metafile"},
         {"TPCDGraphic", some, "Photo CD pictures are not supported"},
         {"TEPSGraphic", Bytes{'%', '!', 'P', 'S'}, "no preview"},
-        {"TFancyGraphic", some, "unknown picture class TFancyGraphic"},
+        {"TFancyGraphic", some, "no decoder knows the picture class 'TFancyGraphic'"},
         {"TPNGObject", Bytes{}, "empty"},
     };
     for (const auto& c : cases) {

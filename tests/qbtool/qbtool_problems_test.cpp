@@ -2,6 +2,7 @@
 // JSON output, and --strict turns it into the damage exit code.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,9 +32,11 @@ std::string readWhole(const std::filesystem::path& path) {
 }
 
 ToolRun runQbtool(const std::string& arguments) {
+    // ctest runs each case in a process of its own, possibly side by side.
     const auto dir = std::filesystem::temp_directory_path();
-    const auto out = dir / "qbtool-test-out";
-    const auto err = dir / "qbtool-test-err";
+    const std::string run = std::to_string(getpid());
+    const auto out = dir / ("qbtool-test-out-" + run);
+    const auto err = dir / ("qbtool-test-err-" + run);
     const std::string command =
         std::string(QBTOOL_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
     const int status = std::system(command.c_str());
