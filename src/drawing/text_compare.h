@@ -8,7 +8,7 @@ namespace qb::drawing {
 // Names in drawings (block names, point names, identifiers) compare without regard to
 // case in the ASCII letters only, as the format's own look-ups do.
 inline char16_t foldAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? c - u'A' + u'a' : c;
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
 }
 
 template <typename CharA, typename CharB>
