@@ -32,12 +32,6 @@ std::optional<int32_t> addIconTo(std::vector<QImage>& icons, int firstOwnIcon,
     return firstOwnIcon + static_cast<int32_t>(icons.size() - 1);
 }
 
-Diagnostics pageDiagnostics(const rich::RichPage& page, int32_t noteId) {
-    Diagnostics out = page.diagnostics;
-    for (Diagnostic& d : out) d.noteId = noteId;
-    return out;
-}
-
 }  // namespace
 
 ReaderDocument::ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject* parent)
@@ -136,9 +130,12 @@ const Diagnostics& ReaderDocument::bookProblems() const {
     return state_->book ? state_->book->diagnostics : none;
 }
 
-void ReaderDocument::addPageProblems(const Diagnostics& problems) {
+void ReaderDocument::addPageProblems(const Diagnostics& problems, int32_t noteId) {
     if (problems.empty()) return;
-    state_->pageProblems.insert(state_->pageProblems.end(), problems.begin(), problems.end());
+    for (Diagnostic d : problems) {
+        d.noteId = noteId;
+        state_->pageProblems.push_back(std::move(d));
+    }
     emit problemsChanged();
 }
 
@@ -180,7 +177,7 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
 const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
     note.LastViewed = delphiNow();
     state_->page = rich::loadPage(note.ContentFormat, note.ContentStream);
-    addPageProblems(pageDiagnostics(*state_->page, note.NoteId));
+    addPageProblems(state_->page->diagnostics, note.NoteId);
     return *state_->page;
 }
 
@@ -239,6 +236,9 @@ ReaderDocument::LinkOutcome ReaderDocument::followLinkByName(const QString& targ
 void ReaderDocument::setZoom(int percent) {
     if (percent == zoom_) return;
     zoom_ = percent;
+    // Laying the page out again at the new size counts as showing it, which is a visit.
+    if (NoteNode* node = focusedNote(); node && !state_->noteRefused)
+        state_->history.record(node->record.NoteId);
     emit zoomChanged(zoom_);
 }
 

@@ -105,7 +105,7 @@ public:
     const Diagnostics& pageProblems() const;
     // The page's problems found by a view (a drawing or picture it read); they last
     // until another note is shown.
-    void addPageProblems(const Diagnostics& problems);
+    void addPageProblems(const Diagnostics& problems, int32_t noteId);
 
 signals:
     // Another book is open: views start over from book().

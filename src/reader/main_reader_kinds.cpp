@@ -55,6 +55,7 @@ void TMainReaderForm::showDrawing(const TNoteRecord& note) {
     else
         blockViewer_->LoadFromStream(note.ContentStream);
     setUpdatesEnabled(true);
+    document_->addPageProblems(blockViewer_->document()->diagnostics, note.NoteId);
 }
 
 void TMainReaderForm::showPicture(const TNoteRecord& note) {

@@ -49,6 +49,7 @@ struct Reader {
     ReaderDocument doc{prompts, kFirstOwnIcon};
     std::vector<int32_t> shown;
     std::vector<QString> anchors;
+    std::vector<int> zooms;
     int booksChanged = 0;
 
     Reader() {
@@ -66,6 +67,8 @@ struct Reader {
         QObject::connect(&doc, &ReaderDocument::anchorRequested,
                          [this](const QString& a) { anchors.push_back(a); });
         QObject::connect(&doc, &ReaderDocument::bookChanged, [this] { ++booksChanged; });
+        QObject::connect(&doc, &ReaderDocument::zoomChanged,
+                         [this](int percent) { zooms.push_back(percent); });
         EXPECT_TRUE(doc.openFile(f.write()));
     }
 
@@ -241,18 +244,21 @@ TEST(ReaderDocument, NamesFoldOnlyAsciiLetters) {
               ReaderDocument::LinkOutcome::Followed);
 }
 
-TEST(ReaderDocument, ZoomStaysInRangeAndShowsTheNoteAgain) {
+TEST(ReaderDocument, ZoomStaysInRangeAndLaysThePageOutAgainWithoutReadingIt) {
     Reader r;
+    const size_t visits = r.doc.history().entries().size();
     r.doc.ZoomIncreaseClick();
     EXPECT_EQ(r.doc.zoom(), 110);
-    EXPECT_EQ(r.shown, (std::vector<int32_t>{1, 1}));
+    EXPECT_EQ(r.zooms, std::vector<int>{110});
+    EXPECT_EQ(r.shown, std::vector<int32_t>{1}) << "the note is not read again";
+    EXPECT_EQ(r.doc.history().entries().size(), visits + 1) << "showing it again is a visit";
     for (int i = 0; i < 100; ++i) r.doc.ZoomIncreaseClick();
     EXPECT_EQ(r.doc.zoom(), 1000);
     for (int i = 0; i < 100; ++i) r.doc.ZoomDecreaseClick();
     EXPECT_EQ(r.doc.zoom(), 20);
-    const size_t shownBefore = r.shown.size();
+    const size_t zoomsBefore = r.zooms.size();
     r.doc.ZoomDecreaseClick();
-    EXPECT_EQ(r.shown.size(), shownBefore) << "no change, nothing shown again";
+    EXPECT_EQ(r.zooms.size(), zoomsBefore) << "no change, nothing laid out again";
     r.doc.ZoomNormalClick();
     EXPECT_EQ(r.doc.zoom(), 100);
 
@@ -285,8 +291,9 @@ TEST(ReaderDocument, ProblemsOfTheBookAndOfThePage) {
     EXPECT_EQ(changes, 1);
 
     doc.focusNote(doc.book()->notes.FindNoteById(1));
-    doc.addPageProblems({{ErrorCode::Inconsistent, "a drawing block is unknown", 12, 1}});
-    EXPECT_EQ(doc.pageProblems().size(), 1u);
+    doc.addPageProblems({{ErrorCode::Inconsistent, "a drawing block is unknown", 12}}, 1);
+    ASSERT_EQ(doc.pageProblems().size(), 1u);
+    EXPECT_EQ(doc.pageProblems()[0].noteId, 1) << "a view's problem belongs to the note shown";
     EXPECT_EQ(changes, 2);
     doc.focusNote(doc.book()->notes.FindNoteById(2));
     EXPECT_TRUE(doc.pageProblems().empty()) << "page problems go with their page";
