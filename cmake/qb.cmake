@@ -30,10 +30,15 @@ function(qb_moc_if_qt name)
   endforeach()
 endfunction()
 
-# qb_library(NAME SOURCES ... DEPS ...): one library per source folder, named qb_<folder>.
+# qb_library(NAME SOURCES ... [INTERNAL ...] DEPS ...): one library per source folder,
+# named qb_<folder>. INTERNAL names the headers the library keeps to itself: only its own
+# folder, its tests, fuzz targets and benchmarks may include them (scripts/check-includes,
+# run by ctest, holds everyone else to its other, public headers).
 function(qb_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;INTERNAL;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
+  list(TRANSFORM ARG_INTERNAL PREPEND "${CMAKE_CURRENT_SOURCE_DIR}/")
+  set_property(GLOBAL APPEND PROPERTY QB_INTERNAL_HEADERS ${ARG_INTERNAL})
   qb_moc_if_qt(${name} ${ARG_DEPS})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${QB_WARNINGS})
