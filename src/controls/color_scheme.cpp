@@ -1,4 +1,5 @@
 #include "controls/color_scheme.h"
+#include "core/color_ref.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -7,12 +8,13 @@
 namespace qb {
 
 QColor colorFromTColor(uint32_t t) {
-    return QColor(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
+    const RgbBytes c = unpackColorRef(t);
+    return QColor(c.red, c.green, c.blue);
 }
 
 uint32_t tcolorFromColor(const QColor& c) {
-    return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-           static_cast<uint32_t>(c.blue()) << 16;
+    return packColorRef({static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()),
+                         static_cast<uint8_t>(c.blue())});
 }
 
 QColor shiftColor(const QColor& c, int d) {

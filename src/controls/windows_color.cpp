@@ -1,4 +1,5 @@
 #include "controls/windows_color.h"
+#include "core/color_ref.h"
 
 namespace qb {
 namespace {
@@ -42,7 +43,8 @@ QColor windowsColor(int32_t value, const QPalette& palette) {
         QPalette::ColorRole role = roleOfSystemColor(bits & 0xFF);
         return role == QPalette::NoRole ? QColor(Qt::black) : palette.color(role);
     }
-    return QColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF);
+    const RgbBytes c = unpackColorRef(bits);
+    return QColor(c.red, c.green, c.blue);
 }
 
 }  // namespace qb

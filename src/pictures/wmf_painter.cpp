@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/code_page.h"
+#include "core/color_ref.h"
 
 namespace qb {
 namespace {
@@ -17,7 +18,8 @@ constexpr int kHatchedBrush = 2;
 constexpr int kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
 
 QColor colour(uint32_t value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+    const RgbBytes c = unpackColorRef(value);
+    return QColor(c.red, c.green, c.blue);
 }
 
 QPointF point(WmfPoint p) {

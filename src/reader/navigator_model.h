@@ -4,6 +4,8 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "book/note_tree.h"
@@ -47,9 +49,14 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    // Books name few caption fonts; each name is decoded from the code page once, not
+    // on every paint.
+    const QString& fontFamily(const std::string& ansiName) const;
+
     const NoteTree* tree_ = nullptr;
     std::vector<QIcon> icons_;
     QFont baseFont_;
+    mutable std::unordered_map<std::string, QString> fontFamilies_;
 };
 
 }  // namespace qb

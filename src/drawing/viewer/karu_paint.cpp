@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "drawing/text_compare.h"
+#include "core/color_ref.h"
 
 namespace qb::drawing {
 
@@ -62,12 +63,12 @@ void TKaruPaint::applyStoredProperties(const streaming::Object& record) {
         } else if (sameTextAscii(p.path, "Scale") && p.value.isNumber()) {
             setScale(p.value.toNumber());
         } else if (sameTextAscii(p.path, "Color") && p.value.isInteger()) {
-            // Windows colour 0x00BBGGRR; system colours (top byte set) keep the default.
-            auto bgr = static_cast<uint32_t>(p.value.integer);
-            if ((bgr >> 24) == 0) {
+            // System colours keep the default.
+            auto value = static_cast<uint32_t>(p.value.integer);
+            if (isPlainColorRef(value)) {
+                const RgbBytes c = unpackColorRef(value);
                 QPalette palette = viewport()->palette();
-                palette.setColor(QPalette::Base,
-                                 QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF));
+                palette.setColor(QPalette::Base, QColor(c.red, c.green, c.blue));
                 viewport()->setPalette(palette);
             }
         }
