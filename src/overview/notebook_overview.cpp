@@ -80,19 +80,21 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
 
 }  // namespace
 
-Result<int> fillOverview(TMindscape& overview, const NoteNode& notebook,
-                         const OverviewFillContext& context) {
+int fillOverview(TMindscape& overview, const NoteNode& notebook,
+                 const OverviewFillContext& context, Diagnostics& problems) {
     const TNoteRecord& book = notebook.record;
     overview.ClearCells();
     overview.AutoArrange = book.OverviewAutoArrange == 1;
     overview.BackgroundColor = book.OverviewColor != 0 ? static_cast<uint32_t>(book.OverviewColor)
                                                        : context.windowColor.rgb() | 0xFF000000u;
     overview.BackgroundPictureMode = book.OverviewPictureMode;
-    std::optional<Error> backgroundError;  // reported only once the cells are in place
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);
         if (!background.ok())
-            backgroundError = background.error();
+            problems.push_back({background.error().code(),
+                                "The overview background cannot be shown: " +
+                                    background.error().detail(),
+                                background.error().offset(), book.NoteId});
         else if (background.value())
             overview.BackgroundPicture = std::move(*background.value());
         overview.ShowBackgroundPicture = background.ok();
@@ -103,7 +105,6 @@ Result<int> fillOverview(TMindscape& overview, const NoteNode& notebook,
         if (showsAsCell(child->record.Kind)) addCell(overview, child->record, n++, context);
     if (overview.AutoArrange) overview.ArrangeCells();
     overview.UpdateView();
-    if (backgroundError) return *backgroundError;
     return n;
 }
 

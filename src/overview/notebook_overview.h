@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "book/note_tree.h"
+#include "core/diagnostic.h"
 #include "core/error.h"
 #include "core/result.h"
 
@@ -23,10 +24,10 @@ struct OverviewFillContext {
 // Fills `overview` with the cells of `notebook`'s direct children (all kinds but nkOther),
 // with the notebook's background colour, picture and arrangement, then updates the view.
 // A background picture that does not decode leaves the overview without one and is
-// returned, for the caller to report; the cells are shown all the same. Thumbnails that
-// do not decode are skipped silently. Answers the number of cells shown.
-Result<int> fillOverview(TMindscape& overview, const NoteNode& notebook,
-                         const OverviewFillContext& context);
+// added to `problems` (for the notebook's note); the cells are shown all the same.
+// Thumbnails that do not decode are skipped silently. Answers the number of cells shown.
+int fillOverview(TMindscape& overview, const NoteNode& notebook,
+                 const OverviewFillContext& context, Diagnostics& problems);
 
 // The main window's handler for the overview's mouse-up and double click: selects the
 // note of the focused cell, when there is one.

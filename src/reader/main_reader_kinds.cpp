@@ -41,8 +41,9 @@ void TMainReaderForm::showNotebook(const NoteNode& notebook) {
     showOnlyPanel(panelNotebook_);
     overview_->Images = &vst_->navigatorModel()->imageList();
     const OverviewFillContext context{vst_->navigatorModel()->baseFont(), scheme.window};
-    if (Result<int> filled = fillOverview(*overview_, notebook, context); !filled)
-        ShowMessageBox(mkError, QString::fromStdString(filled.error().detail()));
+    Diagnostics problems;
+    fillOverview(*overview_, notebook, context, problems);
+    document_->addPageProblems(problems, notebook.record.NoteId);
 }
 
 // The window is not repainted while the drawing loads, so that half-built pages never

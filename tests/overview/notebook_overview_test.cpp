@@ -42,11 +42,17 @@ protected:
         return node->record;
     }
 
-    Result<int> fill() { return fillOverview(*view, *notebook, context); }
+    // True when the overview filled without a problem.
+    bool fill() {
+        problems.clear();
+        fillOverview(*view, *notebook, context, problems);
+        return problems.empty();
+    }
 
     NoteTree tree;
     NoteNode* notebook = nullptr;
     OverviewFillContext context;
+    Diagnostics problems;
     std::unique_ptr<TMindscape> view;
 };
 
@@ -166,9 +172,11 @@ TEST_F(NotebookOverview, BackgroundColourAndPicture) {
 TEST_F(NotebookOverview, AnUndecodableBackgroundIsReportedButTheCellsStillShow) {
     notebook->record.ContentStream = {9, 9, 9};
     child(4, nkDrawing);
-    auto filled = fill();
-    ASSERT_FALSE(filled);
-    EXPECT_NE(filled.error().detail().find("png"), std::string::npos);
+    ASSERT_FALSE(fill());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].code, ErrorCode::NotAPicture);
+    EXPECT_EQ(problems[0].noteId, notebook->record.NoteId);
+    EXPECT_NE(problems[0].message.find("png"), std::string::npos);
     EXPECT_FALSE(view->ShowBackgroundPicture);
     EXPECT_EQ(view->Cells().size(), 1u);
 }

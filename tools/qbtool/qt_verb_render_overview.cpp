@@ -18,10 +18,9 @@ QImage renderOverview(const qb::Book& book, const qb::NoteNode& node, const Rend
     context.navigatorFont = QFont(QString::fromStdString(qb::ansiToUtf8(book.navigatorFont.Name)),
                                   std::max(1, book.navigatorFont.Size));
     context.windowColor = overview.palette().color(QPalette::Base);
-    if (auto filled = qb::fillOverview(overview, node, context); !filled)
-        problems.add({filled.error().code(),
-                      "the overview background cannot be shown: " + filled.error().detail(),
-                      filled.error().offset(), node.record.NoteId});
+    qb::Diagnostics background;
+    qb::fillOverview(overview, node, context, background);
+    problems.add(background);
     return overview.grab().toImage();
 }
 
