@@ -24,7 +24,7 @@ Bytes rtfWithPicture(const char* kind, const Bytes& picture) {
 
 Bytes rvfWithPicture(const Bytes& picture) {
     Document document;
-    document.append(ItemKind::Picture, Picture{"TMetafile", picture, true, 0});
+    document.append(Picture{"TMetafile", picture, true, ObjectVAlign::Baseline});
     return writeRvf(document, nullptr);
 }
 
@@ -53,7 +53,7 @@ TEST(RichTextMetafiles, MetafilePicturesAreDrawnWithTheirColours) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RichPage page = loadPage(c.format, c.content, 100);
+        RichPage page = loadPage(c.format, c.content);
         QImage image = renderPage(page, 300);
         // The picture is 96 × 48 pixels: a red square of 48 and a blue circle of 48.
         EXPECT_GT(countNear(image, Qt::red), 2000);
