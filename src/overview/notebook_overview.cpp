@@ -80,8 +80,8 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
 
 }  // namespace
 
-int fillOverview(TMindscape& overview, const NoteNode& notebook,
-                 const OverviewFillContext& context, Diagnostics& problems) {
+int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewFillContext& context,
+                 Diagnostics& problems) {
     const TNoteRecord& book = notebook.record;
     overview.ClearCells();
     overview.AutoArrange = book.OverviewAutoArrange == 1;
@@ -91,10 +91,10 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook,
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);
         if (!background.ok())
-            problems.push_back({background.error().code(),
-                                "The overview background cannot be shown: " +
-                                    background.error().detail(),
-                                background.error().offset(), book.NoteId});
+            problems.push_back(
+                {background.error().code(),
+                 "The overview background cannot be shown: " + background.error().detail(),
+                 background.error().offset(), book.NoteId});
         else if (background.value())
             overview.BackgroundPicture = std::move(*background.value());
         overview.ShowBackgroundPicture = background.ok();

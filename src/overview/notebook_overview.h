@@ -26,8 +26,8 @@ struct OverviewFillContext {
 // A background picture that does not decode leaves the overview without one and is
 // added to `problems` (for the notebook's note); the cells are shown all the same.
 // Thumbnails that do not decode are skipped silently. Answers the number of cells shown.
-int fillOverview(TMindscape& overview, const NoteNode& notebook,
-                 const OverviewFillContext& context, Diagnostics& problems);
+int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewFillContext& context,
+                 Diagnostics& problems);
 
 // The main window's handler for the overview's mouse-up and double click: selects the
 // note of the focused cell, when there is one.

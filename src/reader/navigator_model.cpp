@@ -47,15 +47,14 @@ int NavigatorModel::imageIndexOf(const NoteNode& node) {
 const QString& NavigatorModel::fontFamily(const std::string& ansiName) const {
     auto found = fontFamilies_.find(ansiName);
     if (found == fontFamilies_.end())
-        found = fontFamilies_.emplace(ansiName, QString::fromStdU16String(decodeAnsi(ansiName)))
-                    .first;
+        found =
+            fontFamilies_.emplace(ansiName, QString::fromStdU16String(decodeAnsi(ansiName))).first;
     return found->second;
 }
 
 QFont NavigatorModel::captionFont(const TNoteRecord& r) const {
     QFont f = baseFont_;
-    if (!r.CaptionFontName.empty())
-        f.setFamily(fontFamily(r.CaptionFontName));
+    if (!r.CaptionFontName.empty()) f.setFamily(fontFamily(r.CaptionFontName));
     if (r.CaptionFontSize >= 1 && r.CaptionFontSize <= 99) f.setPointSize(r.CaptionFontSize);
     f.setBold(r.CaptionBold);
     f.setItalic(r.CaptionItalic);

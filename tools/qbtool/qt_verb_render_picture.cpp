@@ -14,8 +14,8 @@ QImage renderPicture(const qb::Book&, const qb::NoteNode& node, const RenderRequ
     view.resize(request.size);
     const qb::TNoteRecord& note = node.record;
     if (auto shown = qb::showPictureNote(view, note); !shown)
-        problems.add({shown.error().code(), shown.error().detail(), shown.error().offset(),
-                      note.NoteId});
+        problems.add(
+            {shown.error().code(), shown.error().detail(), shown.error().offset(), note.NoteId});
     return view.grab().toImage();
 }
 

@@ -5,8 +5,8 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "drawing/text_compare.h"
 #include "core/color_ref.h"
+#include "drawing/text_compare.h"
 
 namespace qb::drawing {
 

@@ -9,6 +9,7 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -71,11 +72,9 @@ QImage placeholderImage(int width, int height) {
 int extraInt(const Item& item, std::string_view key) {
     const std::string* value = item.extra(key);
     if (!value) return 0;
-    try {
-        return std::stoi(*value);
-    } catch (...) {
-        return 0;
-    }
+    int number = 0;
+    std::from_chars(value->data(), value->data() + value->size(), number);
+    return number;
 }
 
 QTextCharFormat::VerticalAlignment verticalAlignment(ObjectVAlign vAlign) {
