@@ -116,12 +116,12 @@ bool looksLikeEmf(std::span<const uint8_t> data) {
 EmfSvg convertEmfToSvg(std::span<const uint8_t> data) {
     ByteReader r(data);
     if (r.u32("the header type") != kHeaderRecord)
-        throw Error(ErrorCode::NotABook, 0, "not an enhanced metafile");
+        throw Error(ErrorCode::NotAPicture, 0, "not an enhanced metafile");
     uint32_t headerSize = r.u32("the header size");
     EmfSvg out;
     sizeFromHeader(r, out);
     if (r.u32("the signature") != kSignature)
-        throw Error(ErrorCode::NotABook, kSignatureOffset, "not an enhanced metafile");
+        throw Error(ErrorCode::NotAPicture, kSignatureOffset, "not an enhanced metafile");
     if (headerSize < kMinHeaderSize || headerSize > data.size())
         throw Error(ErrorCode::Truncated, 4, "the metafile header is cut");
     std::vector<uint8_t> records = wholeRecords(data);

@@ -18,7 +18,7 @@ bool looksLikeEmf(std::span<const uint8_t> data);
 
 // Converts the enhanced metafile in `data` with libemf2svg. Its records are checked
 // first: each must lie within the data, and the converter sees only whole records up to
-// the end-of-file record (one is added when the file was cut). Throws Error: NotABook
+// the end-of-file record (one is added when the file was cut). Throws Error: NotAPicture
 // without the header, Truncated when the header is cut, Inconsistent for a record whose
 // size is impossible, Unsupported when the converter refuses the picture.
 EmfSvg convertEmfToSvg(std::span<const uint8_t> data);

@@ -52,7 +52,7 @@ Result<QImage> decodeMetafile(std::span<const uint8_t> data, QSize size) {
     return catchError([&] {
         if (looksLikeEmf(data)) return drawEmf(data, size);
         if (looksLikeWmf(data)) return drawWmf(data, size);
-        throw Error(ErrorCode::NotABook, 0, "not a metafile");
+        throw Error(ErrorCode::NotAPicture, 0, "not a metafile");
     });
 }
 

@@ -424,7 +424,7 @@ WmfHeader readWmfHeader(std::span<const uint8_t> data) {
     uint16_t version = r.u16("the metafile version");
     if ((type != 1 && type != 2) || headerWords != kHeaderWords ||
         (version != 0x0100 && version != 0x0300))
-        throw Error(ErrorCode::NotABook, start, "not a Windows metafile");
+        throw Error(ErrorCode::NotAPicture, start, "not a Windows metafile");
     r.skip(4, "the metafile size");
     header.objectCount = r.u16("the object count");
     r.skip(6, "the metafile header");

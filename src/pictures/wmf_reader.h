@@ -20,7 +20,7 @@ struct WmfHeader {
 // True when `data` starts like a Windows metafile, placeable or not.
 bool looksLikeWmf(std::span<const uint8_t> data);
 
-// Reads the headers. Throws Error: NotABook when the bytes are no metafile, Truncated
+// Reads the headers. Throws Error: NotAPicture when the bytes are no metafile, Truncated
 // when they end inside the headers, Inconsistent for a placeable frame without units.
 WmfHeader readWmfHeader(std::span<const uint8_t> data);
 

@@ -33,11 +33,13 @@ TEST(EmfSvg, DamageThatCannotBeConvertedSaysWhy) {
     const size_t firstRecord = 88;
     expectReadErrors(
         [](std::span<const uint8_t> data) {
-            convertEmfToSvg(data);
-            return ArgbImage{};
+            return catchError([&] {
+                convertEmfToSvg(data);
+                return ArgbImage{};
+            });
         },
         {
-            {"garbage", Bytes(100, 'x'), ErrorCode::NotABook, "not an enhanced metafile"},
+            {"garbage", Bytes(100, 'x'), ErrorCode::NotAPicture, "not an enhanced metafile"},
             {"cut in the header", cut(emf, emf.size() - 60), ErrorCode::Truncated},
             {"a record of six bytes", patched(emf, firstRecord + 4, {6, 0, 0, 0}),
              ErrorCode::Inconsistent, "impossible size"},

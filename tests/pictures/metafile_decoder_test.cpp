@@ -89,7 +89,7 @@ TEST_F(MetafileDecoder, BadBytesGiveAClearError) {
         Bytes bytes;
         ErrorCode code;
     } cases[] = {
-        {"garbage", Bytes(64, 0x5A), ErrorCode::NotABook},
+        {"garbage", Bytes(64, 0x5A), ErrorCode::NotAPicture},
         {"WMF cut in its header", Bytes(wmf.begin(), wmf.begin() + 30), ErrorCode::Truncated},
         {"EMF cut in its header", Bytes(emf.begin(), emf.begin() + 60), ErrorCode::Truncated},
     };

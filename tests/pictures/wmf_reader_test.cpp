@@ -134,11 +134,13 @@ TEST(WmfReader, HeadersThatCannotBeReadSayWhy) {
     Bytes noUnits = patched(placeable, 14, {0, 0});
     expectReadErrors(
         [](std::span<const uint8_t> data) {
-            readWmfHeader(data);
-            return ArgbImage{};
+            return catchError([&] {
+                readWmfHeader(data);
+                return ArgbImage{};
+            });
         },
         {
-            {"garbage", Bytes(40, 'x'), ErrorCode::NotABook, "not a Windows metafile"},
+            {"garbage", Bytes(40, 'x'), ErrorCode::NotAPicture, "not a Windows metafile"},
             {"cut in the placeable header", cut(placeable, placeable.size() - 12),
              ErrorCode::Truncated},
             {"cut in the metafile header", cut(placeable, placeable.size() - 30),
