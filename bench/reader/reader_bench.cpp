@@ -100,8 +100,8 @@ void BM_ShowOneMegabyteNote(benchmark::State& state) {
     TMainReaderForm form({writeBook("notes.qbp", 2, 1 << 20)});
     form.resize(800, 600);
     paintNow(form);
-    NoteNode* a = form.book()->notes.FindNoteById(1);
-    NoteNode* b = form.book()->notes.FindNoteById(2);
+    NoteNode* a = form.document()->book()->notes.FindNoteById(1);
+    NoteNode* b = form.document()->book()->notes.FindNoteById(2);
     bool toB = true;
     for (auto _ : state) {
         form.vst()->focusNode(toB ? b : a);
