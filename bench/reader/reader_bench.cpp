@@ -12,6 +12,7 @@
 #include <string>
 
 #include "book/book_writer.h"
+#include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 
