@@ -5,6 +5,7 @@
 
 #include "display/image_view.h"
 #include "display/picture_note_view.h"
+#include "document/reader_document.h"
 #include "drawing/block_document.h"
 #include "drawing/viewer/block_viewer.h"
 #include "overview/mindscape.h"
