@@ -17,7 +17,8 @@ struct StyleMaps {
     bool warned = false;
 
     int map(const std::vector<int>& table, size_t count, int number) {
-        if (number >= 0 && static_cast<size_t>(number) < table.size()) return table[number];
+        if (number >= 0 && static_cast<size_t>(number) < table.size())
+            return table[static_cast<size_t>(number)];
         if (table.empty() && number >= 0 && static_cast<size_t>(number) < count) return number;
         if (!warned) {
             diagnostics->push_back(
@@ -196,12 +197,12 @@ private:
 
     void marker(ListMarker& m) {
         if (m.listNo < 0 || static_cast<size_t>(m.listNo) >= styles_.listStyles.size()) return;
-        const ListStyle& list = styles_.listStyles[m.listNo];
+        const ListStyle& list = styles_.listStyles[static_cast<size_t>(m.listNo)];
         if (m.level < 0 || static_cast<size_t>(m.level) >= list.levels.size()) return;
         auto& counters = lists_[m.listNo];
         counters.resize(list.levels.size(), 0);
-        const ListLevel& level = list.levels[m.level];
         size_t at = static_cast<size_t>(m.level);
+        const ListLevel& level = list.levels[at];
         counters[at] =
             m.reset ? m.startFrom : (counters[at] == 0 ? level.startFrom : counters[at] + 1);
         for (size_t deeper = at + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;

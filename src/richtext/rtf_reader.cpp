@@ -543,7 +543,7 @@ bool RtfReader::characterWord(const RtfToken& t) {
              w == RtfWord::ulthdash)
         toggle(kUnderline);
     else if (w == RtfWord::ulnone)
-        c.style &= ~kUnderline;
+        c.style &= static_cast<uint8_t>(~kUnderline);
     else if (w == RtfWord::v)
         c.hidden = on;
     else if (w == RtfWord::super)

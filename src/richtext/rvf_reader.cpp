@@ -331,7 +331,7 @@ int DocumentReader::resolveTextStyle(const HeaderToken& token, int para) const {
                         : options_.sheet    ? &options_.sheet->paraStyles
                                             : nullptr;
     if (paras && para >= 0 && static_cast<size_t>(para) < paras->size())
-        return std::max((*paras)[para].defStyleNo, 0);
+        return std::max((*paras)[static_cast<size_t>(para)].defStyleNo, 0);
     return 0;
 }
 

@@ -116,7 +116,7 @@ void tableProperty(Table& t, const std::string& name, const Value& v) {
         for (const auto& e : v.list)
             t.rowVAlign.push_back(enumOfNumber(intOf(e, 3), CellVAlign::OfRow, CellVAlign::OfRow));
     else if ((side = sideOf(name, "T.VisibleBorders.")) >= 0)
-        t.visibleBorders[side] = boolOf(v);
+        t.visibleBorders[static_cast<size_t>(side)] = boolOf(v);
 }
 
 void cellProperty(TableCell& c, const std::string& name, const Value& v,
@@ -143,7 +143,7 @@ void cellProperty(TableCell& c, const std::string& name, const Value& v,
     else if (name == "C.BackgroundImg")
         c.backgroundImage = backgroundPicture(v);
     else if ((side = sideOf(name, "C.VisibleBorders.")) >= 0)
-        c.visibleBorders[side] = boolOf(v);
+        c.visibleBorders[static_cast<size_t>(side)] = boolOf(v);
 }
 
 // Puts each cell into the next free slot in row-major order; slots left empty get empty

@@ -154,13 +154,13 @@ void readParaProperty(ParaStyle& s, const std::string& name, const Value& v) {
     else if (name == "Border.Style")
         s.border.style = enumOf(v, kBorderStyles, 0);
     else if ((side = sideOf(name, "Border.VisibleBorders.")) >= 0)
-        s.border.visible[side] = boolOf(v);
+        s.border.visible[static_cast<size_t>(side)] = boolOf(v);
     else if ((side = sideOf(name, "Border.BorderOffsets.")) >= 0)
-        s.border.offsets[side] = intValue(v, 0);
+        s.border.offsets[static_cast<size_t>(side)] = intValue(v, 0);
     else if (name == "Background.Color")
         s.backColor = colorOf(v, s.backColor);
     else if ((side = sideOf(name, "Background.BorderOffsets.")) >= 0)
-        s.backOffsets[side] = intValue(v, 0);
+        s.backOffsets[static_cast<size_t>(side)] = intValue(v, 0);
     else if (name == "LineSpacing")
         s.lineSpacing = intValue(v, 100);
     else if (name == "LineSpacingType")
@@ -268,7 +268,7 @@ public:
     }
     void enumeration(std::string_view path, int value, Names names) {
         if (value > 0 && static_cast<size_t>(value) < names.size())
-            add(std::string(path), Value::ident(std::string(names[value])));
+            add(std::string(path), Value::ident(std::string(names[static_cast<size_t>(value)])));
     }
     void members(std::string_view path, std::vector<std::string> names) {
         if (!names.empty()) add(std::string(path), Value::set(std::move(names)));

@@ -104,13 +104,15 @@ StyleSheet StyleSheet::hiddenEditorDefaults() {
 
 const TextStyle& StyleSheet::textStyle(int index) const {
     static const TextStyle kDefault;
-    if (index >= 0 && static_cast<size_t>(index) < textStyles.size()) return textStyles[index];
+    if (index >= 0 && static_cast<size_t>(index) < textStyles.size())
+        return textStyles[static_cast<size_t>(index)];
     return textStyles.empty() ? kDefault : textStyles[0];
 }
 
 const ParaStyle& StyleSheet::paraStyle(int index) const {
     static const ParaStyle kDefault;
-    if (index >= 0 && static_cast<size_t>(index) < paraStyles.size()) return paraStyles[index];
+    if (index >= 0 && static_cast<size_t>(index) < paraStyles.size())
+        return paraStyles[static_cast<size_t>(index)];
     return paraStyles.empty() ? kDefault : paraStyles[0];
 }
 
