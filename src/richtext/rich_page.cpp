@@ -1,5 +1,6 @@
 #include "richtext/rich_page.h"
 
+#include <limits>
 #include <map>
 #include <string>
 #include <type_traits>
@@ -203,8 +204,11 @@ private:
         counters.resize(list.levels.size(), 0);
         size_t at = static_cast<size_t>(m.level);
         const ListLevel& level = list.levels[at];
-        counters[at] =
-            m.reset ? m.startFrom : (counters[at] == 0 ? level.startFrom : counters[at] + 1);
+        // A list that a file starts at the largest number stays there instead of
+        // overflowing.
+        const int next = counters[at] == std::numeric_limits<int>::max() ? counters[at]
+                                                                         : counters[at] + 1;
+        counters[at] = m.reset ? m.startFrom : (counters[at] == 0 ? level.startFrom : next);
         for (size_t deeper = at + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
         if (!isNumbered(level.type)) {
             m.text =

@@ -52,9 +52,13 @@ TEST(NoteContent, PackedContentThatDoesNotUnpackIsReadAsStoredAndReported) {
     RichPage page;
     LoadNoteContent(kContentPackedRvf, stream, page);
     ASSERT_FALSE(page.diagnostics.empty());
-    EXPECT_EQ(page.diagnostics[0].code, ErrorCode::Inconsistent);
-    EXPECT_EQ(page.diagnostics[0].offset, 0);
-    EXPECT_NE(page.diagnostics[0].message.find("does not unpack"), std::string::npos);
+    // The page says why, as the unpacker does: the block that ends too early.
+    Result<std::vector<uint8_t>> why = TCompAlgo_Zip().Unpack(stream);
+    ASSERT_FALSE(why.ok());
+    EXPECT_EQ(page.diagnostics[0].code, why.error().code());
+    EXPECT_EQ(page.diagnostics[0].offset, why.error().offset());
+    EXPECT_GT(page.diagnostics[0].offset, 0);
+    EXPECT_NE(page.diagnostics[0].message.find("read as stored"), std::string::npos);
 }
 
 TEST(NoteContent, LoadPageMergesIntoThePageSheet) {
