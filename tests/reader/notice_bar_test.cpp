@@ -69,7 +69,8 @@ TEST(NoticeBar, TheWindowShowsTheBooksProblemsWithoutAMessageBox) {
     EXPECT_FALSE(form.noticeBar()->isVisible()) << "a sound book has nothing to say";
 }
 
-// A book cut short opens with the notes before the cut, and the bar says so.
+// A book cut short opens with the notes before the cut, and the bar says where the
+// note area ended.
 TEST(NoticeBar, ACutBookOpensWithWhatItCouldRead) {
     DialogScript dialogs;
     BookFixture f;
@@ -86,7 +87,7 @@ TEST(NoticeBar, ACutBookOpensWithWhatItCouldRead) {
     form.show();
     ASSERT_NE(form.document()->book(), nullptr);
     EXPECT_TRUE(dialogs.messages.empty());
-    EXPECT_EQ(form.vst()->navigatorModel()->rowCount(), 6);
+    EXPECT_EQ(form.vst()->navigatorModel()->rowCount(), 5) << "the cut note is no note";
     const Diagnostics& problems = form.document()->bookProblems();
     ASSERT_FALSE(problems.empty());
     EXPECT_TRUE(form.noticeBar()->isVisible());
@@ -95,8 +96,10 @@ TEST(NoticeBar, ACutBookOpensWithWhatItCouldRead) {
     const QTreeWidget* details = form.noticeBar()->details();
     ASSERT_EQ(details->topLevelItemCount(), static_cast<int>(problems.size()));
     const QStringList last = row(details, details->topLevelItemCount() - 1);
-    EXPECT_EQ(last[0], "Note F");
+    EXPECT_EQ(last[0], "(the book)");
+    EXPECT_GT(problems.back().offset, 0);
     EXPECT_EQ(last[1], QString("byte %1").arg(problems.back().offset));
+    EXPECT_TRUE(last[2].contains("note area ends early")) << last[2].toStdString();
 }
 
 }  // namespace
