@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "drawing/block_document.h"
+#include "drawing/unknown_class_drawing.h"
 #include "drawing_test_util.h"
 #include "streaming/component_writer.h"
 
@@ -192,39 +193,8 @@ TEST(DocumentRead, EveryFailureNamesItsFaultAndKeepsWhatWasReadBeforeIt) {
     }
 }
 
-// A stream of our own writer with a class nobody registered after two good blocks.
-struct UnknownClassFixture {
-    std::vector<uint8_t> bytes;
-    int64_t unknownAt = 0;
-};
-
-UnknownClassFixture unknownClassFixture() {
-    ByteWriter out;
-    streaming::ComponentWriter w(out);
-    w.writeSignature();
-    w.beginObject("BlockDocument", "BlockDocument");
-    w.endList();
-    w.beginObject("Root", "");
-    w.endList();
-    for (const char* cls : {"Rect", "Ellipse"}) {
-        w.beginObject(cls, std::string(cls) + "1");
-        w.writeProperty("Left", streaming::Value::integerValue(2));
-        w.endList();
-        w.endList();
-    }
-    UnknownClassFixture fixture;
-    fixture.unknownAt = static_cast<int64_t>(out.size());
-    w.beginObject("Spaceship", "S1");
-    w.endList();
-    w.endList();
-    w.endList();
-    w.endList();
-    fixture.bytes = out.take();
-    return fixture;
-}
-
 TEST(DocumentRead, UnknownClassIsNamedWithItsOffsetAndTheBlocksBeforeItStay) {
-    const UnknownClassFixture fixture = unknownClassFixture();
+    const test::UnknownClassDrawing fixture = test::unknownClassDrawing();
     BlockDocument strict;
     Result<size_t> read = strict.ReadBinary(fixture.bytes);
     ASSERT_FALSE(read.ok());

@@ -11,9 +11,8 @@
 #include <string>
 
 #include "book/book_fixtures.h"
-#include "core/byte_writer.h"
 #include "core/error.h"
-#include "streaming/component_writer.h"
+#include "drawing/unknown_class_drawing.h"
 
 namespace qb {
 namespace {
@@ -57,36 +56,6 @@ std::filesystem::path cutBook() {
     return test::writeTemp("qbtool-cut-book.qbp", bytes);
 }
 
-// A drawing of two rectangles followed by a record of a class nobody registered.
-struct SpaceshipDrawing {
-    std::vector<uint8_t> bytes;
-    int64_t unknownAt = 0;
-};
-
-SpaceshipDrawing spaceshipDrawing() {
-    ByteWriter out;
-    streaming::ComponentWriter w(out);
-    w.writeSignature();
-    w.beginObject("BlockDocument", "BlockDocument");
-    w.endList();
-    w.beginObject("Root", "");
-    w.endList();
-    for (const char* name : {"First", "Second"}) {
-        w.beginObject("Rect", name);
-        w.endList();
-        w.endList();
-    }
-    SpaceshipDrawing drawing;
-    drawing.unknownAt = static_cast<int64_t>(out.size());
-    w.beginObject("Spaceship", "S");
-    w.endList();
-    w.endList();
-    w.endList();
-    w.endList();
-    drawing.bytes = out.take();
-    return drawing;
-}
-
 TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) {
     const auto path = cutBook();
     auto loaded = LoadBookFile(path.string());
@@ -128,20 +97,20 @@ TEST(QbtoolProblems, BookDiagnosticsReachStandardErrorJsonAndTheStrictExitCode) 
 }
 
 TEST(QbtoolProblems, DrawingWithAnUnknownClassKeepsWhatWasReadAndExitsDamaged) {
-    const SpaceshipDrawing drawing = spaceshipDrawing();
+    const test::UnknownClassDrawing drawing = test::unknownClassDrawing();
     const auto path = test::writeTemp("qbtool-spaceship.dwg", drawing.bytes);
     ToolRun run = runQbtool("drawing text " + path.string());
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.err, "qbtool: " + path.string() + ": unknown class 'Spaceship' (at byte " +
                            std::to_string(drawing.unknownAt) + ")\n");
-    EXPECT_NE(run.out.find("object First: Rect"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("object Second: Rect"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("object Rect1: Rect"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("object Ellipse1: Ellipse"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("Spaceship"), std::string::npos) << run.out;
 }
 
 #ifdef QBTOOL_CAN_RENDER
 TEST(QbtoolProblems, RenderNamesTheNoteOfADamagedDrawing) {
-    const SpaceshipDrawing drawing = spaceshipDrawing();
+    const test::UnknownClassDrawing drawing = test::unknownClassDrawing();
     Book book = test::emptyBook(40);
     BookWriter writer(book);
     TNoteRecord note = test::note(7, nkDrawing, u"Damaged drawing");
