@@ -60,6 +60,19 @@ struct Gap {
     constexpr int32_t bytes() const { return length; }
 };
 
+// Deduction guides: clang before 17 does not deduce aggregates' template arguments, and
+// the fuzz targets build with clang.
+template <typename R, typename T>
+Number(int32_t, T R::*) -> Number<R, T>;
+template <typename R, size_t N>
+Numbers(int32_t, std::array<int32_t, N> R::*) -> Numbers<R, N>;
+template <typename R>
+ShortText(int32_t, std::string R::*, int32_t) -> ShortText<R>;
+template <typename R>
+ShortText(int32_t, std::string R::*, int32_t, size_t) -> ShortText<R>;
+template <typename R>
+AnsiShortText(int32_t, std::u16string R::*, int32_t) -> AnsiShortText<R>;
+
 template <typename R, typename... Fields>
 struct Layout {
     const char* what;  // names the record in errors
