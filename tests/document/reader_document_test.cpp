@@ -9,6 +9,7 @@
 #include "book/password.h"
 #include "book_file_fixture.h"
 #include "document/reader_prompts.h"
+#include "richtext/text_export.h"
 
 namespace qb::test {
 namespace {
@@ -131,6 +132,39 @@ TEST(ReaderDocument, AFailedOpenKeepsTheOpenBook) {
     EXPECT_TRUE(r.doc.gate().remembered().empty()) << "another book forgets the password";
     ASSERT_EQ(r.doc.noteIcons().size(), 1u);
     EXPECT_EQ(r.doc.noteIcons()[0].pixelColor(3, 3), QColor(Qt::blue));
+}
+
+// The book is read whole when it opens: a new version copied over the file, or the file
+// cut short, while it is open changes nothing the reader shows.
+TEST(ReaderDocument, TheOpenBookStaysAsLoadedWhenItsFileChanges) {
+    BookFixture f;
+    f.allowEverything();
+    for (const char* name : {"One", "Two", "Three"}) {
+        NoteNode* n = f.page(nullptr, QString(name).toStdU16String());
+        n->record.ContentFormat = kContentRtf;
+        const std::string rtf = "{\\rtf1\\ansi Text of " + std::string(name) + "\\par}";
+        n->record.ContentStream.assign(rtf.begin(), rtf.end());
+    }
+    const QString path = f.write();
+    ScriptedPrompts prompts;
+    ReaderDocument doc{prompts, kFirstOwnIcon};
+    ASSERT_TRUE(doc.openFile(path));
+
+    for (const QByteArray& replacement : {QByteArray(), QByteArray(64, '\xff')}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(replacement);
+        file.close();
+        int32_t id = 1;
+        for (const char* name : {"One", "Two", "Three"}) {
+            SCOPED_TRACE(name);
+            NoteNode* note = doc.book()->notes.FindNoteById(id++);
+            doc.focusNote(note);
+            const rich::RichPage& page = doc.LoadPage(note->record);
+            EXPECT_EQ(QString::fromStdU16String(rich::plainText(page.document)),
+                      QString("Text of %1").arg(name));
+        }
+    }
 }
 
 TEST(ReaderDocument, PasswordGateAsksRemembersAndRefuses) {
