@@ -1,6 +1,7 @@
 #include "richtext/rtf_reader.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -1000,10 +1001,15 @@ void RtfReader::finishPicture() {
     Item& item = appendItem(st_.link.empty() ? ItemPayload(std::move(p))
                                              : ItemPayload(HotPicture{std::move(p)}));
     item.tag = st_.link;
-    int width =
-        picture_.goalWidth > 0 ? picture_.goalWidth * picture_.scaleX / 100 / kTwipsPerPixel : 0;
-    int height =
-        picture_.goalHeight > 0 ? picture_.goalHeight * picture_.scaleY / 100 / kTwipsPerPixel : 0;
+    // Goal and scale are the file's numbers, as large as it likes: their product must not
+    // overflow.
+    auto pixels = [](int goal, int scale) {
+        if (goal <= 0) return 0;
+        const int64_t size = int64_t{goal} * scale / 100 / kTwipsPerPixel;
+        return static_cast<int>(std::clamp<int64_t>(size, 0, std::numeric_limits<int>::max()));
+    };
+    int width = pixels(picture_.goalWidth, picture_.scaleX);
+    int height = pixels(picture_.goalHeight, picture_.scaleY);
     if (width > 0 && height > 0) {
         item.extras.push_back({"width", std::to_string(width)});
         item.extras.push_back({"height", std::to_string(height)});
