@@ -79,5 +79,28 @@ TEST(KaruRegistry, WithoutItsFolderNothingIsReadOrWritten) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST(KaruRegistry, AValueStaysOneLineAndARepeatedSectionReadsAsOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Main]\nA=1\n[Other]\nB=2\n[main]\nC=3\nA=4\n");
+    }
+    {
+        TkaruRegistry r(path);
+        r.OpenKey("Main", true);
+        EXPECT_EQ(r.ReadInteger("C"), 3);
+        EXPECT_EQ(r.ReadInteger("A"), 1) << "the first of two keys counts";
+        r.WriteString("Text", "two\r\nlines\nand [Main]\rCount=9");
+    }
+    TkaruRegistry r(path);
+    r.OpenKey("Main", false);
+    EXPECT_EQ(r.ReadString("Text"), "two lines and [Main] Count=9");
+    EXPECT_FALSE(r.ValueExists("Count"));
+    r.OpenKey("Other", false);
+    EXPECT_EQ(r.ReadInteger("B"), 2);
+}
+
 }  // namespace
 }  // namespace qb
