@@ -1,6 +1,6 @@
 // The Bookmarks tab's commands: adding, deleting, renaming, the jump, and keeping the
 // user's own bookmarks in the bookmarks file.
-#include <QToolBar>
+#include <QTabWidget>
 
 #include "desktop/bookmark_store.h"
 #include "desktop/custom_bookmark.h"
@@ -24,8 +24,10 @@ void TMainReaderForm::MMButton5Click() {
     SaveBookmarks();
 }
 
-// The list saves when its editor closes (vstBookmarksEdited).
+// The editor opens where the person can see it, on the Bookmarks tab; the list saves
+// when its editor closes (vstBookmarksEdited).
 void TMainReaderForm::MMButton6Click() {
+    navigatorTabs_->setCurrentWidget(vstBookmarks_);
     vstBookmarks_->editFocused();
 }
 
