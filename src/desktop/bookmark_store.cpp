@@ -52,8 +52,8 @@ void SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
     if (iniPath.isEmpty() || section.isEmpty()) return;
     TkaruRegistry ini(iniPath);
     if (!ini.OpenKey(section, true)) return;
-    ini.WriteInteger(kCountKey,
-                     static_cast<int>(std::min<size_t>(rows.size(), kMaxStoredBookmarks)));
+    ini.WriteInteger(kCountKey, static_cast<int>(std::min(
+                                    rows.size(), static_cast<size_t>(kMaxStoredBookmarks))));
     int n = 0;
     for (const TBookmarkRecord& b : rows) {
         if (b.Origin != 1) continue;

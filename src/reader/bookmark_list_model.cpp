@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <functional>
 
 #include "core/code_page.h"
 #include "desktop/custom_bookmark.h"
@@ -29,7 +30,7 @@ void BookmarkListModel::removeRowNumbers(std::vector<int> rowNumbers) {
     for (int row : rowNumbers) {
         if (row < 0 || row >= rowCount()) continue;
         beginRemoveRows({}, row, row);
-        rows_.erase(rows_.begin() + row);
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
         endRemoveRows();
     }
     // The grey stripes belong to row numbers, which moved.
@@ -49,7 +50,7 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return QString::fromStdU16String(decodeAnsi(b.Name));
         case Qt::DecorationRole:
-            return b.Origin == 1 ? QVariant(customIcon_) : QVariant();
+            return b.Origin == 1 ? QVariant::fromValue(customIcon_) : QVariant();
         case Qt::BackgroundRole:
             return index.row() % 2 == 1 ? QColor(0xEE, 0xEE, 0xEE) : QColor(Qt::white);
         default:
@@ -71,7 +72,8 @@ Qt::ItemFlags BookmarkListModel::flags(const QModelIndex& index) const {
 }
 
 QVariant BookmarkListModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole) return "Name";
+    if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        return QString("Name");
     return {};
 }
 

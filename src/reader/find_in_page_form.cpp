@@ -25,6 +25,12 @@ bool isEnterKey(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
+template <typename Widget>
+Widget* named(Widget* widget, const char* name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
 }  // namespace
 
 bool hasRegexSyntaxError(const QString& text) {
@@ -45,21 +51,14 @@ TeSearchForm::TeSearchForm(QTextEdit* page, QWidget* owner)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle("Page Text Search");
     setFont(QFont("Verdana", 8));
-    auto* label = new QLabel("Text to search for:", this);
-    label->setObjectName("Label1");
-    UserSearch_ = new QLineEdit(this);
-    UserSearch_->setObjectName("UserSearch");
-    search_incase_ = new QCheckBox("Case Sensitive", this);
-    search_incase_->setObjectName("search_incase");
-    search_wholewords_ = new QCheckBox("Whole Words Only", this);
-    search_wholewords_->setObjectName("search_wholewords");
+    auto* label = named(new QLabel("Text to search for:", this), "Label1");
+    UserSearch_ = named(new QLineEdit(this), "UserSearch");
+    search_incase_ = named(new QCheckBox("Case Sensitive", this), "search_incase");
+    search_wholewords_ = named(new QCheckBox("Whole Words Only", this), "search_wholewords");
     search_wholewords_->setChecked(true);
-    Button1_ = new QPushButton("&Find", this);
-    Button1_->setObjectName("Button1");
-    MMButton1_ = new QPushButton("Find &next", this);
-    MMButton1_->setObjectName("MMButton1");
-    Button3_ = new QPushButton("&Close", this);
-    Button3_->setObjectName("Button3");
+    Button1_ = named(new QPushButton("&Find", this), "Button1");
+    MMButton1_ = named(new QPushButton("Find &next", this), "MMButton1");
+    Button3_ = named(new QPushButton("&Close", this), "Button3");
     Button1_->setEnabled(false);
     MMButton1_->setEnabled(false);
 

@@ -159,7 +159,7 @@ public:
     NavigatorView* vst() const { return vst_; }
     BookmarksView* vstBookmarks() const { return vstBookmarks_; }
     // The find-in-page window while it is open, else null.
-    TeSearchForm* eSearchForm() const { return eSearchForm_; }
+    TeSearchForm* eSearchForm() const;
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }

@@ -52,6 +52,10 @@ void TMainReaderForm::applyBookmarkAndFindSwitches() {
         button->setVisible(search);
 }
 
+TeSearchForm* TMainReaderForm::eSearchForm() const {
+    return eSearchForm_;
+}
+
 void TMainReaderForm::SearchOnPageClick() {
     if (!eSearchForm_) {
         eSearchForm_ = new TeSearchForm(rv_, this);

@@ -14,6 +14,12 @@ QString readAll(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.ini");
@@ -48,11 +54,7 @@ TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
 TEST(KaruRegistry, KeepsOtherSectionsAndReadsQuotedValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.ini");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("; a comment\n[Other]\nKeep=\"quoted value\"\n[Main]\nTop=5\n");
-    }
+    writeFile(path, "; a comment\n[Other]\nKeep=\"quoted value\"\n[Main]\nTop=5\n");
     {
         TkaruRegistry r(path);
         r.OpenKey("Main", true);
@@ -82,11 +84,7 @@ TEST(KaruRegistry, WithoutItsFolderNothingIsReadOrWritten) {
 TEST(KaruRegistry, AValueStaysOneLineAndARepeatedSectionReadsAsOne) {
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.ini");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[Main]\nA=1\n[Other]\nB=2\n[main]\nC=3\nA=4\n");
-    }
+    writeFile(path, "[Main]\nA=1\n[Other]\nB=2\n[main]\nC=3\nA=4\n");
     {
         TkaruRegistry r(path);
         r.OpenKey("Main", true);
