@@ -131,8 +131,8 @@ void TMainReaderForm::createToolbars() {
     mainToolbar_->setMovable(false);
     const ReaderActions& a = actions_;
     addInOrder(mainToolbar_, {a.actOpen, nullptr, a.actHistoryBack, a.actHistoryForward, nullptr,
-                              a.actToggleNavigator, nullptr, a.actSearchOnPage, nullptr,
-                              a.MMButton4, a.MMButton5, a.MMButton6});
+                              a.actToggleNavigator});
+    addBookmarkAndFindButtons();
     auto* theme = new QToolButton(mainToolbar_);
     theme->setObjectName("ThemeButton");
     theme->setToolTip("Change Theme Color");

@@ -186,6 +186,8 @@ private:
     void createStatusBar();
     void createPagePopupMenu();
     void createBookmarkAndFindActions();
+    void addBookmarkAndFindButtons();
+    void showToolbarButton(QAction* command, bool visible);
     void createCentralArea();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());

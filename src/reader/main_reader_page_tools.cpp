@@ -1,7 +1,9 @@
 // The commands of the bookmarks and of find-in-page: their actions, the book switches
 // that offer them, and the find-in-page window.
+#include <QPushButton>
 #include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -42,14 +44,35 @@ void TMainReaderForm::applyBookmarkAndFindSwitches() {
     const bool bookmarks = book && book->properties.allowBookmarks();
     const bool search = book && book->properties.allowSearch();
     const ReaderActions& a = actions_;
-    for (QAction* action : {a.MMButton4, a.MMButton5, a.MMButton6}) {
-        action->setEnabled(bookmarks);
-        if (QWidget* button = mainToolbar_->widgetForAction(action)) button->setVisible(bookmarks);
+    for (QAction* command : {a.MMButton4, a.MMButton5, a.MMButton6}) {
+        command->setEnabled(bookmarks);
+        showToolbarButton(command, bookmarks);
     }
     a.actSearchOnPage->setEnabled(search);
     a.actFindNextOnPage->setEnabled(search);
-    if (QWidget* button = mainToolbar_->widgetForAction(a.actSearchOnPage))
-        button->setVisible(search);
+    showToolbarButton(a.actSearchOnPage, search);
+}
+
+// Each button has a toolbar item of its own, so that hiding the button leaves the
+// command's menu item in place.
+void TMainReaderForm::addBookmarkAndFindButtons() {
+    const ReaderActions& a = actions_;
+    mainToolbar_->addSeparator();
+    for (QAction* command : {a.actSearchOnPage, a.MMButton4, a.MMButton5, a.MMButton6}) {
+        auto* button = new QToolButton(mainToolbar_);
+        button->setDefaultAction(command);
+        mainToolbar_->addWidget(button);
+    }
+}
+
+void TMainReaderForm::showToolbarButton(QAction* command, bool visible) {
+    for (QAction* item : mainToolbar_->actions()) {
+        auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(item));
+        if (!button || button->defaultAction() != command) continue;
+        // The toolbar's layout skips hidden items without hiding their widgets.
+        item->setVisible(visible);
+        button->setVisible(visible);
+    }
 }
 
 TeSearchForm* TMainReaderForm::eSearchForm() const {

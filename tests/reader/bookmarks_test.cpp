@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "desktop/bookmark_store.h"
 #include "display/page_view.h"
@@ -184,7 +185,11 @@ TEST(Bookmarks, RenamingInPlaceIsSaved) {
     auto* editor = b.list()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText(R"(My "best" page)");
+    b.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.form.get()));
+    editor->setFocus();
     QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor hands its text over in a posted call
     EXPECT_EQ(b.names(), std::vector<std::string>{R"(My "best" page)"});
     TkaruRegistry r(bookmarksFile());
     r.OpenKey("book.qbp", false);
@@ -227,6 +232,12 @@ TEST(Bookmarks, AFileOfManyEntriesAndOtherBooksIsReadAndKept) {
     EXPECT_EQ(r.ReadString("Bookmarks.Name.1025"), "One") << "every custom row is written";
 }
 
+QToolButton* toolbarButtonOf(const TMainReaderForm& form, QAction* command) {
+    for (auto* button : form.mainToolbar()->findChildren<QToolButton*>())
+        if (button->defaultAction() == command) return button;
+    return nullptr;
+}
+
 TEST(Bookmarks, TheCommandsFollowTheBookButTheTabStays) {
     for (bool allowed : {false, true}) {
         SCOPED_TRACE(allowed);
@@ -235,7 +246,7 @@ TEST(Bookmarks, TheCommandsFollowTheBookButTheTabStays) {
         const ReaderActions& a = b.form->actions();
         for (QAction* action : {a.MMButton4, a.MMButton5, a.MMButton6}) {
             EXPECT_EQ(action->isEnabled(), allowed);
-            EXPECT_EQ(b.form->mainToolbar()->widgetForAction(action)->isVisible(), allowed);
+            EXPECT_EQ(toolbarButtonOf(*b.form, action)->isVisible(), allowed);
         }
         auto* tabs = b.form->findChild<QTabWidget*>();
         ASSERT_NE(tabs, nullptr);

@@ -74,7 +74,7 @@ TEST(FindInPage, FindsOneOccurrenceAfterTheOther) {
         for (size_t i = 0; i < c.starts.size(); ++i) starts.push_back(f.find());
         EXPECT_EQ(starts, c.starts);
         EXPECT_EQ(f.lastMessage(), c.warning);
-        if (!f.dialogs.messages.empty()) EXPECT_EQ(f.dialogs.messages.back().kind, mkWarning);
+        for (const DialogScript::Message& m : f.dialogs.messages) EXPECT_EQ(m.kind, mkWarning);
     }
 }
 
