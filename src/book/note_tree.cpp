@@ -66,6 +66,12 @@ NoteNode* NoteTree::FindNoteById(int32_t noteId) const {
     return nullptr;
 }
 
+NoteNode* NoteTree::FindRichTextNoteById(int32_t noteId) const {
+    for (NoteNode* n = first(); n; n = n->next())
+        if (n->record.Kind == nkRichText && n->record.NoteId == noteId) return n;
+    return nullptr;
+}
+
 std::u16string NoteTree::NoteNameById(int32_t noteId) const {
     NoteNode* n = FindNoteById(noteId);
     return n ? n->record.Name : std::u16string();

@@ -67,6 +67,9 @@ public:
 
     // The first node in tree order whose note has that identifier, or nullptr.
     NoteNode* FindNoteById(int32_t noteId) const;
+    // The first rich-text node in tree order with that identifier, or nullptr: where a
+    // link by identifier and a bookmark lead.
+    NoteNode* FindRichTextNoteById(int32_t noteId) const;
     // That node's name, or an empty text.
     std::u16string NoteNameById(int32_t noteId) const;
 

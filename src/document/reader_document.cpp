@@ -213,11 +213,7 @@ ReaderDocument::LinkOutcome ReaderDocument::followLinkById(const QString& target
     const InternalLink link = splitInternalLink(target, kLinkPrefixId);
     const std::optional<int32_t> id = linkNoteId(link.note);
     if (!id || !book()) return LinkOutcome::Followed;
-    for (NoteNode* n = book()->notes.first(); n; n = n->next())
-        if (n->record.Kind == nkRichText && n->record.NoteId == *id) {
-            followTo(n, link.anchor);
-            break;
-        }
+    if (NoteNode* n = book()->notes.FindRichTextNoteById(*id)) followTo(n, link.anchor);
     return LinkOutcome::Followed;
 }
 

@@ -3,12 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
 #include <utility>
 #include <vector>
 
 namespace qb {
+namespace {
+
+RegistryCommitHook& beforeCommitHook() {
+    static RegistryCommitHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void setRegistryCommitHook(RegistryCommitHook hook) {
+    beforeCommitHook() = std::move(hook);
+}
 
 // Sections and keys keep the order they were read or first written in, so that a
 // file a person edited stays recognisable after the reader saves it.
@@ -21,56 +34,78 @@ public:
 
     const QString* find(const QString& section, const QString& key) {
         load();
-        Section* s = findSection(section);
+        const Section* s = findSection(section);
         if (!s) return nullptr;
-        for (const auto& [name, value] : s->values)
-            if (name.compare(key, Qt::CaseInsensitive) == 0) return &value;
-        return nullptr;
+        const auto at = s->index.constFind(key.toCaseFolded());
+        return at == s->index.constEnd() ? nullptr : &s->values[*at].second;
     }
 
     void set(const QString& section, const QString& key, const QString& value) {
         load();
         Section* s = findSection(section);
-        if (!s) s = &sections_.emplace_back(Section{section, {}});
+        if (!s) s = &addSection(section);
         modified_ = true;
-        for (auto& [name, old] : s->values)
-            if (name.compare(key, Qt::CaseInsensitive) == 0) {
-                old = value;
-                return;
-            }
-        s->values.emplace_back(key, value);
+        // A value is one line of the file: a line break in it would start a key of its own.
+        QString line = value;
+        line.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        line.replace('\r', ' ').replace('\n', ' ');
+        const auto at = s->index.constFind(key.toCaseFolded());
+        if (at != s->index.constEnd())
+            s->values[*at].second = line;
+        else
+            s->add(key, line);
     }
 
 private:
+    // Keys are found without regard to case through `index`; of keys written twice by
+    // hand the first counts, and both are written back.
     struct Section {
         QString name;
         std::vector<std::pair<QString, QString>> values;
+        QHash<QString, size_t> index;
+
+        void add(const QString& key, const QString& value) {
+            const QString folded = key.toCaseFolded();
+            if (!index.contains(folded)) index.insert(folded, values.size());
+            values.emplace_back(key, value);
+        }
     };
 
     Section* findSection(const QString& name) {
-        for (Section& s : sections_)
-            if (s.name.compare(name, Qt::CaseInsensitive) == 0) return &s;
-        return nullptr;
+        const auto at = sectionIndex_.constFind(name.toCaseFolded());
+        return at == sectionIndex_.constEnd() ? nullptr : &sections_[*at];
+    }
+
+    // A section written twice by hand is read as one: its second part joins the first.
+    Section& addSection(const QString& name) {
+        sectionIndex_.insert(name.toCaseFolded(), sections_.size());
+        return sections_.emplace_back(Section{name, {}, {}});
     }
 
     void load() {
         if (loaded_) return;
         loaded_ = true;
         QFile file(path_);
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            // A file that is there but cannot be read holds entries we would lose by
+            // writing over it.
+            readOnly_ = file.exists();
+            return;
+        }
         QTextStream in(&file);
         Section* current = nullptr;
         while (!in.atEnd()) {
             const QString line = in.readLine().trimmed();
             if (line.isEmpty() || line.startsWith(';')) continue;
             if (line.startsWith('[') && line.endsWith(']')) {
-                current = &sections_.emplace_back(Section{line.mid(1, line.size() - 2), {}});
+                const QString name = line.mid(1, line.size() - 2);
+                current = findSection(name);
+                if (!current) current = &addSection(name);
                 continue;
             }
             const qsizetype eq = line.indexOf('=');
             if (!current || eq <= 0) continue;
-            current->values.emplace_back(line.left(eq).trimmed(),
-                                         stripQuotes(line.mid(eq + 1).trimmed()));
+            current->add(line.left(eq).trimmed(), stripQuotes(line.mid(eq + 1).trimmed()));
         }
     }
 
@@ -81,6 +116,7 @@ private:
     }
 
     void save() const {
+        if (readOnly_) return;
         QSaveFile file(path_);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
         QTextStream out(&file);
@@ -90,13 +126,16 @@ private:
             out << '\n';
         }
         out.flush();
+        if (beforeCommitHook()) beforeCommitHook()();
         file.commit();
     }
 
     QString path_;
     std::vector<Section> sections_;
+    QHash<QString, size_t> sectionIndex_;
     bool loaded_ = false;
     bool modified_ = false;
+    bool readOnly_ = false;
 };
 
 QString escapeRegistryQuotes(QString value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace qb {
@@ -11,7 +12,8 @@ class IniFile;
 // The file is read on first use and written back, atomically, when the store is
 // destroyed and something was written: a crash never leaves a half-written file.
 // Without its folder the store has no file: every read answers false, 0 or an empty
-// text and nothing is written.
+// text and nothing is written. A file that exists but cannot be read is never written
+// over. Values are single lines: line breaks in a written value become spaces.
 class TkaruRegistry {
 public:
     explicit TkaruRegistry(const QString& iniFileName);
@@ -39,6 +41,11 @@ private:
     std::unique_ptr<IniFile> ini_;
     QString section_;
 };
+
+// For tests: runs when a save has written and flushed the new file beside the old one,
+// just before it takes the old one's place.
+using RegistryCommitHook = std::function<void()>;
+void setRegistryCommitHook(RegistryCommitHook hook);
 
 // The quote escaping of stored strings, exposed for tests.
 QString escapeRegistryQuotes(QString value);

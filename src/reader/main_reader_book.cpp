@@ -65,8 +65,10 @@ void TMainReaderForm::openStartBook() {
         const Result<const Book*> loaded = document_->openFile(named);
         if (!loaded && loaded.error().code() == ErrorCode::NotABook)
             ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(named));
-        else if (LoadBook(loaded, named))
+        else if (LoadBook(loaded, named)) {
             FileName = named;
+            LoadBookmarks();
+        }
         return;
     }
     if (HasOwnBook(exePath().toStdString())) LoadOwnBook();
@@ -165,6 +167,7 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     a.actToggleNavigator->setEnabled(p.allowNavigatorToggle());
     a.actCopy->setEnabled(p.allowCopy());
     a.actSelectAll->setEnabled(p.allowCopy());
+    applyBookmarkAndFindSwitches();
 
     if (book.logoPicture.size() > 2) {
         QPixmap logo;
@@ -210,6 +213,7 @@ void TMainReaderForm::openChosenBook(const QString& path) {
     if (LoadBookFile(path)) {
         FileName = path;
         ApplyBookProperties();
+        LoadBookmarks();
     }
     UpdatePageStatus();
 }

@@ -106,12 +106,15 @@ void TMainReaderForm::createActions() {
         actHistoryForwardUpdate();
     });
     idle->start();
+    createBookmarkAndFindActions();
 }
 
 void TMainReaderForm::createMenus() {
     const ReaderActions& a = actions_;
     addInOrder(menuBar()->addMenu("&File"), {a.actOpen, nullptr, a.actExit});
-    addInOrder(menuBar()->addMenu("&Edit"), {a.actCopy, a.actSelectAll});
+    addInOrder(menuBar()->addMenu("&Edit"),
+               {a.actCopy, a.actSelectAll, nullptr, a.actSearchOnPage, a.actFindNextOnPage, nullptr,
+                a.MMButton4, a.MMButton5, a.MMButton6});
     QMenu* view = menuBar()->addMenu("&View");
     addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, nullptr, a.actZoomIn,
                       a.actZoomOut, a.actZoomNormal, nullptr});
@@ -129,6 +132,7 @@ void TMainReaderForm::createToolbars() {
     const ReaderActions& a = actions_;
     addInOrder(mainToolbar_, {a.actOpen, nullptr, a.actHistoryBack, a.actHistoryForward, nullptr,
                               a.actToggleNavigator});
+    addBookmarkAndFindButtons();
     auto* theme = new QToolButton(mainToolbar_);
     theme->setObjectName("ThemeButton");
     theme->setToolTip("Change Theme Color");

@@ -14,6 +14,7 @@
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/reader_utilities.h"
+#include "reader/bookmarks_view.h"
 #include "reader/builtin_icons.h"
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
@@ -82,6 +83,9 @@ void TMainReaderForm::createCentralArea() {
             [this](NoteNode*, NoteNode* current) { document_->focusNote(current); });
     navigatorTabs_ = new QTabWidget(this);
     navigatorTabs_->addTab(vst_, "Contents");
+    vstBookmarks_ = new BookmarksView(this);
+    vstBookmarks_->bookmarkModel()->setCustomIcon(builtinNavigatorIcons()[kBookmarkIcon]);
+    navigatorTabs_->addTab(vstBookmarks_, "Bookmarks");
     navigatorTabs_->setMinimumWidth(100);
 
     auto* pageArea = new QWidget(this);

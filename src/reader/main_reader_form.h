@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ class ReaderDocument;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
+class TeSearchForm;
+class BookmarksView;
 struct TNoteRecord;
 
 // The window's commands, one action each, named as the reader names them.
@@ -60,7 +63,12 @@ struct ReaderActions {
     QAction* TBItem47 = nullptr;  // Page Down
     QAction* actHistoryBack = nullptr;
     QAction* actHistoryForward = nullptr;
-    QAction* popCopy = nullptr;  // the page pop-up menu's Copy
+    QAction* popCopy = nullptr;          // the page pop-up menu's Copy
+    QAction* MMButton4 = nullptr;        // Add a Bookmark
+    QAction* MMButton5 = nullptr;        // Delete Selected Bookmark
+    QAction* MMButton6 = nullptr;        // Rename Selected Bookmark
+    QAction* actSearchOnPage = nullptr;  // Search for Text on Current Page
+    QAction* actFindNextOnPage = nullptr;
 };
 
 // The buttons of the status bar.
@@ -119,6 +127,20 @@ public:
     // The tooltip over a link (the part before "|" of the hint).
     QString rvItemHint(const QString& target) const;
 
+    // --- Bookmarks
+    void MMButton4Click();  // Add a Bookmark
+    void MMButton5Click();  // Delete Selected Bookmark
+    void MMButton6Click();  // Rename Selected Bookmark
+    void vstBookmarksDblClick();
+    void LoadBookmarks();
+    void SaveBookmarks();
+
+    // --- Find in page
+    // Opens the one find-in-page window, creating it when there is none.
+    void SearchOnPageClick();
+    // Finds the next occurrence of the find-in-page text, or opens the window.
+    void FindNextOnPageClick();
+
     // --- Settings and themes
     void LoadSettings();
     void SaveSettings();
@@ -135,6 +157,9 @@ public:
     const ReaderActions& actions() const { return actions_; }
     const StatusButtons& statusButtons() const { return buttons_; }
     NavigatorView* vst() const { return vst_; }
+    BookmarksView* vstBookmarks() const { return vstBookmarks_; }
+    // The find-in-page window while it is open, else null.
+    TeSearchForm* eSearchForm() const;
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
@@ -160,6 +185,9 @@ private:
     void createToolbars();
     void createStatusBar();
     void createPagePopupMenu();
+    void createBookmarkAndFindActions();
+    void addBookmarkAndFindButtons();
+    void showToolbarButton(QAction* command, bool visible);
     void createCentralArea();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());
@@ -172,6 +200,8 @@ private:
     void showBook();
     void applyNavigatorLook();
     void showBookSplash(bool fromShowHandler);
+    void showBookBookmarks();
+    void applyBookmarkAndFindSwitches();
 
     // Display.
     void showOnlyPanel(QWidget* panel);
@@ -195,6 +225,8 @@ private:
     ReaderActions actions_;
     StatusButtons buttons_;
     NavigatorView* vst_ = nullptr;
+    BookmarksView* vstBookmarks_ = nullptr;
+    QPointer<TeSearchForm> eSearchForm_;
     TkaruRichView* rv_ = nullptr;
     TMindscape* overview_ = nullptr;
     drawing::TBlockViewer* blockViewer_ = nullptr;

@@ -8,6 +8,8 @@
 #include "controls/color_scheme.h"
 #include "desktop/reader_settings.h"
 #include "platform/user_folders.h"
+#include "reader/bookmarks_view.h"
+#include "reader/find_in_page_form.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 #include "reader/window_bounds.h"
@@ -74,6 +76,8 @@ void TMainReaderForm::ApplyThemeColor() {
     menuBar()->setPalette(menus);
     mainToolbar_->setPalette(paletteOf(scheme, themeColor()));
     vst_->doItemsLayout();
+    vstBookmarks_->doItemsLayout();
+    if (eSearchForm_) eSearchForm_->applyThemeColor(themeColor(), scheme.windowText);
     update();
 }
 

@@ -14,6 +14,12 @@ QString readAll(const QString& path) {
     return QString::fromUtf8(f.readAll());
 }
 
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
 TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.ini");
@@ -48,11 +54,7 @@ TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
 TEST(KaruRegistry, KeepsOtherSectionsAndReadsQuotedValues) {
     QTemporaryDir dir;
     const QString path = dir.filePath("reader.ini");
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("; a comment\n[Other]\nKeep=\"quoted value\"\n[Main]\nTop=5\n");
-    }
+    writeFile(path, "; a comment\n[Other]\nKeep=\"quoted value\"\n[Main]\nTop=5\n");
     {
         TkaruRegistry r(path);
         r.OpenKey("Main", true);
@@ -77,6 +79,25 @@ TEST(KaruRegistry, WithoutItsFolderNothingIsReadOrWritten) {
         EXPECT_EQ(r.ReadString("Text"), "");
     }
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(KaruRegistry, AValueStaysOneLineAndARepeatedSectionReadsAsOne) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    writeFile(path, "[Main]\nA=1\n[Other]\nB=2\n[main]\nC=3\nA=4\n");
+    {
+        TkaruRegistry r(path);
+        r.OpenKey("Main", true);
+        EXPECT_EQ(r.ReadInteger("C"), 3);
+        EXPECT_EQ(r.ReadInteger("A"), 1) << "the first of two keys counts";
+        r.WriteString("Text", "two\r\nlines\nand [Main]\rCount=9");
+    }
+    TkaruRegistry r(path);
+    r.OpenKey("Main", false);
+    EXPECT_EQ(r.ReadString("Text"), "two lines and [Main] Count=9");
+    EXPECT_FALSE(r.ValueExists("Count"));
+    r.OpenKey("Other", false);
+    EXPECT_EQ(r.ReadInteger("B"), 2);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "desktop/bookmark_store.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <utility>
+
+#include "core/code_page.h"
+#include "desktop/custom_bookmark.h"
+#include "platform/karu_registry.h"
+
+namespace qb {
+namespace {
+
+const QString kCountKey = "Bookmarks.Count";
+
+QString numbered(const char* key, int n) {
+    return QString("Bookmarks.%1.%2").arg(key).arg(n);
+}
+
+QString sectionOf(const QString& bookFilePath) {
+    return QFileInfo(bookFilePath).fileName();
+}
+
+}  // namespace
+
+QString bookmarksFilePath(const QString& folder) {
+    return folder.isEmpty() ? QString() : folder + "CustomBookmarks.ini";
+}
+
+void LoadBookmarks(const QString& iniPath, const QString& bookFilePath,
+                   std::vector<TBookmarkRecord>& rows) {
+    const QString section = sectionOf(bookFilePath);
+    if (iniPath.isEmpty() || section.isEmpty()) return;
+    TkaruRegistry ini(iniPath);
+    if (!ini.OpenKey(section, false)) return;
+    const int count = std::min(ini.ReadInteger(kCountKey), kMaxStoredBookmarks);
+    for (int n = 1; n <= count; ++n) {
+        if (!ini.ValueExists(numbered("Name", n))) continue;
+        TBookmarkRecord b;
+        b.Used = 0;
+        b.Origin = 1;
+        b.Name = bookmarkName(ini.ReadString(numbered("Name", n)).toStdU16String());
+        b.NoteId = ini.ReadInteger(numbered("NoteId", n));
+        b.LastTopRow = ini.ReadInteger(numbered("LastTopRow", n));
+        rows.push_back(std::move(b));
+    }
+}
+
+void SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
+                   const std::vector<TBookmarkRecord>& rows) {
+    const QString section = sectionOf(bookFilePath);
+    if (iniPath.isEmpty() || section.isEmpty()) return;
+    TkaruRegistry ini(iniPath);
+    if (!ini.OpenKey(section, true)) return;
+    ini.WriteInteger(kCountKey, static_cast<int>(std::min(
+                                    rows.size(), static_cast<size_t>(kMaxStoredBookmarks))));
+    int n = 0;
+    for (const TBookmarkRecord& b : rows) {
+        if (b.Origin != 1) continue;
+        ++n;
+        ini.WriteString(numbered("Name", n), QString::fromStdU16String(decodeAnsi(b.Name)));
+        ini.WriteInteger(numbered("NoteId", n), b.NoteId);
+        ini.WriteInteger(numbered("LastTopRow", n), b.LastTopRow);
+    }
+    ini.CloseKey();
+}
+
+}  // namespace qb

@@ -1,0 +1,100 @@
+// The commands of the bookmarks and of find-in-page: their actions, the book switches
+// that offer them, and the find-in-page window.
+#include <QPushButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "display/page_view.h"
+#include "document/reader_document.h"
+#include "reader/bookmarks_view.h"
+#include "reader/builtin_icons.h"
+#include "reader/find_in_page_form.h"
+#include "reader/main_reader_form.h"
+
+namespace qb {
+
+void TMainReaderForm::createBookmarkAndFindActions() {
+    ReaderActions& a = actions_;
+    a.MMButton4 =
+        addCommand("Add a Bookmark", QKeySequence("Ctrl+D"), &TMainReaderForm::MMButton4Click);
+    a.MMButton5 = addCommand("Delete Selected Bookmark", {}, &TMainReaderForm::MMButton5Click);
+    a.MMButton6 = addCommand("Rename Selected Bookmark", {}, &TMainReaderForm::MMButton6Click);
+    a.MMButton6->setToolTip("Edit Selected Bookmark");
+    a.actSearchOnPage = addCommand("Search for Text on Current Page", QKeySequence("Ctrl+F"),
+                                   &TMainReaderForm::SearchOnPageClick);
+    a.actSearchOnPage->setToolTip("Search for Text");
+    a.actFindNextOnPage = addCommand("Find Next on Current Page", QKeySequence(Qt::Key_F3),
+                                     &TMainReaderForm::FindNextOnPageClick);
+    a.MMButton4->setIcon(builtinNavigatorIcons()[kBookmarkIcon]);
+    a.MMButton5->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    a.MMButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    a.actSearchOnPage->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    connect(vstBookmarks_, &BookmarksView::bookmarkDoubleClicked, this,
+            &TMainReaderForm::vstBookmarksDblClick);
+    connect(vstBookmarks_, &BookmarksView::bookmarkEdited, this, &TMainReaderForm::SaveBookmarks);
+    connect(document_, &ReaderDocument::bookChanged, this, &TMainReaderForm::showBookBookmarks);
+}
+
+// The toolbar buttons show, and the menu items work, only when the book allows them;
+// the Bookmarks tab and its jump stay for the book's own bookmarks.
+void TMainReaderForm::applyBookmarkAndFindSwitches() {
+    const Book* book = document_->book();
+    const bool bookmarks = book && book->properties.allowBookmarks();
+    const bool search = book && book->properties.allowSearch();
+    const ReaderActions& a = actions_;
+    for (QAction* command : {a.MMButton4, a.MMButton5, a.MMButton6}) {
+        command->setEnabled(bookmarks);
+        showToolbarButton(command, bookmarks);
+    }
+    a.actSearchOnPage->setEnabled(search);
+    a.actFindNextOnPage->setEnabled(search);
+    showToolbarButton(a.actSearchOnPage, search);
+}
+
+// Each button has a toolbar item of its own, so that hiding the button leaves the
+// command's menu item in place.
+void TMainReaderForm::addBookmarkAndFindButtons() {
+    const ReaderActions& a = actions_;
+    mainToolbar_->addSeparator();
+    for (QAction* command : {a.actSearchOnPage, a.MMButton4, a.MMButton5, a.MMButton6}) {
+        auto* button = new QToolButton(mainToolbar_);
+        button->setDefaultAction(command);
+        mainToolbar_->addWidget(button);
+    }
+}
+
+void TMainReaderForm::showToolbarButton(QAction* command, bool visible) {
+    for (QAction* item : mainToolbar_->actions()) {
+        auto* button = qobject_cast<QToolButton*>(mainToolbar_->widgetForAction(item));
+        if (!button || button->defaultAction() != command) continue;
+        // The toolbar's layout skips hidden items without hiding their widgets.
+        item->setVisible(visible);
+        button->setVisible(visible);
+    }
+}
+
+TeSearchForm* TMainReaderForm::eSearchForm() const {
+    return eSearchForm_;
+}
+
+void TMainReaderForm::SearchOnPageClick() {
+    if (!eSearchForm_) {
+        eSearchForm_ = new TeSearchForm(rv_, this);
+        connect(eSearchForm_, &TeSearchForm::closed, this, [this] { eSearchForm_ = nullptr; });
+        eSearchForm_->applyThemeColor(themeColor(), scheme.windowText);
+    }
+    eSearchForm_->show();
+    eSearchForm_->raise();
+    eSearchForm_->activateWindow();
+}
+
+void TMainReaderForm::FindNextOnPageClick() {
+    if (eSearchForm_ && eSearchForm_->Button1()->isEnabled())
+        eSearchForm_->Button1Click();
+    else
+        SearchOnPageClick();
+}
+
+}  // namespace qb
