@@ -1,15 +1,20 @@
 #include "display/page_view.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocumentFragment>
 #include <QToolTip>
+
+#include "display/clipboard_text.h"
 
 namespace qb {
 namespace {
@@ -51,6 +56,19 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     if (ours) delete previous;
 }
 
+int TkaruRichView::topTextPosition() const {
+    return cursorForPosition(QPoint(0, 0)).position();
+}
+
+void TkaruRichView::scrollToTextPosition(int position) {
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    const QTextLayout* layout = at.block().layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(at.positionInBlock()) : QTextLine();
+    const QRectF block = document()->documentLayout()->blockBoundingRect(at.block());
+    scrollToPosition(static_cast<int>(block.top() + (line.isValid() ? line.y() : 0)));
+}
+
 int TkaruRichView::scrollPosition() const {
     return verticalScrollBar()->value();
 }
@@ -75,7 +93,7 @@ void TkaruRichView::copySelection() {
     if (!allowSelection_ || !textCursor().hasSelection()) return;
     const QTextDocumentFragment fragment = textCursor().selection();
     auto* mime = new QMimeData;
-    mime->setText(fragment.toPlainText());
+    mime->setText(clipboardPlainText(fragment.toPlainText()));
     mime->setHtml(fragment.toHtml());
     QApplication::clipboard()->setMimeData(mime);
 }
@@ -104,6 +122,13 @@ void TkaruRichView::keyPressEvent(QKeyEvent* event) {
 // further than in a plain browser.
 void TkaruRichView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
+    // The browser's own Ctrl+wheel zoom grows only the default font, which the page's
+    // styles override; the reader's zoom lays the page out again instead.
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta != 0) emit zoomStepRequested(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
     if (delta < 0) scrollToPosition(scrollPosition() + kWheelStep);
     if (delta > 0) scrollToPosition(scrollPosition() - kWheelStep);
     QTextBrowser::wheelEvent(event);

@@ -92,7 +92,8 @@ void ReaderDocument::showInitialNote() {
     if (!initial) return;
     if (!state_->gate.isOpen(*initial)) {
         emit notePending(initial);
-        if (!CheckNotePassword(initial)) return;
+        state_->noteRefused = !CheckNotePassword(initial);
+        if (state_->noteRefused) return;
     }
     vstFocusChanged(initial);
 }
@@ -150,10 +151,24 @@ void ReaderDocument::focusNote(NoteNode* node) {
     NoteNode* previous = state_->focused;
     state_->focused = node;
     emit noteFocused(node);
-    // Focusing the focused note again is no move: nothing is asked, shown or recorded.
-    if (node == previous) return;
+    // Focusing the focused note again is no move: nothing is asked, shown or recorded;
+    // unless that note is waiting at its gate, which asks again.
+    const bool previousShown = previous && !state_->noteRefused;
+    if (node == previous && previousShown) return;
     vstFocusChanging(previous, node);
-    vstFocusChanged(node);
+    if (state_->noteRefused && previousShown)
+        returnFocusTo(previous);
+    else
+        vstFocusChanged(node);
+}
+
+// The refused note never reached the screen; the note that is still there keeps the
+// focus, so that the navigator marks what the page shows.
+void ReaderDocument::returnFocusTo(NoteNode* shown) {
+    state_->focused = shown;
+    state_->noteRefused = false;
+    emit noteFocused(shown);
+    emit focusReturned(shown);
 }
 
 void ReaderDocument::vstFocusChanging(NoteNode* oldNode, NoteNode* newNode) {

@@ -40,8 +40,6 @@ std::vector<QIcon> navigatorImageList(const std::vector<QImage>& noteIcons) {
     return icons;
 }
 
-}  // namespace
-
 bool TMainReaderForm::LoadBookFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     return LoadBook(document_->openFile(path), path);
@@ -128,9 +126,24 @@ void TMainReaderForm::applyNavigatorLook() {
     vst_->setBackgroundPicture(picture);
 }
 
+// Without a book the window offers what a book with every switch on would.
+const Book& noBook() {
+    static const Book none = [] {
+        Book b;
+        TBookProperties& p = b.properties;
+        for (int32_t* s : {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
+                           &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks,
+                           &p.AllowZoom})
+            *s = 1;
+        return b;
+    }();
+    return none;
+}
+
+}  // namespace
+
 void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
-    static const Book none;
-    const Book& book = document_->book() ? *document_->book() : none;
+    const Book& book = document_->book() ? *document_->book() : noBook();
     const TBookProperties& p = book.properties;
     logo_->setCursor(p.LogoLink == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
     switch (p.LogoLink) {
@@ -147,7 +160,9 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
             logo_->setToolTip({});
     }
     mainToolbar_->setVisible(p.showMainToolbar());
-    if (p.navigatorStartsCollapsed()) splitter_->setSizes({0, splitter_->width()});
+    // A book may start with the navigator collapsed; otherwise it is as the user left
+    // it. Either way the user's own choice is what the settings keep.
+    showNavigator(!p.navigatorStartsCollapsed() && !navigatorHiddenByUser_);
     const ReaderActions& a = actions_;
     a.actShowMainToolbar->setChecked(p.showMainToolbar());
     a.actToggleNavigator->setChecked(!navigatorCollapsed());

@@ -72,6 +72,14 @@ void TMainReaderForm::createActions() {
                               [doc] { doc->ZoomDecreaseClick(); });
     a.actZoomNormal = addCommand("Set Font Size to Normal", QKeySequence(Qt::Key_F7),
                                  [doc] { doc->ZoomNormalClick(); });
+    // The desktop's usual zoom keys as well; Ctrl+= is Ctrl+Plus without Shift.
+    a.actZoomIn->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(QKeySequence::ZoomIn),
+                               QKeySequence("Ctrl+=")});
+    a.actZoomOut->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::ZoomOut)});
+    a.actZoomNormal->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence("Ctrl+0")});
+    connect(rv(), &TkaruRichView::zoomStepRequested, this, [this](int direction) {
+        (direction > 0 ? actions_.actZoomIn : actions_.actZoomOut)->trigger();
+    });
 
     a.TBItem11 =
         addCommand("Next Note", QKeySequence("Ctrl+PgDown"), &TMainReaderForm::TBItem11Click);
@@ -199,6 +207,11 @@ void TMainReaderForm::createStatusBar() {
     pagePanel_->setObjectName("RzPanel1");
     pagePanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addPermanentWidget(pagePanel_);
+    zoomPanel_ = new QLabel(statusBar());
+    zoomPanel_->setObjectName("ZoomPanel");
+    zoomPanel_->setToolTip("Zoom");
+    statusBar()->addPermanentWidget(zoomPanel_);
+    showZoom();
 }
 
 void TMainReaderForm::createPagePopupMenu() {

@@ -2,6 +2,8 @@
 // the page counter and the notice bar of problems.
 #include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include "display/page_view.h"
@@ -17,8 +19,18 @@ namespace qb {
 // stay readable behind the question.
 void TMainReaderForm::hidePendingNote() {
     vst_->viewport()->repaint();
-    panelRVE_->setVisible(false);
+    showOnlyPanel(nullptr);
     UpdatePageStatus();
+}
+
+// The password was refused: the note hidden behind the question comes back. A click in
+// the navigator selects the row it pressed after the focus moved, so the navigator is
+// set right once more when the click is over.
+void TMainReaderForm::showNoteAgain(NoteNode* node) {
+    showOnlyPanel(panel(node->record.Kind));
+    QTimer::singleShot(0, vst_, [this] {
+        if (NoteNode* focused = document_->focusedNote()) vst_->focusNodeQuietly(focused);
+    });
 }
 
 void TMainReaderForm::showOnlyPanel(QWidget* shown) {
@@ -44,7 +56,11 @@ void TMainReaderForm::showNote(NoteNode* node) {
             showPicture(note);
             break;
         default:
-            break;  // a note that shows nothing leaves the page as it was
+            // A note that shows nothing must not leave the last note readable as if
+            // it were this one.
+            showOnlyPanel(panelRVE_);
+            rv_->setPageDocument(std::make_unique<QTextDocument>());
+            break;
     }
     UpdatePageStatus();
 }
@@ -52,6 +68,7 @@ void TMainReaderForm::showNote(NoteNode* node) {
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     layOutPage(document_->LoadPage(note));
+    rv_->scrollToPosition(0);
     QApplication::restoreOverrideCursor();
 }
 
@@ -59,11 +76,19 @@ void TMainReaderForm::layOutPage(const rich::RichPage& page) {
     rich::BridgeOptions options;
     options.zoomPercent = document_->zoom();
     rv_->setPageDocument(rich::buildTextDocument(page, options));
-    rv_->scrollToPosition(0);
 }
 
 void TMainReaderForm::zoomPage() {
-    if (const rich::RichPage* page = document_->page()) layOutPage(*page);
+    showZoom();
+    if (const rich::RichPage* page = document_->page()) {
+        const int top = rv_->topTextPosition();
+        layOutPage(*page);
+        rv_->scrollToTextPosition(top);
+    }
+}
+
+void TMainReaderForm::showZoom() {
+    zoomPanel_->setText(QString("%1%").arg(document_->zoom()));
 }
 
 void TMainReaderForm::UpdatePageStatus() {

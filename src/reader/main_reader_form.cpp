@@ -72,6 +72,7 @@ void TMainReaderForm::createDocument() {
     });
     connect(document_, &ReaderDocument::notePending, this, &TMainReaderForm::hidePendingNote);
     connect(document_, &ReaderDocument::noteShown, this, &TMainReaderForm::showNote);
+    connect(document_, &ReaderDocument::focusReturned, this, &TMainReaderForm::showNoteAgain);
     connect(document_, &ReaderDocument::zoomChanged, this, &TMainReaderForm::zoomPage);
     connect(document_, &ReaderDocument::problemsChanged, this, &TMainReaderForm::showProblems);
 }
@@ -119,6 +120,7 @@ void TMainReaderForm::createCentralArea() {
     splitter_->setSizes({navigatorWidth_, 343});
     connect(splitter_, &QSplitter::splitterMoved, this, [this] {
         if (!navigatorCollapsed()) navigatorWidth_ = splitter_->sizes().value(0);
+        navigatorHiddenByUser_ = navigatorCollapsed();
         vst_->doItemsLayout();
     });
     setCentralWidget(splitter_);

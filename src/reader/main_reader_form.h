@@ -125,6 +125,7 @@ public:
     void ApplyThemeColor();
     void chooseThemeColor(const QColor& color);
     void MMButton18Click();  // Show or Hide the Navigator
+    void showNavigator(bool shown);
     void toggleMainToolbar();
 
     // The file name the Open command and the settings remember.
@@ -138,6 +139,7 @@ public:
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
+    QLabel* zoomPanel() const { return zoomPanel_; }
     NoticeBar* noticeBar() const { return noticeBar_; }
     TMindscape* overview() const { return overview_; }
     drawing::TBlockViewer* blockViewer() const { return blockViewer_; }
@@ -177,6 +179,7 @@ private:
     void showOnlyPanel(QWidget* panel);
     void createKindViews();
     void hidePendingNote();
+    void showNoteAgain(NoteNode* node);
     void showNote(NoteNode* node);
     void showNotebook(const NoteNode& notebook);
     void showDrawing(const TNoteRecord& note);
@@ -184,7 +187,9 @@ private:
     void LoadPage(TNoteRecord& note);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
+    void showZoom();
     void goToNote(NoteNode* node);
+    void markShownNote();
     void showProblems();
 
     void DeferredStart();
@@ -206,6 +211,7 @@ private:
     QWidget* panelDrawing_ = nullptr;
     QWidget* panelImage_ = nullptr;
     QLabel* pagePanel_ = nullptr;
+    QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
@@ -214,7 +220,9 @@ private:
     QString openDialogFolder_;
     int openDialogFilterIndex_ = 1;
     int navigatorWidth_ = 195;
-    QRect savedBounds_;
+    // Set by F2, the menu or dragging the splitter shut; a book that starts collapsed
+    // or having no book does not change it.
+    bool navigatorHiddenByUser_ = false;
     bool showingBookSplash_ = false;
 };
 
