@@ -43,7 +43,8 @@ ReaderDocument::ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject
 
 ReaderDocument::~ReaderDocument() = default;
 
-Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& fileName) {
+Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& fileName,
+                                         const BookPreparer& prepare) {
     auto next = std::make_unique<State>();
     LoadOptions options;
     // The icons go into the state being built, never into the one on screen.
@@ -60,12 +61,14 @@ Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& 
     }
     if (!result) return result.error();
     next->book = std::make_unique<Book>(std::move(result).value());
+    if (prepare) prepare(*next->book);
     swapIn(std::move(next));
     return state_->book.get();
 }
 
-Result<const Book*> ReaderDocument::openFile(const QString& path) {
-    return open([path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path);
+Result<const Book*> ReaderDocument::openFile(const QString& path, const BookPreparer& prepare) {
+    return open([path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path,
+                prepare);
 }
 
 Result<const Book*> ReaderDocument::openOwnBook(const QString& executablePath) {

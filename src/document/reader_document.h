@@ -43,8 +43,13 @@ public:
     // book's initial note is focused and shown (after its password, if it has one), and
     // a book that does not allow zooming shows at normal size. Errors: the loader's;
     // NeedsPassword when the person cancelled the password; WrongPassword.
-    Result<const Book*> open(const BookSource& load, const QString& fileName);
-    Result<const Book*> openFile(const QString& path);
+    // `prepare`, when given, sees the loaded book before it is shown, so that the caller
+    // can choose the note to start on and the notebooks to open (a reader returning to
+    // where it left the book).
+    using BookPreparer = std::function<void(Book&)>;
+    Result<const Book*> open(const BookSource& load, const QString& fileName,
+                             const BookPreparer& prepare = {});
+    Result<const Book*> openFile(const QString& path, const BookPreparer& prepare = {});
     Result<const Book*> openOwnBook(const QString& executablePath);
 
     // nullptr while no book is open.

@@ -55,19 +55,10 @@ bool TMainReaderForm::LoadOwnBook() {
 void TMainReaderForm::openStartBook() {
     const QString named =
         bookArgumentOf(arguments_, [](const QString& path) { return QFileInfo(path).isFile(); });
-    if (!named.isEmpty() && !QFileInfo(named).isFile()) {
-        ShowMessageBox(
-            mkError,
-            QString("The book \"%1\" could not be opened: the file does not exist.").arg(named));
-    } else if (!named.isEmpty()) {
-        const Result<const Book*> loaded = document_->openFile(named);
-        if (!loaded && loaded.error().code() == ErrorCode::NotABook)
-            ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(named));
-        else if (LoadBook(loaded, named))
-            FileName = named;
-        return;
-    }
-    if (HasOwnBook(exePath().toStdString())) LoadOwnBook();
+    if (!named.isEmpty())
+        openNamedBook(named);
+    else if (HasOwnBook(exePath().toStdString()))
+        LoadOwnBook();
 }
 
 // A book that is not a book, a cancelled password or a wrong one keep the previous
@@ -92,6 +83,7 @@ void TMainReaderForm::showBook() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Book& book = *document_->book();
     vst_->clearNavigatorSelection();
+    showOnlyPanel(panelRVE_);  // the start page goes; the book's first note is shown next
     NavigatorModel* model = vst_->navigatorModel();
     const NavigatorFont& nf = book.navigatorFont;
     QFont font(fromAnsi(nf.Name));
@@ -210,7 +202,8 @@ void TMainReaderForm::showBookSplash(bool fromShowHandler) {
 void TMainReaderForm::OpenBookClick() {
     QFileDialog dialog(this, "Karu eBook Reader - Open a file", openDialogFolder_);
     dialog.setDefaultSuffix("qbp");
-    const QStringList filters{"Quillbox Publication files (*.qbp)", "Quillbox files (*.qbx)"};
+    const QStringList filters{"Books (*.qbp *.qbx)", "Quillbox Publication files (*.qbp)",
+                              "Quillbox files (*.qbx)", "All files (*)"};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(openDialogFilterIndex_ - 1, filters[0]));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -222,10 +215,7 @@ void TMainReaderForm::OpenBookClick() {
 
 void TMainReaderForm::openChosenBook(const QString& path) {
     openDialogFolder_ = QFileInfo(path).absolutePath();
-    if (LoadBookFile(path)) {
-        FileName = path;
-        ApplyBookProperties();
-    }
+    if (openNamedBook(path)) ApplyBookProperties();
     UpdatePageStatus();
 }
 

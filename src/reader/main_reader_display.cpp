@@ -11,6 +11,7 @@
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
+#include "reader/start_page.h"
 #include "richtext/qt/rich_text_document.h"
 
 namespace qb {
@@ -34,7 +35,8 @@ void TMainReaderForm::showNoteAgain(NoteNode* node) {
 }
 
 void TMainReaderForm::showOnlyPanel(QWidget* shown) {
-    for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_})
+    for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_,
+                       static_cast<QWidget*>(startPage_)})
         p->setVisible(p == shown);
 }
 

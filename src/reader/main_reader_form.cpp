@@ -55,6 +55,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
 
     LoadSettings();
     openStartBook();
+    showStartPage();
     openDialogFolder_ = QFileInfo(FileName).absolutePath();
     UpdatePageStatus();
 }
@@ -100,6 +101,9 @@ void TMainReaderForm::createCentralArea() {
         stack->addWidget(p, 1, 0);
         p->setVisible(p == panelRVE_);
     }
+    createStartPage(pageArea);
+    stack->addWidget(startPage_, 1, 0);
+    startPage_->hide();
     rv_ = new TkaruRichView(panelRVE_);
     rv_->setObjectName("rv");
     panelRVE_->layout()->addWidget(rv_);
@@ -153,6 +157,7 @@ void TMainReaderForm::showEvent(QShowEvent* event) {
 }
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
+    saveReadingPosition();
     SaveSettings();
     event->accept();
 }

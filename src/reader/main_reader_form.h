@@ -34,6 +34,7 @@ class NavigatorView;
 class NoteNode;
 class NoticeBar;
 class ReaderDocument;
+class StartPage;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
@@ -141,6 +142,7 @@ public:
     QLabel* RzPanel1() const { return pagePanel_; }
     QLabel* zoomPanel() const { return zoomPanel_; }
     NoticeBar* noticeBar() const { return noticeBar_; }
+    StartPage* startPage() const { return startPage_; }
     TMindscape* overview() const { return overview_; }
     drawing::TBlockViewer* blockViewer() const { return blockViewer_; }
     TImgView32* ivDoodle() const { return ivDoodle_; }
@@ -153,6 +155,8 @@ protected:
     void showEvent(QShowEvent* event) override;    // FormShow
     void closeEvent(QCloseEvent* event) override;  // FormClose
     void customEvent(QEvent* event) override;      // the deferred start
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Creation, split by area.
@@ -167,6 +171,15 @@ private:
                         void (TMainReaderForm::*handler)());
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         std::function<void()> handler);
+
+    // Without a book, and back to where the user left a book.
+    void createStartPage(QWidget* pageArea);
+    void showStartPage();
+    // Opens a book file the person named (command line, Open, recent list, drop): a
+    // file that is missing or not a book is reported by name; the book that was open
+    // keeps where it was left, the new one starts where it was left.
+    bool openNamedBook(const QString& path);
+    void saveReadingPosition();
 
     // Loading.
     void openStartBook();
@@ -213,6 +226,7 @@ private:
     QLabel* pagePanel_ = nullptr;
     QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
+    StartPage* startPage_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;
