@@ -15,6 +15,8 @@
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
+#include "reader/mouse_history_buttons.h"
+#include "reader/status_icons.h"
 
 namespace qb {
 namespace {
@@ -31,6 +33,9 @@ void addInOrder(QWidget* menu, std::initializer_list<QAction*> actions) {
         }
     }
 }
+
+// The picture a status button shows, kept on the button to draw it again in a new ink.
+constexpr const char* kStatusIconProperty = "statusIcon";
 
 }  // namespace
 
@@ -103,6 +108,7 @@ void TMainReaderForm::createActions() {
                                      [doc] { doc->actHistoryForwardExecute(); });
     a.actHistoryForward->setToolTip("Forward to Next Item in History");
     a.actHistoryForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    routeMouseHistoryButtons(this, a.actHistoryBack, a.actHistoryForward);
     a.actOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
@@ -161,31 +167,30 @@ void TMainReaderForm::createStatusBar() {
         const char* name;
         const char* caption;
         QAction* command;
-        QStyle::StandardPixmap icon;
+        StatusIcon icon;
     };
     const ReaderActions& a = actions_;
     const Button buttons[] = {
-        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9,
-         QStyle::SP_MediaSkipBackward},
+        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9, StatusIcon::FirstNote},
         {&StatusButtons::MMButton12, "MMButton12", "Previous Note", a.TBItem12,
-         QStyle::SP_MediaSeekBackward},
+         StatusIcon::PreviousNote},
         {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11,
-         QStyle::SP_MediaSeekForward},
-        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10,
-         QStyle::SP_MediaSkipForward},
-        {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7, QStyle::SP_ArrowUp},
+         StatusIcon::NextNote},
+        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10, StatusIcon::LastNote},
+        {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7,
+         StatusIcon::TopOfPage},
         {&StatusButtons::MMButtonBottom, "MMButtonBottom", "Bottom Of Page", a.TBItem8,
-         QStyle::SP_ArrowDown},
+         StatusIcon::BottomOfPage},
         {&StatusButtons::MMButtonPageUp, "MMButtonPageUp", "Page Up", a.TBItem46,
-         QStyle::SP_TitleBarShadeButton},
+         StatusIcon::PageUp},
         {&StatusButtons::MMButtonPageDown, "MMButtonPageDown", "Page Down", a.TBItem47,
-         QStyle::SP_TitleBarUnshadeButton},
+         StatusIcon::PageDown},
         {&StatusButtons::MMButtonZoomOut, "MMButtonZoomOut", "Decrease Font Size", a.actZoomOut,
-         QStyle::SP_ArrowLeft},
+         StatusIcon::ZoomOut},
         {&StatusButtons::MMButtonZoomNormal, "MMButtonZoomNormal", "Set Font Size to Normal",
-         a.actZoomNormal, QStyle::SP_DialogResetButton},
+         a.actZoomNormal, StatusIcon::ZoomNormal},
         {&StatusButtons::MMButtonZoomIn, "MMButtonZoomIn", "Increase Font Size", a.actZoomIn,
-         QStyle::SP_ArrowRight},
+         StatusIcon::ZoomIn},
     };
     auto* strip = new QWidget(statusBar());
     auto* layout = new QHBoxLayout(strip);
@@ -195,7 +200,7 @@ void TMainReaderForm::createStatusBar() {
         auto* button = new QToolButton(strip);
         button->setObjectName(b.name);
         button->setToolTip(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setProperty(kStatusIconProperty, static_cast<int>(b.icon));
         button->setAutoRaise(true);
         // The buttons keep their own enabled state: the page counter decides it.
         connect(button, &QToolButton::clicked, b.command, &QAction::trigger);
@@ -203,6 +208,7 @@ void TMainReaderForm::createStatusBar() {
         buttons_.*b.slot = button;
     }
     statusBar()->addWidget(strip);
+    inkStatusIcons(palette().color(QPalette::WindowText));
     pagePanel_ = new QLabel("1 of 1", statusBar());
     pagePanel_->setObjectName("RzPanel1");
     pagePanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -212,6 +218,13 @@ void TMainReaderForm::createStatusBar() {
     zoomPanel_->setToolTip("Zoom");
     statusBar()->addPermanentWidget(zoomPanel_);
     showZoom();
+}
+
+void TMainReaderForm::inkStatusIcons(const QColor& ink) {
+    for (QToolButton* button : statusBar()->findChildren<QToolButton*>()) {
+        const QVariant kind = button->property(kStatusIconProperty);
+        if (kind.isValid()) button->setIcon(statusIcon(static_cast<StatusIcon>(kind.toInt()), ink));
+    }
 }
 
 void TMainReaderForm::createPagePopupMenu() {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <optional>
@@ -171,6 +172,20 @@ TEST(MainReaderDisplay, BackAndForwardThroughTheHistory) {
     EXPECT_FALSE(r.form->actions().actHistoryForward->isEnabled());
 }
 
+TEST(MainReaderDisplay, MouseBackAndForwardButtonsStepThroughTheHistory) {
+    ReaderFixture r;
+    r.form->show();
+    r.focus(3);
+    r.focus(4);
+    for (QWidget* target : {r.form->rv()->viewport(), r.form->vst()->viewport()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QTest::mouseClick(target, Qt::BackButton, {}, QPoint(5, 5));
+        EXPECT_EQ(r.focusedId(), 3);
+        QTest::mouseClick(target, Qt::ForwardButton, {}, QPoint(5, 5));
+        EXPECT_EQ(r.focusedId(), 4);
+    }
+}
+
 TEST(MainReaderDisplay, LinksByIdAndByName) {
     ReaderFixture r;
     r.form->OpenLink("QUILLBOX://ID.4#intro");
@@ -292,6 +307,49 @@ TEST(MainReaderDisplay, AMaximizedWindowReturnsToTheSizeTheUserSet) {
     QApplication::processEvents();
     EXPECT_EQ(next.geometry(), QRect(40, 50, 700, 500));
     QFile::remove(settings);
+}
+
+// The average lightness (0 to 1) of an icon's drawn pixels; -1 when it draws nothing.
+double inkLightness(const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 200) {
+                sum += QColor(image.pixel(x, y)).lightnessF();
+                ++n;
+            }
+    return n ? sum / n : -1;
+}
+
+TEST(MainReaderDisplay, StatusButtonsSayWhatTheyDoOnADarkThemeToo) {
+    ReaderFixture r;
+    r.form->show();
+    const StatusButtons& b = r.form->statusButtons();
+    const QImage zoomIn = b.MMButtonZoomIn->icon().pixmap(16, 16).toImage();
+    const QImage forward = r.form->actions().actHistoryForward->icon().pixmap(16, 16).toImage();
+    EXPECT_NE(zoomIn, forward) << "zooming must not look like Forward";
+    EXPECT_NE(b.MMButtonZoomOut->icon().pixmap(16, 16).toImage(),
+              r.form->actions().actHistoryBack->icon().pixmap(16, 16).toImage());
+
+    for (QColor theme : {QColor(0x202020), QColor(0x102040), QColor(0xF5E6D6)}) {
+        SCOPED_TRACE(theme.name().toStdString());
+        r.form->chooseThemeColor(theme);
+        const QColor bar = r.form->statusBar()->palette().color(QPalette::Window);
+        for (QToolButton* button : {b.MMButton9, b.MMButtonTop, b.MMButtonZoomIn}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            const double ink = inkLightness(button->icon());
+            ASSERT_GE(ink, 0) << "the icon draws something";
+            EXPECT_GT(std::abs(ink - bar.lightnessF()), 0.4);
+        }
+        const QPalette tree = r.form->vst()->palette();
+        EXPECT_GT(std::abs(tree.color(QPalette::WindowText).lightnessF() -
+                           tree.color(QPalette::Base).lightnessF()),
+                  0.4)
+            << "the navigator's branch arrows";
+    }
+    r.form->chooseThemeColor(colorFromTColor(kKaruDefaultThemeColor));
 }
 
 TEST(MainReaderDisplay, DeferredStartFollowsTheCommandLine) {
