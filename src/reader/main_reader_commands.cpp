@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "desktop/theme_menu.h"
+#include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
@@ -82,6 +83,10 @@ void TMainReaderForm::createActions() {
                                QKeySequence("Ctrl+=")});
     a.actZoomOut->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::ZoomOut)});
     a.actZoomNormal->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence("Ctrl+0")});
+    a.actFitToWindow = addCommand("&Fit to Window", QKeySequence("Ctrl+F7"), [this] {
+        ivDoodle()->setFitToWindow(actions_.actFitToWindow->isChecked());
+    });
+    a.actFitToWindow->setCheckable(true);
     connect(rv(), &TkaruRichView::zoomStepRequested, this, [this](int direction) {
         (direction > 0 ? actions_.actZoomIn : actions_.actZoomOut)->trigger();
     });
@@ -128,7 +133,7 @@ void TMainReaderForm::createMenus() {
     addInOrder(menuBar()->addMenu("&Edit"), {a.actCopy, a.actSelectAll});
     QMenu* view = menuBar()->addMenu("&View");
     addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, nullptr, a.actZoomIn,
-                      a.actZoomOut, a.actZoomNormal, nullptr});
+                      a.actZoomOut, a.actZoomNormal, a.actFitToWindow, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
     fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
     addInOrder(menuBar()->addMenu("&Go To"),

@@ -6,7 +6,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "display/image_view.h"
 #include "display/page_view.h"
+#include "drawing/viewer/block_viewer.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
@@ -82,6 +84,10 @@ void TMainReaderForm::layOutPage(const rich::RichPage& page) {
 
 void TMainReaderForm::zoomPage() {
     showZoom();
+    // Pictures, doodles and drawings grow with the text.
+    const double scale = document_->zoom() / 100.0;
+    ivDoodle_->setScale(scale);
+    blockViewer_->setScale(static_cast<float>(scale));
     if (const rich::RichPage* page = document_->page()) {
         const int top = rv_->topTextPosition();
         layOutPage(*page);

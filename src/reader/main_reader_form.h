@@ -51,6 +51,7 @@ struct ReaderActions {
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomNormal = nullptr;
+    QAction* actFitToWindow = nullptr;  // pictures and doodles shown whole
     QAction* TBItem11 = nullptr;  // Next Note
     QAction* TBItem12 = nullptr;  // Previous Note
     QAction* TBItem9 = nullptr;   // First Note

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "book/packed_stream.h"
+#include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "overview/mindscape.h"
@@ -188,6 +189,24 @@ TEST(Page, ZoomKeysWheelAndStatus) {
         << "no browser zoom on top of the reader's";
     wheel(-120);
     EXPECT_EQ(p.form->document()->zoom(), 100);
+}
+
+TEST(Page, PicturesZoomWithTheTextOrFitTheWindow) {
+    PageFixture p;
+    NoteNode* image = p.form->document()->book()->notes.FindNoteById(7);
+    image->record.ContentStream = filledPicture(40, Qt::red, "PNG");
+    p.focus(7);
+    TImgView32* view = p.form->ivDoodle();
+    EXPECT_EQ(view->shownSize(), QSize(40, 40));
+    p.form->document()->setZoom(200);
+    EXPECT_EQ(view->shownSize(), QSize(80, 80));
+    p.form->actions().actFitToWindow->trigger();
+    const QSize room = view->viewport()->size();
+    EXPECT_EQ(view->shownSize(), QSize(40, 40).scaled(room, Qt::KeepAspectRatio))
+        << "fit to window fills the view whole";
+    p.form->actions().actFitToWindow->trigger();
+    p.form->document()->setZoom(100);
+    EXPECT_EQ(view->shownSize(), QSize(40, 40));
 }
 
 TEST(Page, CopiedTextHoldsNoInvisibleOrObjectCharacters) {
