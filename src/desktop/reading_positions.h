@@ -11,8 +11,8 @@ namespace qb {
 // zoom and the notebooks open in the navigator.
 struct ReadingPosition {
     int32_t noteId = 0;
-    int scroll = 0;  // pixels
-    int zoom = 100;  // percent
+    int scroll = 0;                 // pixels
+    int zoom = 100;                 // percent
     std::vector<int32_t> expanded;  // note ids
 };
 
@@ -22,8 +22,7 @@ struct ReadingPosition {
 QString readingPositionsFilePath(const QString& folder);
 
 // Nothing when the book was never left (or its section holds no note).
-std::optional<ReadingPosition> readReadingPosition(const QString& iniPath,
-                                                   const QString& bookFile);
+std::optional<ReadingPosition> readReadingPosition(const QString& iniPath, const QString& bookFile);
 void writeReadingPosition(const QString& iniPath, const QString& bookFile,
                           const ReadingPosition& position);
 

@@ -1,18 +1,18 @@
 #include "display/page_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <algorithm>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
-#include <QTextLayout>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 
 #include "display/clipboard_text.h"
 

@@ -123,9 +123,9 @@ const Book& noBook() {
     static const Book none = [] {
         Book b;
         TBookProperties& p = b.properties;
-        for (int32_t* s : {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
-                           &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks,
-                           &p.AllowZoom})
+        for (int32_t* s :
+             {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
+              &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks, &p.AllowZoom})
             *s = 1;
         return b;
     }();

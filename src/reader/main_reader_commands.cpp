@@ -79,8 +79,8 @@ void TMainReaderForm::createActions() {
     a.actZoomNormal = addCommand("Set Font Size to Normal", QKeySequence(Qt::Key_F7),
                                  [doc] { doc->ZoomNormalClick(); });
     // The desktop's usual zoom keys as well; Ctrl+= is Ctrl+Plus without Shift.
-    a.actZoomIn->setShortcuts({QKeySequence(Qt::Key_F9), QKeySequence(QKeySequence::ZoomIn),
-                               QKeySequence("Ctrl+=")});
+    a.actZoomIn->setShortcuts(
+        {QKeySequence(Qt::Key_F9), QKeySequence(QKeySequence::ZoomIn), QKeySequence("Ctrl+=")});
     a.actZoomOut->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::ZoomOut)});
     a.actZoomNormal->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence("Ctrl+0")});
     a.actFitToWindow = addCommand("&Fit to Window", QKeySequence("Ctrl+F7"), [this] {
@@ -179,8 +179,7 @@ void TMainReaderForm::createStatusBar() {
         {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9, StatusIcon::FirstNote},
         {&StatusButtons::MMButton12, "MMButton12", "Previous Note", a.TBItem12,
          StatusIcon::PreviousNote},
-        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11,
-         StatusIcon::NextNote},
+        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11, StatusIcon::NextNote},
         {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10, StatusIcon::LastNote},
         {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7,
          StatusIcon::TopOfPage},

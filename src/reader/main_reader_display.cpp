@@ -8,8 +8,8 @@
 
 #include "display/image_view.h"
 #include "display/page_view.h"
-#include "drawing/viewer/block_viewer.h"
 #include "document/reader_document.h"
+#include "drawing/viewer/block_viewer.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
@@ -37,8 +37,8 @@ void TMainReaderForm::showNoteAgain(NoteNode* node) {
 }
 
 void TMainReaderForm::showOnlyPanel(QWidget* shown) {
-    for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_,
-                       static_cast<QWidget*>(startPage_)})
+    for (QWidget* p :
+         {panelRVE_, panelNotebook_, panelDrawing_, panelImage_, static_cast<QWidget*>(startPage_)})
         p->setVisible(p == shown);
 }
 

@@ -75,8 +75,7 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
         return false;
     }
     saveReadingPosition();
-    const std::optional<ReadingPosition> position =
-        readReadingPosition(positionsFile(false), path);
+    const std::optional<ReadingPosition> position = readReadingPosition(positionsFile(false), path);
     const Result<const Book*> loaded = document_->openFile(path, [&](Book& book) {
         if (!position) return;
         applyPosition(book, *position);
@@ -95,7 +94,8 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
         // Before the window is on screen the page has no height to scroll in yet.
         const int scroll = position->scroll;
         rv_->scrollToPosition(scroll);
-        if (!isVisible()) QTimer::singleShot(0, rv_, [this, scroll] { rv_->scrollToPosition(scroll); });
+        if (!isVisible())
+            QTimer::singleShot(0, rv_, [this, scroll] { rv_->scrollToPosition(scroll); });
     }
     return true;
 }

@@ -58,7 +58,8 @@ TEST(Dialogs, MessageBoxAndPasswordOpenOverTheWindow) {
 
         owner = nullptr;
         closeWhenShown();
-        EXPECT_FALSE(AskPassword("Karu eBook Reader - Password", "Enter the password:", true).accepted);
+        EXPECT_FALSE(
+            AskPassword("Karu eBook Reader - Password", "Enter the password:", true).accepted);
         EXPECT_EQ(owner, &form);
         EXPECT_TRUE(form.geometry().contains(shownAt.center()));
     }

@@ -163,9 +163,8 @@ TEST(Page, ZoomKeysWheelAndStatus) {
         QKeySequence keys;
         int zoom;
     } cases[] = {
-        {QKeySequence("Ctrl++"), 110}, {QKeySequence("Ctrl+="), 120},
-        {QKeySequence("Ctrl+-"), 110}, {QKeySequence("Ctrl+0"), 100},
-        {QKeySequence("F9"), 110},     {QKeySequence("F7"), 100},
+        {QKeySequence("Ctrl++"), 110}, {QKeySequence("Ctrl+="), 120}, {QKeySequence("Ctrl+-"), 110},
+        {QKeySequence("Ctrl+0"), 100}, {QKeySequence("F9"), 110},     {QKeySequence("F7"), 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.toString().toStdString());
