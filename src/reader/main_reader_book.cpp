@@ -122,11 +122,7 @@ void TMainReaderForm::applyNavigatorLook() {
 const Book& noBook() {
     static const Book none = [] {
         Book b;
-        TBookProperties& p = b.properties;
-        for (int32_t* s :
-             {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
-              &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks, &p.AllowZoom})
-            *s = 1;
+        b.properties.switchEverythingOn();
         return b;
     }();
     return none;

@@ -37,9 +37,7 @@ void setProperties(qb::Book& book) {
     p.LogoLink = 3;
     p.WebAddress = "https://example.org/karu";
     p.EMailAddress = "reader@example.org";
-    for (int32_t* s : {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
-                       &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks, &p.AllowZoom})
-        *s = 1;
+    p.switchEverythingOn();
     book.navigatorFont.Name = "DejaVu Sans";
     book.navigatorFont.Size = 9;
 }
