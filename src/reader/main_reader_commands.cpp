@@ -15,9 +15,9 @@
 #include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
+#include "reader/command_icons.h"
 #include "reader/main_reader_form.h"
 #include "reader/mouse_history_buttons.h"
-#include "reader/status_icons.h"
 
 namespace qb {
 namespace {
@@ -36,7 +36,7 @@ void addInOrder(QWidget* menu, std::initializer_list<QAction*> actions) {
 }
 
 // The picture a status button shows, kept on the button to draw it again in a new ink.
-constexpr const char* kStatusIconProperty = "statusIcon";
+constexpr const char* kCommandIconProperty = "commandIcon";
 
 }  // namespace
 
@@ -108,11 +108,9 @@ void TMainReaderForm::createActions() {
     a.actHistoryBack =
         addCommand("Back", QKeySequence("Alt+Left"), [doc] { doc->actHistoryBackExecute(); });
     a.actHistoryBack->setToolTip("Back to Previous Item in History");
-    a.actHistoryBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     a.actHistoryForward = addCommand("Forward", QKeySequence("Alt+Right"),
                                      [doc] { doc->actHistoryForwardExecute(); });
     a.actHistoryForward->setToolTip("Forward to Next Item in History");
-    a.actHistoryForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     routeMouseHistoryButtons(this, a.actHistoryBack, a.actHistoryForward);
     a.actOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
@@ -172,29 +170,29 @@ void TMainReaderForm::createStatusBar() {
         const char* name;
         const char* caption;
         QAction* command;
-        StatusIcon icon;
+        CommandIcon icon;
     };
     const ReaderActions& a = actions_;
     const Button buttons[] = {
-        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9, StatusIcon::FirstNote},
+        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9, CommandIcon::FirstNote},
         {&StatusButtons::MMButton12, "MMButton12", "Previous Note", a.TBItem12,
-         StatusIcon::PreviousNote},
-        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11, StatusIcon::NextNote},
-        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10, StatusIcon::LastNote},
+         CommandIcon::PreviousNote},
+        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11, CommandIcon::NextNote},
+        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10, CommandIcon::LastNote},
         {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7,
-         StatusIcon::TopOfPage},
+         CommandIcon::TopOfPage},
         {&StatusButtons::MMButtonBottom, "MMButtonBottom", "Bottom Of Page", a.TBItem8,
-         StatusIcon::BottomOfPage},
+         CommandIcon::BottomOfPage},
         {&StatusButtons::MMButtonPageUp, "MMButtonPageUp", "Page Up", a.TBItem46,
-         StatusIcon::PageUp},
+         CommandIcon::PageUp},
         {&StatusButtons::MMButtonPageDown, "MMButtonPageDown", "Page Down", a.TBItem47,
-         StatusIcon::PageDown},
+         CommandIcon::PageDown},
         {&StatusButtons::MMButtonZoomOut, "MMButtonZoomOut", "Decrease Font Size", a.actZoomOut,
-         StatusIcon::ZoomOut},
+         CommandIcon::ZoomOut},
         {&StatusButtons::MMButtonZoomNormal, "MMButtonZoomNormal", "Set Font Size to Normal",
-         a.actZoomNormal, StatusIcon::ZoomNormal},
+         a.actZoomNormal, CommandIcon::ZoomNormal},
         {&StatusButtons::MMButtonZoomIn, "MMButtonZoomIn", "Increase Font Size", a.actZoomIn,
-         StatusIcon::ZoomIn},
+         CommandIcon::ZoomIn},
     };
     auto* strip = new QWidget(statusBar());
     auto* layout = new QHBoxLayout(strip);
@@ -204,7 +202,7 @@ void TMainReaderForm::createStatusBar() {
         auto* button = new QToolButton(strip);
         button->setObjectName(b.name);
         button->setToolTip(b.caption);
-        button->setProperty(kStatusIconProperty, static_cast<int>(b.icon));
+        button->setProperty(kCommandIconProperty, static_cast<int>(b.icon));
         button->setAutoRaise(true);
         // The buttons keep their own enabled state: the page counter decides it.
         connect(button, &QToolButton::clicked, b.command, &QAction::trigger);
@@ -212,7 +210,7 @@ void TMainReaderForm::createStatusBar() {
         buttons_.*b.slot = button;
     }
     statusBar()->addWidget(strip);
-    inkStatusIcons(palette().color(QPalette::WindowText));
+    inkCommandIcons(palette().color(QPalette::WindowText));
     pagePanel_ = new QLabel("1 of 1", statusBar());
     pagePanel_->setObjectName("RzPanel1");
     pagePanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -224,11 +222,14 @@ void TMainReaderForm::createStatusBar() {
     showZoom();
 }
 
-void TMainReaderForm::inkStatusIcons(const QColor& ink) {
+void TMainReaderForm::inkCommandIcons(const QColor& ink) {
     for (QToolButton* button : statusBar()->findChildren<QToolButton*>()) {
-        const QVariant kind = button->property(kStatusIconProperty);
-        if (kind.isValid()) button->setIcon(statusIcon(static_cast<StatusIcon>(kind.toInt()), ink));
+        const QVariant kind = button->property(kCommandIconProperty);
+        if (kind.isValid())
+            button->setIcon(commandIcon(static_cast<CommandIcon>(kind.toInt()), ink));
     }
+    actions_.actHistoryBack->setIcon(commandIcon(CommandIcon::Back, ink));
+    actions_.actHistoryForward->setIcon(commandIcon(CommandIcon::Forward, ink));
 }
 
 void TMainReaderForm::createPagePopupMenu() {

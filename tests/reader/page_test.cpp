@@ -157,6 +157,7 @@ TEST(Page, ZoomKeepsTabsAndThePlaceOnThePage) {
 
 TEST(Page, ZoomKeysWheelAndStatus) {
     PageFixture p;
+    QApplication::setActiveWindow(p.form.get());  // shortcuts act in the active window
     p.focus(3);
     EXPECT_EQ(p.form->zoomPanel()->text(), "100%");
     struct Case {

@@ -90,13 +90,13 @@ TEST(StartPage, WithoutABookTheStartPageOffersOpenRecentAndDrop) {
 
     TMainReaderForm next({});
     next.show();
-    const QListWidget* list = next.startPage()->recentList();
+    QListWidget* list = next.startPage()->recentList();
     ASSERT_EQ(list->count(), 3);
     EXPECT_TRUE(list->item(0)->text().startsWith("first.qbp"));
     EXPECT_TRUE(list->item(2)->text().startsWith("gone.qbp" + StartPage::missingMark()));
     EXPECT_FALSE(list->item(2)->flags() & Qt::ItemIsEnabled) << "a missing book is marked";
 
-    emit next.startPage()->recentList()->itemActivated(list->item(1));
+    emit list->itemActivated(list->item(1));
     ASSERT_NE(next.document()->book(), nullptr);
     EXPECT_EQ(next.FileName, b);
 

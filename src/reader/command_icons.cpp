@@ -1,4 +1,4 @@
-#include "reader/status_icons.h"
+#include "reader/command_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,46 +43,57 @@ void chevrons(QPainter& p, bool up) {
     }
 }
 
-void magnifier(QPainter& p, StatusIcon kind) {
+void magnifier(QPainter& p, CommandIcon kind) {
     p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
     bar(p, 10, 10, 14.5, 14.5);
-    if (kind == StatusIcon::ZoomNormal) {
+    if (kind == CommandIcon::ZoomNormal) {
         bar(p, 4.5, 5.5, 8.5, 5.5);
         bar(p, 4.5, 7.5, 8.5, 7.5);
         return;
     }
     bar(p, 4.5, 6.5, 8.5, 6.5);
-    if (kind == StatusIcon::ZoomIn) bar(p, 6.5, 4.5, 6.5, 8.5);
+    if (kind == CommandIcon::ZoomIn) bar(p, 6.5, 4.5, 6.5, 8.5);
 }
 
-void draw(QPainter& p, StatusIcon kind) {
+// A horizontal arrow with a shaft, its head at the left (back) or the right.
+void historyArrow(QPainter& p, bool forward) {
+    bar(p, 2.5, 8, 13.5, 8);
+    const qreal tip = forward ? 13.5 : 2.5, back = forward ? 8.5 : 7.5;
+    p.drawPolyline(QPolygonF({{back, 3}, {tip, 8}, {back, 13}}));
+}
+
+void draw(QPainter& p, CommandIcon kind) {
     switch (kind) {
-        case StatusIcon::FirstNote:
+        case CommandIcon::Back:
+        case CommandIcon::Forward:
+            historyArrow(p, kind == CommandIcon::Forward);
+            return;
+        case CommandIcon::FirstNote:
             bar(p, 3, 3, 3, 13);
             triangle(p, false, 5);
             return;
-        case StatusIcon::PreviousNote:
+        case CommandIcon::PreviousNote:
             triangle(p, false, 5);
             return;
-        case StatusIcon::NextNote:
+        case CommandIcon::NextNote:
             triangle(p, true, 5);
             return;
-        case StatusIcon::LastNote:
+        case CommandIcon::LastNote:
             triangle(p, true, 5);
             bar(p, 13, 3, 13, 13);
             return;
-        case StatusIcon::TopOfPage:
+        case CommandIcon::TopOfPage:
             bar(p, 3, 2.5, 13, 2.5);
             arrow(p, 14, 5);
             return;
-        case StatusIcon::BottomOfPage:
+        case CommandIcon::BottomOfPage:
             arrow(p, 2, 11);
             bar(p, 3, 13.5, 13, 13.5);
             return;
-        case StatusIcon::PageUp:
+        case CommandIcon::PageUp:
             chevrons(p, true);
             return;
-        case StatusIcon::PageDown:
+        case CommandIcon::PageDown:
             chevrons(p, false);
             return;
         default:
@@ -90,7 +101,7 @@ void draw(QPainter& p, StatusIcon kind) {
     }
 }
 
-QPixmap drawn(StatusIcon kind, const QColor& ink, int side) {
+QPixmap drawn(CommandIcon kind, const QColor& ink, int side) {
     QPixmap pixmap(side, side);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
@@ -104,7 +115,7 @@ QPixmap drawn(StatusIcon kind, const QColor& ink, int side) {
 
 }  // namespace
 
-QIcon statusIcon(StatusIcon kind, const QColor& ink) {
+QIcon commandIcon(CommandIcon kind, const QColor& ink) {
     QIcon icon;
     for (int side : {16, 32}) icon.addPixmap(drawn(kind, ink, side));
     return icon;
