@@ -166,7 +166,7 @@ private:
     void createMenus();
     void createToolbars();
     void createStatusBar();
-    void inkStatusIcons(const QColor& ink);
+    void inkCommandIcons(const QColor& ink);
     void createPagePopupMenu();
     void createCentralArea();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,

@@ -70,7 +70,7 @@ void TMainReaderForm::ApplyThemeColor() {
     menus.setColor(QPalette::ButtonText, scheme.windowText);
     menuBar()->setPalette(menus);
     mainToolbar_->setPalette(paletteOf(scheme, themeColor()));
-    inkStatusIcons(scheme.windowText);
+    inkCommandIcons(scheme.windowText);
     vst_->doItemsLayout();
     update();
 }
