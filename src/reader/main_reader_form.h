@@ -229,6 +229,10 @@ private:
     QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
     StartPage* startPage_ = nullptr;
+    // The book file whose reading position is kept, and the book read from it; a book
+    // opened otherwise (the reader's own) keeps none.
+    QString readingFile_;
+    const Book* readingBook_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;

@@ -89,6 +89,8 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
     }
     if (!LoadBook(loaded, path)) return false;
     FileName = path;
+    readingFile_ = path;
+    readingBook_ = document_->book();
     rememberRecentBook(settingsFile(true), path);
     if (position && document_->page()) {
         // Before the window is on screen the page has no height to scroll in yet.
@@ -103,7 +105,7 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
 void TMainReaderForm::saveReadingPosition() {
     const Book* book = document_->book();
     NoteNode* note = document_->focusedNote();
-    if (!book || !note || !QFileInfo(FileName).isFile()) return;
+    if (!book || !note || book != readingBook_ || readingFile_.isEmpty()) return;
     ReadingPosition position;
     position.noteId = note->record.NoteId;
     position.scroll = document_->page() ? rv_->scrollPosition() : 0;
@@ -111,7 +113,7 @@ void TMainReaderForm::saveReadingPosition() {
     book->notes.forEach([&](NoteNode& n) {
         if (n.expanded) position.expanded.push_back(n.record.NoteId);
     });
-    writeReadingPosition(positionsFile(true), FileName, position);
+    writeReadingPosition(positionsFile(true), readingFile_, position);
 }
 
 void TMainReaderForm::dragEnterEvent(QDragEnterEvent* event) {
