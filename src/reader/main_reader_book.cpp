@@ -40,6 +40,18 @@ std::vector<QIcon> navigatorImageList(const std::vector<QImage>& noteIcons) {
     return icons;
 }
 
+// Without a book the window offers what a book with every switch on would.
+const Book& noBook() {
+    static const Book none = [] {
+        Book b;
+        b.properties.switchEverythingOn();
+        return b;
+    }();
+    return none;
+}
+
+}  // namespace
+
 bool TMainReaderForm::LoadBookFile(const QString& path) {
     if (!QFileInfo(path).isFile()) return false;
     return LoadBook(document_->openFile(path), path);
@@ -118,17 +130,6 @@ void TMainReaderForm::applyNavigatorLook() {
     vst_->setBackgroundPicture(picture);
 }
 
-// Without a book the window offers what a book with every switch on would.
-const Book& noBook() {
-    static const Book none = [] {
-        Book b;
-        b.properties.switchEverythingOn();
-        return b;
-    }();
-    return none;
-}
-
-}  // namespace
 
 void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     const Book& book = document_->book() ? *document_->book() : noBook();
