@@ -18,6 +18,7 @@
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
+#include "reader/start_page.h"
 
 namespace qb {
 namespace {
