@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <optional>
 
+#include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/user_folders.h"
 #include "reader/navigator_model.h"
