@@ -56,8 +56,22 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     if (ours) delete previous;
 }
 
+// The first line that shows more than a pixel at the top of the view; a hit test at the
+// top pixel would land in the spacing between paragraphs and pick the one above.
 int TkaruRichView::topTextPosition() const {
-    return cursorForPosition(QPoint(0, 0)).position();
+    const int top = scrollPosition();
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QRectF block = layout->blockBoundingRect(b);
+        if (block.bottom() <= top + 1 || !b.layout()) continue;
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            if (block.top() + line.y() + line.height() > top)
+                return b.position() + line.textStart();
+        }
+        return b.position();
+    }
+    return 0;
 }
 
 void TkaruRichView::scrollToTextPosition(int position) {

@@ -144,13 +144,15 @@ TEST(Page, ZoomKeepsTabsAndThePlaceOnThePage) {
     p.form->document()->setZoom(100);
     p.form->TBItem7Click();
     ASSERT_TRUE(p.rv()->GoToCheckpoint("middle"));
-    const QString topLine = p.rv()->cursorForPosition(QPoint(0, 0)).block().text();
+    // A few pixels in: the very first row may be the spacing above the paragraph.
+    const QPoint nearTop(5, 4);
+    const QString topLine = p.rv()->cursorForPosition(nearTop).block().text();
     ASSERT_GT(p.rv()->scrollPosition(), 0);
     for (auto step : {&ReaderDocument::ZoomIncreaseClick, &ReaderDocument::ZoomDecreaseClick,
                       &ReaderDocument::ZoomNormalClick}) {
         (p.form->document()->*step)();
         EXPECT_GT(p.rv()->scrollPosition(), 0) << "no jump back to the top";
-        EXPECT_EQ(p.rv()->cursorForPosition(QPoint(0, 0)).block().text(), topLine)
+        EXPECT_EQ(p.rv()->cursorForPosition(nearTop).block().text(), topLine)
             << "the paragraph at the top stays there";
     }
 }
