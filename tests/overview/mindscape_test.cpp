@@ -177,7 +177,7 @@ TEST_F(Mindscape, ACutCaptionShowsInATooltip) {
     shortTitle->Caption = "Short";
     TmmObjectBase* longTitle = view->AddCell(10, 150);
     longTitle->Caption = "A caption far too long to fit the title band of one small cell";
-    for (const TmmObjectBase* cell : {longTitle, shortTitle}) {
+    for (const TmmObjectBase* cell : {shortTitle, longTitle}) {
         SCOPED_TRACE(cell->Caption.toStdString());
         const QPoint title(cell->Left + 20, cell->Top + 5);
         QHelpEvent hover(QEvent::ToolTip, title, view->mapToGlobal(title));
