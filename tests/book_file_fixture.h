@@ -45,11 +45,7 @@ public:
 
     void allowEverything() {
         book.hasProperties = true;
-        TBookProperties& p = book.properties;
-        for (int32_t* s :
-             {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
-              &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks, &p.AllowZoom})
-            *s = 1;
+        book.properties.switchEverythingOn();
     }
 
     QString write(const QString& name = "book.qbp") {

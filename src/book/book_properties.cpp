@@ -37,4 +37,10 @@ void TBookmarkRecord::write(ByteWriter& out) const {
     layout::writeRecord(out, layout::kBookmarkRecord, *this);
 }
 
+void TBookProperties::switchEverythingOn() {
+    for (int32_t* s : {&ShowMainToolbar, &ShowNavigator, &AllowCopy, &AllowPrinting,
+                       &AllowNavigatorToggle, &AllowSearch, &AllowBookmarks, &AllowZoom})
+        *s = 1;
+}
+
 }  // namespace qb

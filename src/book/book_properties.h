@@ -45,6 +45,10 @@ struct TBookProperties {
     bool allowZoom() const { return AllowZoom == 1; }
     bool splashFadeIn() const { return SplashFadeIn == 1; }
 
+    // Sets the eight switches from ShowMainToolbar to AllowZoom to 1, as a reader
+    // without a book has them.
+    void switchEverythingOn();
+
     // Reads exactly 1056 bytes; throws Error(Truncated) when they are not there.
     static TBookProperties read(ByteReader& in);
     void write(ByteWriter& out) const;

@@ -33,12 +33,10 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.Maximized = readBool(r, "Maximized");
     s.VstShrunken = readBool(r, "VstShrunken");
     s.LastVstPositionW2 = readInt(r, "LastVstPositionW2");
-    if (!s.Maximized.value_or(false)) {
-        s.Top = readInt(r, "Top");
-        s.Left = readInt(r, "Left");
-        s.Width = readInt(r, "Width");
-        s.Height = readInt(r, "Height");
-    }
+    s.Top = readInt(r, "Top");
+    s.Left = readInt(r, "Left");
+    s.Width = readInt(r, "Width");
+    s.Height = readInt(r, "Height");
     s.FilterIndex = readInt(r, "OpenDialog.FilterIndex");
     if (r.ValueExists("OpenFilename")) s.OpenFilename = r.ReadString("OpenFilename");
     if (auto theme = readInt(r, "ThemeColor")) s.ThemeColor = static_cast<uint32_t>(*theme);
@@ -49,15 +47,13 @@ void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state)
     if (iniPath.isEmpty()) return;
     TkaruRegistry r(iniPath);
     if (!r.OpenKey(kSection, true)) return;
-    if (state.maximized) {
-        r.WriteBool("Maximized", true);
-    } else {
-        r.WriteInteger("Top", state.bounds.top());
-        r.WriteInteger("Left", state.bounds.left());
-        r.WriteInteger("Width", state.bounds.width());
-        r.WriteInteger("Height", state.bounds.height());
-        r.WriteBool("Maximized", false);
-    }
+    // The bounds are written maximized or not: they are what the window returns to when
+    // it is un-maximized after the next start.
+    r.WriteInteger("Top", state.bounds.top());
+    r.WriteInteger("Left", state.bounds.left());
+    r.WriteInteger("Width", state.bounds.width());
+    r.WriteInteger("Height", state.bounds.height());
+    r.WriteBool("Maximized", state.maximized);
     r.WriteInteger("OpenDialog.FilterIndex", state.filterIndex);
     r.WriteString("OpenFilename", state.openFilename);
     r.WriteBool("VstShrunken", state.vstShrunken);

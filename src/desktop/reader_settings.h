@@ -22,7 +22,7 @@ struct ReaderSettings {
 // What the window writes when it closes.
 struct ReaderStateToSave {
     bool maximized = false;
-    QRect bounds;  // kept from an earlier save when maximized
+    QRect bounds;  // the normal (un-maximized) bounds, also when maximized
     int filterIndex = 1;
     QString openFilename;
     bool vstShrunken = false;
@@ -35,10 +35,10 @@ struct ReaderStateToSave {
 // no file (the folder does not exist).
 QString settingsFilePath(const QString& folder);
 
-// Reads the settings; never creates the folder. Bounds are read only when the file
-// does not say the window was maximized.
+// Reads the settings; never creates the folder. The bounds are the window's normal
+// ones, also when the file says it was maximized.
 ReaderSettings readReaderSettings(const QString& iniPath);
-// Writes the settings atomically. Maximized windows leave the stored bounds as they were.
+// Writes the settings atomically.
 void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state);
 
 }  // namespace qb

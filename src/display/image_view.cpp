@@ -18,27 +18,50 @@ void TImgView32::SetBitmap(QImage bitmap) {
     viewport()->update();
 }
 
+void TImgView32::setScale(double scale) {
+    if (!(scale > 0) || scale == scale_) return;
+    scale_ = scale;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void TImgView32::setFitToWindow(bool fit) {
+    if (fit == fit_) return;
+    fit_ = fit;
+    updateScrollBars();
+    viewport()->update();
+}
+
+QSize TImgView32::shownSize() const {
+    if (bitmap_.isNull()) return {0, 0};
+    if (fit_) return bitmap_.size().scaled(viewport()->size(), Qt::KeepAspectRatio);
+    return (QSizeF(bitmap_.size()) * scale_).toSize();
+}
+
 QPoint TImgView32::bitmapOrigin() const {
     const QSize view = viewport()->size();
+    const QSize shown = shownSize();
     auto axis = [](int image, int space, int scroll) {
         return image < space ? (space - image) / 2 : -scroll;
     };
-    return {axis(bitmap_.width(), view.width(), horizontalScrollBar()->value()),
-            axis(bitmap_.height(), view.height(), verticalScrollBar()->value())};
+    return {axis(shown.width(), view.width(), horizontalScrollBar()->value()),
+            axis(shown.height(), view.height(), verticalScrollBar()->value())};
 }
 
 void TImgView32::updateScrollBars() {
     const QSize view = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, bitmap_.width() - view.width()));
+    const QSize shown = shownSize();
+    horizontalScrollBar()->setRange(0, std::max(0, shown.width() - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
-    verticalScrollBar()->setRange(0, std::max(0, bitmap_.height() - view.height()));
+    verticalScrollBar()->setRange(0, std::max(0, shown.height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
 }
 
 void TImgView32::paintEvent(QPaintEvent*) {
     if (bitmap_.isNull()) return;
     QPainter painter(viewport());
-    painter.drawImage(bitmapOrigin(), bitmap_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, shownSize() != bitmap_.size());
+    painter.drawImage(QRect(bitmapOrigin(), shownSize()), bitmap_);
 }
 
 void TImgView32::resizeEvent(QResizeEvent* event) {

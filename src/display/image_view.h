@@ -5,9 +5,10 @@
 
 namespace qb {
 
-// The image view of doodle and image notes: shows its 32-bit bitmap one to one,
-// centred while it is smaller than the view and with scroll bars where it is larger.
-// Transparent pixels show the window colour behind them.
+// The image view of doodle and image notes: shows its 32-bit bitmap at its scale (one
+// to one at first), or fitted whole into the view, centred while it is smaller than
+// the view and with scroll bars where it is larger. Transparent pixels show the window
+// colour behind them.
 class TImgView32 : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -20,6 +21,13 @@ public:
     // Where the bitmap's top-left pixel is drawn in the viewport.
     QPoint bitmapOrigin() const;
 
+    // The reader's zoom: 1 is one to one. Ignored while fitting to the window.
+    void setScale(double scale);
+    // Scales the bitmap, up or down, so that it shows whole in the view.
+    void setFitToWindow(bool fit);
+    // The bitmap's size on screen.
+    QSize shownSize() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -29,6 +37,8 @@ private:
     void updateScrollBars();
 
     QImage bitmap_;
+    double scale_ = 1;
+    bool fit_ = false;
 };
 
 }  // namespace qb

@@ -43,6 +43,11 @@ bool openViaBrowser(const QString& url) {
     return false;
 }
 
+std::optional<QString> launchFailure(const QString& target, int shellResult) {
+    if (shellResult > 32) return std::nullopt;
+    return target + "\r\n" + shellErrorExplanation(shellResult);
+}
+
 }  // namespace
 
 int ClassifyLink(const QString& target) {
@@ -119,18 +124,18 @@ std::optional<QString> LaunchUrl(const QString& address) {
     // Paths here start with "/", so the third slash of "file:///" stays with the path.
     const qsizetype fileScheme = target.indexOf("file:///", 0, Qt::CaseInsensitive);
     if (fileScheme >= 0) target.remove(fileScheme, 7);
+    // Web and mail addresses are checked as files are: here no browser answers over
+    // DDE, so a desktop without an opener would otherwise swallow the click silently.
     if (IsWebAddress(target)) {
         const QString url = target.contains("://") ? target : "http://" + target;
-        if (!openViaBrowser(url)) ShellOpen(url);
-        return std::nullopt;
+        if (openViaBrowser(url)) return std::nullopt;
+        return launchFailure(url, ShellOpen(url));
     }
     if (LooksLikeEmailAddress(target)) {
-        ShellOpen(target.toUpper().contains("MAILTO:") ? target : "mailto:" + target);
-        return std::nullopt;
+        const QString mail = target.toUpper().contains("MAILTO:") ? target : "mailto:" + target;
+        return launchFailure(mail, ShellOpen(mail));
     }
-    const int result = ShellOpen(target);
-    if (result <= 32) return target + "\r\n" + shellErrorExplanation(result);
-    return std::nullopt;
+    return launchFailure(target, ShellOpen(target));
 }
 
 }  // namespace qb

@@ -1,5 +1,6 @@
 #include "display/page_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,7 +10,11 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
+#include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
+
+#include "display/clipboard_text.h"
 
 namespace qb {
 namespace {
@@ -51,6 +56,33 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     if (ours) delete previous;
 }
 
+// The first line that shows more than a pixel at the top of the view; a hit test at the
+// top pixel would land in the spacing between paragraphs and pick the one above.
+int TkaruRichView::topTextPosition() const {
+    const int top = scrollPosition();
+    const QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const QRectF block = layout->blockBoundingRect(b);
+        if (block.bottom() <= top + 1 || !b.layout()) continue;
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            if (block.top() + line.y() + line.height() > top)
+                return b.position() + line.textStart();
+        }
+        return b.position();
+    }
+    return 0;
+}
+
+void TkaruRichView::scrollToTextPosition(int position) {
+    QTextCursor at(document());
+    at.setPosition(std::clamp(position, 0, document()->characterCount() - 1));
+    const QTextLayout* layout = at.block().layout();
+    const QTextLine line = layout ? layout->lineForTextPosition(at.positionInBlock()) : QTextLine();
+    const QRectF block = document()->documentLayout()->blockBoundingRect(at.block());
+    scrollToPosition(static_cast<int>(block.top() + (line.isValid() ? line.y() : 0)));
+}
+
 int TkaruRichView::scrollPosition() const {
     return verticalScrollBar()->value();
 }
@@ -75,7 +107,7 @@ void TkaruRichView::copySelection() {
     if (!allowSelection_ || !textCursor().hasSelection()) return;
     const QTextDocumentFragment fragment = textCursor().selection();
     auto* mime = new QMimeData;
-    mime->setText(fragment.toPlainText());
+    mime->setText(clipboardPlainText(fragment.toPlainText()));
     mime->setHtml(fragment.toHtml());
     QApplication::clipboard()->setMimeData(mime);
 }
@@ -104,6 +136,13 @@ void TkaruRichView::keyPressEvent(QKeyEvent* event) {
 // further than in a plain browser.
 void TkaruRichView::wheelEvent(QWheelEvent* event) {
     const int delta = event->angleDelta().y();
+    // The browser's own Ctrl+wheel zoom grows only the default font, which the page's
+    // styles override; the reader's zoom lays the page out again instead.
+    if (event->modifiers() & Qt::ControlModifier) {
+        if (delta != 0) emit zoomStepRequested(delta > 0 ? 1 : -1);
+        event->accept();
+        return;
+    }
     if (delta < 0) scrollToPosition(scrollPosition() + kWheelStep);
     if (delta > 0) scrollToPosition(scrollPosition() - kWheelStep);
     QTextBrowser::wheelEvent(event);

@@ -22,6 +22,11 @@ public:
     void setAllowSelection(bool allow);
     bool allowSelection() const { return allowSelection_; }
 
+    // The text position of the line at the top of the view, and scrolling that
+    // position's line back to the top: a page laid out again keeps the reader's place.
+    int topTextPosition() const;
+    void scrollToTextPosition(int position);
+
     int scrollPosition() const;
     int maxScrollPosition() const;
     void scrollToPosition(int pixels);
@@ -44,6 +49,8 @@ signals:
     void rvJump(const QString& target);
     // Space on the page.
     void nextNoteRequested();
+    // Ctrl with the wheel: one zoom step, larger (+1) or smaller (-1).
+    void zoomStepRequested(int direction);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -43,7 +43,8 @@ ReaderDocument::ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject
 
 ReaderDocument::~ReaderDocument() = default;
 
-Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& fileName) {
+Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& fileName,
+                                         const BookPreparer& prepare) {
     auto next = std::make_unique<State>();
     LoadOptions options;
     // The icons go into the state being built, never into the one on screen.
@@ -60,12 +61,14 @@ Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& 
     }
     if (!result) return result.error();
     next->book = std::make_unique<Book>(std::move(result).value());
+    if (prepare) prepare(*next->book);
     swapIn(std::move(next));
     return state_->book.get();
 }
 
-Result<const Book*> ReaderDocument::openFile(const QString& path) {
-    return open([path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path);
+Result<const Book*> ReaderDocument::openFile(const QString& path, const BookPreparer& prepare) {
+    return open([path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path,
+                prepare);
 }
 
 Result<const Book*> ReaderDocument::openOwnBook(const QString& executablePath) {
@@ -92,7 +95,8 @@ void ReaderDocument::showInitialNote() {
     if (!initial) return;
     if (!state_->gate.isOpen(*initial)) {
         emit notePending(initial);
-        if (!CheckNotePassword(initial)) return;
+        state_->noteRefused = !CheckNotePassword(initial);
+        if (state_->noteRefused) return;
     }
     vstFocusChanged(initial);
 }
@@ -150,10 +154,24 @@ void ReaderDocument::focusNote(NoteNode* node) {
     NoteNode* previous = state_->focused;
     state_->focused = node;
     emit noteFocused(node);
-    // Focusing the focused note again is no move: nothing is asked, shown or recorded.
-    if (node == previous) return;
+    // Focusing the focused note again is no move: nothing is asked, shown or recorded;
+    // unless that note is waiting at its gate, which asks again.
+    const bool previousShown = previous && !state_->noteRefused;
+    if (node == previous && previousShown) return;
     vstFocusChanging(previous, node);
-    vstFocusChanged(node);
+    if (state_->noteRefused && previousShown)
+        returnFocusTo(previous);
+    else
+        vstFocusChanged(node);
+}
+
+// The refused note never reached the screen; the note that is still there keeps the
+// focus, so that the navigator marks what the page shows.
+void ReaderDocument::returnFocusTo(NoteNode* shown) {
+    state_->focused = shown;
+    state_->noteRefused = false;
+    emit noteFocused(shown);
+    emit focusReturned(shown);
 }
 
 void ReaderDocument::vstFocusChanging(NoteNode* oldNode, NoteNode* newNode) {

@@ -43,8 +43,13 @@ public:
     // book's initial note is focused and shown (after its password, if it has one), and
     // a book that does not allow zooming shows at normal size. Errors: the loader's;
     // NeedsPassword when the person cancelled the password; WrongPassword.
-    Result<const Book*> open(const BookSource& load, const QString& fileName);
-    Result<const Book*> openFile(const QString& path);
+    // `prepare`, when given, sees the loaded book before it is shown, so that the caller
+    // can choose the note to start on and the notebooks to open (a reader returning to
+    // where it left the book).
+    using BookPreparer = std::function<void(Book&)>;
+    Result<const Book*> open(const BookSource& load, const QString& fileName,
+                             const BookPreparer& prepare = {});
+    Result<const Book*> openFile(const QString& path, const BookPreparer& prepare = {});
     Result<const Book*> openOwnBook(const QString& executablePath);
 
     // nullptr while no book is open.
@@ -60,12 +65,15 @@ public:
     // decides, then the note is shown and recorded in the history. The focused note
     // itself is no move.
     void focusNote(NoteNode* node);
-    // The two halves of a focus move: the gate (a protected note not yet open asks for
-    // its password; refusing leaves the focus on it with nothing shown), then the
-    // display.
+    // A protected note not yet open asks for its password. Refused (a wrong password or
+    // none), the focus goes back to the note still on screen (focusReturned); with no
+    // such note (the book's initial note) it stays on the refused one with nothing
+    // shown, and focusing it again asks again.
+    //
+    // The two halves of a focus move: the gate, then the display.
     void vstFocusChanging(NoteNode* oldNode, NoteNode* newNode);
     void vstFocusChanged(NoteNode* node);
-    // True when the last focus move was refused at the gate.
+    // True while the focused note was refused at the gate and nothing is shown.
     bool noteRefused() const;
     const NotePasswordGate& gate() const;
 
@@ -116,6 +124,9 @@ signals:
     void notePending(NoteNode* node);
     // Show `node`.
     void noteShown(NoteNode* node);
+    // A protected note was refused and the focus is back on `node`, which is still
+    // what the page shows (it was hidden while the password was asked for).
+    void focusReturned(NoteNode* node);
     // A link asked for a checkpoint of the page just shown.
     void anchorRequested(const QString& anchor);
     void zoomChanged(int percent);
@@ -128,6 +139,7 @@ private:
     bool CheckNotePassword(NoteNode* node);
     void stepThroughHistory(std::optional<int> index);
     void followTo(NoteNode* node, const QString& anchor);
+    void returnFocusTo(NoteNode* shown);
 
     ReaderPrompts& prompts_;
     const int firstOwnIcon_;

@@ -46,9 +46,13 @@ void paintShadow(QPainter& painter, TmmObjectBase& cell, const QRect& cellRect) 
     painter.restore();
 }
 
+bool hasIcon(const TmmObjectBase& cell) {
+    return cell.Images && cell.ImageIndex != -1;
+}
+
 void paintIcon(QPainter& painter, const TmmObjectBase& cell, const QRect& band, int titleHeight,
                QRect& captionRect) {
-    if (!cell.Images || cell.ImageIndex == -1) return;
+    if (!hasIcon(cell)) return;
     if (cell.ImageIndex >= 0 && static_cast<size_t>(cell.ImageIndex) < cell.Images->size())
         painter.drawPixmap(
             QPoint(band.left() + kIconLeft, band.top() + (titleHeight - kIconSize) / 2),
@@ -109,6 +113,13 @@ QRect paintPicture(QPainter& painter, const TmmObjectBase& cell, const QRect& bo
 int cellTitleHeight(const TmmObjectBase& cell, QPaintDevice* device) {
     if (!cell.ShowCaption) return 0;
     return std::max(kMinTitleHeight, QFontMetrics(cell.CaptionFont.font, device).height());
+}
+
+bool cellCaptionIsCut(const TmmObjectBase& cell, QPaintDevice* device) {
+    if (!cell.ShowCaption) return false;
+    const int width = cell.rect().width() - 2 * kCaptionPadding - (hasIcon(cell) ? kIconIndent : 0);
+    const QString caption = QString(cell.Caption).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QFontMetrics(cell.CaptionFont.font, device).horizontalAdvance(caption) > width;
 }
 
 void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectBase& cell) {

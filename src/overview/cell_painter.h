@@ -12,6 +12,9 @@ namespace qb {
 // least the height of "Wy" in the caption font on `device`.
 int cellTitleHeight(const TmmObjectBase& cell, QPaintDevice* device);
 
+// True when the caption does not fit its title band and is drawn cut with an ellipsis.
+bool cellCaptionIsCut(const TmmObjectBase& cell, QPaintDevice* device);
+
 // Paints `cell` (shadow, border, title band with icon and caption, body with picture and
 // text, footer) into the buffer `painter` draws on, whose rectangle is `buffer`;
 // `scroll` is the document point at the buffer's top-left corner. A cell whose

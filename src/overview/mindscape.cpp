@@ -1,8 +1,10 @@
 #include "overview/mindscape.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QUuid>
 #include <chrono>
 
@@ -253,19 +255,35 @@ void TMindscape::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
-void TMindscape::focusCellAt(QPoint p) {
+TmmObjectBase* TMindscape::cellAt(QPoint p) const {
     for (auto it = cells_.rbegin(); it != cells_.rend(); ++it) {
-        TmmObjectBase& cell = **it;
-        const int hit = HitTestCell(cell, p.x(), p.y());
-        if (hit == chNone || hit == chFooter) continue;
-        if (!cell.Selected)
+        const int hit = HitTestCell(**it, p.x(), p.y());
+        if (hit != chNone && hit != chFooter) return it->get();
+    }
+    return nullptr;
+}
+
+void TMindscape::focusCellAt(QPoint p) {
+    if (TmmObjectBase* cell = cellAt(p)) {
+        if (!cell->Selected)
             for (auto& other : cells_) other->Selected = false;
-        cell.Selected = true;
-        focusedCell_ = &cell;
+        cell->Selected = true;
+        focusedCell_ = cell;
         return;
     }
     for (auto& cell : cells_) cell->Selected = false;
     focusedCell_ = nullptr;
+}
+
+bool TMindscape::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    const TmmObjectBase* cell = cellAt(toDocument(help->pos()));
+    if (cell && cellCaptionIsCut(*cell, this))
+        QToolTip::showText(help->globalPos(), cell->Caption, this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TMindscape::mouseReleaseEvent(QMouseEvent* event) {

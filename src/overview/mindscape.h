@@ -75,6 +75,8 @@ signals:
     void focusedCellChanged();
 
 protected:
+    // A cell whose caption is cut shows the whole caption as a tooltip.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -93,6 +95,8 @@ private:
     void paintSelectionFrame(QPainter& painter);
     void paintChrome(QPainter& painter);
     void focusCellAt(QPoint documentPoint);
+    // The topmost cell under a document point whose title or body was hit; or null.
+    TmmObjectBase* cellAt(QPoint documentPoint) const;
     QPoint toDocument(QPoint viewPoint) const { return viewPoint + scrollPosition(); }
 
     CellList cells_;

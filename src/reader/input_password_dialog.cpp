@@ -9,6 +9,7 @@
 
 #include "controls/win_magnet_form.h"
 #include "core/code_page.h"
+#include "reader/dialog_owner.h"
 #include "reader/message_box.h"
 
 namespace qb {
@@ -136,7 +137,7 @@ void TInputPEBForm::keyReleaseEvent(QKeyEvent* event) {
 
 AskedPassword AskPassword(const QString& caption, const QString& prompt, bool mask) {
     if (hook()) return hook()(caption);
-    TInputPEBForm form;
+    TInputPEBForm form(dialogOwner());
     form.setPrompt(caption, prompt, mask);
     if (form.exec() != QDialog::Accepted) return {};
     const QString typed = form.password();

@@ -40,6 +40,16 @@ std::vector<QIcon> navigatorImageList(const std::vector<QImage>& noteIcons) {
     return icons;
 }
 
+// Without a book the window offers what a book with every switch on would.
+const Book& noBook() {
+    static const Book none = [] {
+        Book b;
+        b.properties.switchEverythingOn();
+        return b;
+    }();
+    return none;
+}
+
 }  // namespace
 
 bool TMainReaderForm::LoadBookFile(const QString& path) {
@@ -57,21 +67,10 @@ bool TMainReaderForm::LoadOwnBook() {
 void TMainReaderForm::openStartBook() {
     const QString named =
         bookArgumentOf(arguments_, [](const QString& path) { return QFileInfo(path).isFile(); });
-    if (!named.isEmpty() && !QFileInfo(named).isFile()) {
-        ShowMessageBox(
-            mkError,
-            QString("The book \"%1\" could not be opened: the file does not exist.").arg(named));
-    } else if (!named.isEmpty()) {
-        const Result<const Book*> loaded = document_->openFile(named);
-        if (!loaded && loaded.error().code() == ErrorCode::NotABook)
-            ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(named));
-        else if (LoadBook(loaded, named)) {
-            FileName = named;
-            LoadBookmarks();
-        }
-        return;
-    }
-    if (HasOwnBook(exePath().toStdString())) LoadOwnBook();
+    if (!named.isEmpty())
+        openNamedBook(named);
+    else if (HasOwnBook(exePath().toStdString()))
+        LoadOwnBook();
 }
 
 // A book that is not a book, a cancelled password or a wrong one keep the previous
@@ -96,6 +95,7 @@ void TMainReaderForm::showBook() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const Book& book = *document_->book();
     vst_->clearNavigatorSelection();
+    showOnlyPanel(panelRVE_);  // the start page goes; the book's first note is shown next
     NavigatorModel* model = vst_->navigatorModel();
     const NavigatorFont& nf = book.navigatorFont;
     QFont font(fromAnsi(nf.Name));
@@ -130,9 +130,9 @@ void TMainReaderForm::applyNavigatorLook() {
     vst_->setBackgroundPicture(picture);
 }
 
+
 void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
-    static const Book none;
-    const Book& book = document_->book() ? *document_->book() : none;
+    const Book& book = document_->book() ? *document_->book() : noBook();
     const TBookProperties& p = book.properties;
     logo_->setCursor(p.LogoLink == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
     switch (p.LogoLink) {
@@ -149,7 +149,9 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
             logo_->setToolTip({});
     }
     mainToolbar_->setVisible(p.showMainToolbar());
-    if (p.navigatorStartsCollapsed()) splitter_->setSizes({0, splitter_->width()});
+    // A book may start with the navigator collapsed; otherwise it is as the user left
+    // it. Either way the user's own choice is what the settings keep.
+    showNavigator(!p.navigatorStartsCollapsed() && !navigatorHiddenByUser_);
     const ReaderActions& a = actions_;
     a.actShowMainToolbar->setChecked(p.showMainToolbar());
     a.actToggleNavigator->setChecked(!navigatorCollapsed());
@@ -198,7 +200,8 @@ void TMainReaderForm::showBookSplash(bool fromShowHandler) {
 void TMainReaderForm::OpenBookClick() {
     QFileDialog dialog(this, "Karu eBook Reader - Open a file", openDialogFolder_);
     dialog.setDefaultSuffix("qbp");
-    const QStringList filters{"Quillbox Publication files (*.qbp)", "Quillbox files (*.qbx)"};
+    const QStringList filters{"Books (*.qbp *.qbx)", "Quillbox Publication files (*.qbp)",
+                              "Quillbox files (*.qbx)", "All files (*)"};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.value(openDialogFilterIndex_ - 1, filters[0]));
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -210,11 +213,7 @@ void TMainReaderForm::OpenBookClick() {
 
 void TMainReaderForm::openChosenBook(const QString& path) {
     openDialogFolder_ = QFileInfo(path).absolutePath();
-    if (LoadBookFile(path)) {
-        FileName = path;
-        ApplyBookProperties();
-        LoadBookmarks();
-    }
+    if (openNamedBook(path)) ApplyBookProperties();
     UpdatePageStatus();
 }
 

@@ -12,9 +12,12 @@
 #include <QToolButton>
 
 #include "desktop/theme_menu.h"
+#include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
+#include "reader/command_icons.h"
 #include "reader/main_reader_form.h"
+#include "reader/mouse_history_buttons.h"
 
 namespace qb {
 namespace {
@@ -31,6 +34,9 @@ void addInOrder(QWidget* menu, std::initializer_list<QAction*> actions) {
         }
     }
 }
+
+// The picture a status button shows, kept on the button to draw it again in a new ink.
+constexpr const char* kCommandIconProperty = "commandIcon";
 
 }  // namespace
 
@@ -72,6 +78,18 @@ void TMainReaderForm::createActions() {
                               [doc] { doc->ZoomDecreaseClick(); });
     a.actZoomNormal = addCommand("Set Font Size to Normal", QKeySequence(Qt::Key_F7),
                                  [doc] { doc->ZoomNormalClick(); });
+    // The desktop's usual zoom keys as well; Ctrl+= is Ctrl+Plus without Shift.
+    a.actZoomIn->setShortcuts(
+        {QKeySequence(Qt::Key_F9), QKeySequence(QKeySequence::ZoomIn), QKeySequence("Ctrl+=")});
+    a.actZoomOut->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::ZoomOut)});
+    a.actZoomNormal->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence("Ctrl+0")});
+    a.actFitToWindow = addCommand("&Fit to Window", QKeySequence("Ctrl+F7"), [this] {
+        ivDoodle()->setFitToWindow(actions_.actFitToWindow->isChecked());
+    });
+    a.actFitToWindow->setCheckable(true);
+    connect(rv(), &TkaruRichView::zoomStepRequested, this, [this](int direction) {
+        (direction > 0 ? actions_.actZoomIn : actions_.actZoomOut)->trigger();
+    });
 
     a.TBItem11 =
         addCommand("Next Note", QKeySequence("Ctrl+PgDown"), &TMainReaderForm::TBItem11Click);
@@ -90,11 +108,10 @@ void TMainReaderForm::createActions() {
     a.actHistoryBack =
         addCommand("Back", QKeySequence("Alt+Left"), [doc] { doc->actHistoryBackExecute(); });
     a.actHistoryBack->setToolTip("Back to Previous Item in History");
-    a.actHistoryBack->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     a.actHistoryForward = addCommand("Forward", QKeySequence("Alt+Right"),
                                      [doc] { doc->actHistoryForwardExecute(); });
     a.actHistoryForward->setToolTip("Forward to Next Item in History");
-    a.actHistoryForward->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    routeMouseHistoryButtons(this, a.actHistoryBack, a.actHistoryForward);
     a.actOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
 
@@ -117,7 +134,7 @@ void TMainReaderForm::createMenus() {
                 a.MMButton4, a.MMButton5, a.MMButton6});
     QMenu* view = menuBar()->addMenu("&View");
     addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, nullptr, a.actZoomIn,
-                      a.actZoomOut, a.actZoomNormal, nullptr});
+                      a.actZoomOut, a.actZoomNormal, a.actFitToWindow, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
     fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
     addInOrder(menuBar()->addMenu("&Go To"),
@@ -157,31 +174,29 @@ void TMainReaderForm::createStatusBar() {
         const char* name;
         const char* caption;
         QAction* command;
-        QStyle::StandardPixmap icon;
+        CommandIcon icon;
     };
     const ReaderActions& a = actions_;
     const Button buttons[] = {
-        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9,
-         QStyle::SP_MediaSkipBackward},
+        {&StatusButtons::MMButton9, "MMButton9", "First Note", a.TBItem9, CommandIcon::FirstNote},
         {&StatusButtons::MMButton12, "MMButton12", "Previous Note", a.TBItem12,
-         QStyle::SP_MediaSeekBackward},
-        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11,
-         QStyle::SP_MediaSeekForward},
-        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10,
-         QStyle::SP_MediaSkipForward},
-        {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7, QStyle::SP_ArrowUp},
+         CommandIcon::PreviousNote},
+        {&StatusButtons::MMButton11, "MMButton11", "Next Note", a.TBItem11, CommandIcon::NextNote},
+        {&StatusButtons::MMButton10, "MMButton10", "Last Note", a.TBItem10, CommandIcon::LastNote},
+        {&StatusButtons::MMButtonTop, "MMButtonTop", "Top Of Page", a.TBItem7,
+         CommandIcon::TopOfPage},
         {&StatusButtons::MMButtonBottom, "MMButtonBottom", "Bottom Of Page", a.TBItem8,
-         QStyle::SP_ArrowDown},
+         CommandIcon::BottomOfPage},
         {&StatusButtons::MMButtonPageUp, "MMButtonPageUp", "Page Up", a.TBItem46,
-         QStyle::SP_TitleBarShadeButton},
+         CommandIcon::PageUp},
         {&StatusButtons::MMButtonPageDown, "MMButtonPageDown", "Page Down", a.TBItem47,
-         QStyle::SP_TitleBarUnshadeButton},
+         CommandIcon::PageDown},
         {&StatusButtons::MMButtonZoomOut, "MMButtonZoomOut", "Decrease Font Size", a.actZoomOut,
-         QStyle::SP_ArrowLeft},
+         CommandIcon::ZoomOut},
         {&StatusButtons::MMButtonZoomNormal, "MMButtonZoomNormal", "Set Font Size to Normal",
-         a.actZoomNormal, QStyle::SP_DialogResetButton},
+         a.actZoomNormal, CommandIcon::ZoomNormal},
         {&StatusButtons::MMButtonZoomIn, "MMButtonZoomIn", "Increase Font Size", a.actZoomIn,
-         QStyle::SP_ArrowRight},
+         CommandIcon::ZoomIn},
     };
     auto* strip = new QWidget(statusBar());
     auto* layout = new QHBoxLayout(strip);
@@ -191,7 +206,7 @@ void TMainReaderForm::createStatusBar() {
         auto* button = new QToolButton(strip);
         button->setObjectName(b.name);
         button->setToolTip(b.caption);
-        button->setIcon(style()->standardIcon(b.icon));
+        button->setProperty(kCommandIconProperty, static_cast<int>(b.icon));
         button->setAutoRaise(true);
         // The buttons keep their own enabled state: the page counter decides it.
         connect(button, &QToolButton::clicked, b.command, &QAction::trigger);
@@ -199,10 +214,26 @@ void TMainReaderForm::createStatusBar() {
         buttons_.*b.slot = button;
     }
     statusBar()->addWidget(strip);
+    inkCommandIcons(palette().color(QPalette::WindowText));
     pagePanel_ = new QLabel("1 of 1", statusBar());
     pagePanel_->setObjectName("RzPanel1");
     pagePanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     statusBar()->addPermanentWidget(pagePanel_);
+    zoomPanel_ = new QLabel(statusBar());
+    zoomPanel_->setObjectName("ZoomPanel");
+    zoomPanel_->setToolTip("Zoom");
+    statusBar()->addPermanentWidget(zoomPanel_);
+    showZoom();
+}
+
+void TMainReaderForm::inkCommandIcons(const QColor& ink) {
+    for (QToolButton* button : statusBar()->findChildren<QToolButton*>()) {
+        const QVariant kind = button->property(kCommandIconProperty);
+        if (kind.isValid())
+            button->setIcon(commandIcon(static_cast<CommandIcon>(kind.toInt()), ink));
+    }
+    actions_.actHistoryBack->setIcon(commandIcon(CommandIcon::Back, ink));
+    actions_.actHistoryForward->setIcon(commandIcon(CommandIcon::Forward, ink));
 }
 
 void TMainReaderForm::createPagePopupMenu() {

@@ -2,13 +2,18 @@
 // the page counter and the notice bar of problems.
 #include <QApplication>
 #include <QLabel>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
+#include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
+#include "drawing/viewer/block_viewer.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
+#include "reader/start_page.h"
 #include "richtext/qt/rich_text_document.h"
 
 namespace qb {
@@ -17,12 +22,23 @@ namespace qb {
 // stay readable behind the question.
 void TMainReaderForm::hidePendingNote() {
     vst_->viewport()->repaint();
-    panelRVE_->setVisible(false);
+    showOnlyPanel(nullptr);
     UpdatePageStatus();
 }
 
+// The password was refused: the note hidden behind the question comes back. A click in
+// the navigator selects the row it pressed after the focus moved, so the navigator is
+// set right once more when the click is over.
+void TMainReaderForm::showNoteAgain(NoteNode* node) {
+    showOnlyPanel(panel(node->record.Kind));
+    QTimer::singleShot(0, vst_, [this] {
+        if (NoteNode* focused = document_->focusedNote()) vst_->focusNodeQuietly(focused);
+    });
+}
+
 void TMainReaderForm::showOnlyPanel(QWidget* shown) {
-    for (QWidget* p : {panelRVE_, panelNotebook_, panelDrawing_, panelImage_})
+    for (QWidget* p :
+         {panelRVE_, panelNotebook_, panelDrawing_, panelImage_, static_cast<QWidget*>(startPage_)})
         p->setVisible(p == shown);
 }
 
@@ -44,7 +60,11 @@ void TMainReaderForm::showNote(NoteNode* node) {
             showPicture(note);
             break;
         default:
-            break;  // a note that shows nothing leaves the page as it was
+            // A note that shows nothing must not leave the last note readable as if
+            // it were this one.
+            showOnlyPanel(panelRVE_);
+            rv_->setPageDocument(std::make_unique<QTextDocument>());
+            break;
     }
     UpdatePageStatus();
 }
@@ -52,6 +72,7 @@ void TMainReaderForm::showNote(NoteNode* node) {
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     layOutPage(document_->LoadPage(note));
+    rv_->scrollToPosition(0);
     QApplication::restoreOverrideCursor();
 }
 
@@ -59,11 +80,23 @@ void TMainReaderForm::layOutPage(const rich::RichPage& page) {
     rich::BridgeOptions options;
     options.zoomPercent = document_->zoom();
     rv_->setPageDocument(rich::buildTextDocument(page, options));
-    rv_->scrollToPosition(0);
 }
 
 void TMainReaderForm::zoomPage() {
-    if (const rich::RichPage* page = document_->page()) layOutPage(*page);
+    showZoom();
+    // Pictures, doodles and drawings grow with the text.
+    const double scale = document_->zoom() / 100.0;
+    ivDoodle_->setScale(scale);
+    blockViewer_->setScale(static_cast<float>(scale));
+    if (const rich::RichPage* page = document_->page()) {
+        const int top = rv_->topTextPosition();
+        layOutPage(*page);
+        rv_->scrollToTextPosition(top);
+    }
+}
+
+void TMainReaderForm::showZoom() {
+    zoomPanel_->setText(QString("%1%").arg(document_->zoom()));
 }
 
 void TMainReaderForm::UpdatePageStatus() {

@@ -19,6 +19,7 @@
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
+#include "reader/start_page.h"
 
 namespace qb {
 namespace {
@@ -56,6 +57,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
 
     LoadSettings();
     openStartBook();
+    showStartPage();
     openDialogFolder_ = QFileInfo(FileName).absolutePath();
     UpdatePageStatus();
 }
@@ -73,6 +75,7 @@ void TMainReaderForm::createDocument() {
     });
     connect(document_, &ReaderDocument::notePending, this, &TMainReaderForm::hidePendingNote);
     connect(document_, &ReaderDocument::noteShown, this, &TMainReaderForm::showNote);
+    connect(document_, &ReaderDocument::focusReturned, this, &TMainReaderForm::showNoteAgain);
     connect(document_, &ReaderDocument::zoomChanged, this, &TMainReaderForm::zoomPage);
     connect(document_, &ReaderDocument::problemsChanged, this, &TMainReaderForm::showProblems);
 }
@@ -103,6 +106,9 @@ void TMainReaderForm::createCentralArea() {
         stack->addWidget(p, 1, 0);
         p->setVisible(p == panelRVE_);
     }
+    createStartPage(pageArea);
+    stack->addWidget(startPage_, 1, 0);
+    startPage_->hide();
     rv_ = new TkaruRichView(panelRVE_);
     rv_->setObjectName("rv");
     panelRVE_->layout()->addWidget(rv_);
@@ -123,6 +129,7 @@ void TMainReaderForm::createCentralArea() {
     splitter_->setSizes({navigatorWidth_, 343});
     connect(splitter_, &QSplitter::splitterMoved, this, [this] {
         if (!navigatorCollapsed()) navigatorWidth_ = splitter_->sizes().value(0);
+        navigatorHiddenByUser_ = navigatorCollapsed();
         vst_->doItemsLayout();
     });
     setCentralWidget(splitter_);
@@ -155,6 +162,7 @@ void TMainReaderForm::showEvent(QShowEvent* event) {
 }
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
+    saveReadingPosition();
     SaveSettings();
     event->accept();
 }

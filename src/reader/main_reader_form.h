@@ -35,6 +35,7 @@ class NavigatorView;
 class NoteNode;
 class NoticeBar;
 class ReaderDocument;
+class StartPage;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
@@ -53,14 +54,15 @@ struct ReaderActions {
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomNormal = nullptr;
-    QAction* TBItem11 = nullptr;  // Next Note
-    QAction* TBItem12 = nullptr;  // Previous Note
-    QAction* TBItem9 = nullptr;   // First Note
-    QAction* TBItem10 = nullptr;  // Last Note
-    QAction* TBItem7 = nullptr;   // Top of page
-    QAction* TBItem8 = nullptr;   // Bottom of page
-    QAction* TBItem46 = nullptr;  // Page Up
-    QAction* TBItem47 = nullptr;  // Page Down
+    QAction* actFitToWindow = nullptr;  // pictures and doodles shown whole
+    QAction* TBItem11 = nullptr;        // Next Note
+    QAction* TBItem12 = nullptr;        // Previous Note
+    QAction* TBItem9 = nullptr;         // First Note
+    QAction* TBItem10 = nullptr;        // Last Note
+    QAction* TBItem7 = nullptr;         // Top of page
+    QAction* TBItem8 = nullptr;         // Bottom of page
+    QAction* TBItem46 = nullptr;        // Page Up
+    QAction* TBItem47 = nullptr;        // Page Down
     QAction* actHistoryBack = nullptr;
     QAction* actHistoryForward = nullptr;
     QAction* popCopy = nullptr;          // the page pop-up menu's Copy
@@ -147,6 +149,7 @@ public:
     void ApplyThemeColor();
     void chooseThemeColor(const QColor& color);
     void MMButton18Click();  // Show or Hide the Navigator
+    void showNavigator(bool shown);
     void toggleMainToolbar();
 
     // The file name the Open command and the settings remember.
@@ -163,7 +166,9 @@ public:
     TkaruRichView* rv() const { return rv_; }
     QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
+    QLabel* zoomPanel() const { return zoomPanel_; }
     NoticeBar* noticeBar() const { return noticeBar_; }
+    StartPage* startPage() const { return startPage_; }
     TMindscape* overview() const { return overview_; }
     drawing::TBlockViewer* blockViewer() const { return blockViewer_; }
     TImgView32* ivDoodle() const { return ivDoodle_; }
@@ -176,6 +181,8 @@ protected:
     void showEvent(QShowEvent* event) override;    // FormShow
     void closeEvent(QCloseEvent* event) override;  // FormClose
     void customEvent(QEvent* event) override;      // the deferred start
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Creation, split by area.
@@ -184,6 +191,7 @@ private:
     void createMenus();
     void createToolbars();
     void createStatusBar();
+    void inkCommandIcons(const QColor& ink);
     void createPagePopupMenu();
     void createBookmarkAndFindActions();
     void addBookmarkAndFindButtons();
@@ -193,6 +201,15 @@ private:
                         void (TMainReaderForm::*handler)());
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         std::function<void()> handler);
+
+    // Without a book, and back to where the user left a book.
+    void createStartPage(QWidget* pageArea);
+    void showStartPage();
+    // Opens a book file the person named (command line, Open, recent list, drop): a
+    // file that is missing or not a book is reported by name; the book that was open
+    // keeps where it was left, the new one starts where it was left.
+    bool openNamedBook(const QString& path);
+    void saveReadingPosition();
 
     // Loading.
     void openStartBook();
@@ -207,6 +224,7 @@ private:
     void showOnlyPanel(QWidget* panel);
     void createKindViews();
     void hidePendingNote();
+    void showNoteAgain(NoteNode* node);
     void showNote(NoteNode* node);
     void showNotebook(const NoteNode& notebook);
     void showDrawing(const TNoteRecord& note);
@@ -214,7 +232,9 @@ private:
     void LoadPage(TNoteRecord& note);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
+    void showZoom();
     void goToNote(NoteNode* node);
+    void markShownNote();
     void showProblems();
 
     void DeferredStart();
@@ -238,7 +258,13 @@ private:
     QWidget* panelDrawing_ = nullptr;
     QWidget* panelImage_ = nullptr;
     QLabel* pagePanel_ = nullptr;
+    QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
+    StartPage* startPage_ = nullptr;
+    // The book file whose reading position is kept, and the book read from it; a book
+    // opened otherwise (the reader's own) keeps none.
+    QString readingFile_;
+    const Book* readingBook_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;
@@ -246,7 +272,9 @@ private:
     QString openDialogFolder_;
     int openDialogFilterIndex_ = 1;
     int navigatorWidth_ = 195;
-    QRect savedBounds_;
+    // Set by F2, the menu or dragging the splitter shut; a book that starts collapsed
+    // or having no book does not change it.
+    bool navigatorHiddenByUser_ = false;
     bool showingBookSplash_ = false;
 };
 

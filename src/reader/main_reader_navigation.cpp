@@ -12,7 +12,14 @@ namespace qb {
 void TMainReaderForm::goToNote(NoteNode* node) {
     vst_->clearNavigatorSelection();
     if (node) document_->focusNote(node);
+    markShownNote();
     UpdatePageStatus();
+}
+
+// Commands clear the navigator's selection before they move; one that goes nowhere
+// must not leave the note on screen unmarked.
+void TMainReaderForm::markShownNote() {
+    if (NoteNode* shown = document_->focusedNote()) vst_->focusNodeQuietly(shown);
 }
 
 void TMainReaderForm::TBItem11Click() {
@@ -63,11 +70,15 @@ void TMainReaderForm::OpenLink(const QString& target) {
     if (code == kLinkNone) return;
     if (code == kLinkNoteById) {
         document_->followLinkById(target);
+        markShownNote();
         return;
     }
     if (code == kLinkNoteByName) {
         vst_->clearNavigatorSelection();
-        if (document_->followLinkByName(target) == ReaderDocument::LinkOutcome::NotFound)
+        const bool found =
+            document_->followLinkByName(target) == ReaderDocument::LinkOutcome::Followed;
+        markShownNote();
+        if (!found)
             ShowMessageBox(mkWarning, target +
                                           "\r\n\r\nUnable to find the item where this "
                                           "Hyperlink links to.");

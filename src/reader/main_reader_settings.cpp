@@ -31,24 +31,21 @@ QList<QRect> availableScreenAreas() {
 void TMainReaderForm::LoadSettings() {
     const ReaderSettings s =
         readReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, false)));
-    if (s.Maximized.value_or(false)) setWindowState(windowState() | Qt::WindowMaximized);
     if (s.LastVstPositionW2) navigatorWidth_ = std::max(100, *s.LastVstPositionW2);
-    if (s.VstShrunken)
-        splitter_->setSizes({*s.VstShrunken ? 0 : navigatorWidth_, splitter_->width()});
-    else if (s.LastVstPositionW2)
-        splitter_->setSizes({navigatorWidth_, splitter_->width()});
-    if (!s.Maximized.value_or(false)) {
-        std::optional<QRect> saved;
-        if (s.Top || s.Left || s.Width || s.Height) {
-            saved = geometry();
-            if (s.Top) saved->moveTop(*s.Top);
-            if (s.Left) saved->moveLeft(*s.Left);
-            if (s.Width) saved->setWidth(*s.Width);
-            if (s.Height) saved->setHeight(*s.Height);
-        }
-        setGeometry(startBounds(saved, availableScreenAreas()));
+    if (s.VstShrunken) navigatorHiddenByUser_ = *s.VstShrunken;
+    if (s.VstShrunken || s.LastVstPositionW2) showNavigator(!navigatorHiddenByUser_);
+    // A maximized window still gets its saved bounds first: they are what it returns
+    // to when the user un-maximizes it.
+    std::optional<QRect> saved;
+    if (s.Top || s.Left || s.Width || s.Height) {
+        saved = geometry();
+        if (s.Top) saved->moveTop(*s.Top);
+        if (s.Left) saved->moveLeft(*s.Left);
+        if (s.Width) saved->setWidth(*s.Width);
+        if (s.Height) saved->setHeight(*s.Height);
     }
-    savedBounds_ = geometry();
+    setGeometry(startBounds(saved, availableScreenAreas()));
+    if (s.Maximized.value_or(false)) setWindowState(windowState() | Qt::WindowMaximized);
     if (s.FilterIndex) openDialogFilterIndex_ = *s.FilterIndex;
     if (s.OpenFilename) FileName = *s.OpenFilename;
     if (s.ThemeColor) setThemeColor(colorFromTColor(*s.ThemeColor));
@@ -57,10 +54,10 @@ void TMainReaderForm::LoadSettings() {
 void TMainReaderForm::SaveSettings() {
     ReaderStateToSave state;
     state.maximized = isMaximized();
-    state.bounds = state.maximized ? savedBounds_ : geometry();
+    state.bounds = normalGeometry();
     state.filterIndex = openDialogFilterIndex_;
     state.openFilename = FileName;
-    state.vstShrunken = navigatorCollapsed();
+    state.vstShrunken = navigatorHiddenByUser_;
     state.vstWidth = navigatorCollapsed() ? navigatorWidth_ : splitter_->sizes().value(0);
     state.themeColor = tcolorFromColor(themeColor());
     writeReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, true)), state);
@@ -75,6 +72,7 @@ void TMainReaderForm::ApplyThemeColor() {
     menus.setColor(QPalette::ButtonText, scheme.windowText);
     menuBar()->setPalette(menus);
     mainToolbar_->setPalette(paletteOf(scheme, themeColor()));
+    inkCommandIcons(scheme.windowText);
     vst_->doItemsLayout();
     vstBookmarks_->doItemsLayout();
     if (eSearchForm_) eSearchForm_->applyThemeColor(themeColor(), scheme.windowText);
@@ -87,7 +85,12 @@ void TMainReaderForm::chooseThemeColor(const QColor& color) {
 }
 
 void TMainReaderForm::MMButton18Click() {
-    if (navigatorCollapsed())
+    showNavigator(navigatorCollapsed());
+    navigatorHiddenByUser_ = navigatorCollapsed();
+}
+
+void TMainReaderForm::showNavigator(bool shown) {
+    if (shown)
         splitter_->setSizes({navigatorWidth_, std::max(100, splitter_->width() - navigatorWidth_)});
     else
         splitter_->setSizes({0, splitter_->width()});

@@ -13,6 +13,7 @@
 #include <array>
 
 #include "platform/reader_utilities.h"
+#include "reader/dialog_owner.h"
 
 namespace qb {
 namespace {
@@ -110,7 +111,7 @@ void TteDynaMess::startHelp() {
 int ShowMessageBox(int kind, const QString& text, const QString& helpTopic) {
     if (hook()) return hook()(kind, text);
     QApplication::beep();
-    TteDynaMess box(kind, text, helpTopic, QApplication::activeWindow());
+    TteDynaMess box(kind, text, helpTopic, dialogOwner());
     const int result = box.exec();
     return result == kMessageBoxOk ? kMessageBoxOk : result;
 }

@@ -70,6 +70,10 @@ void NavigatorView::setNavigatorColors(const QColor& text, const QColor& backgro
     background_ = background;
     QPalette p = palette();
     p.setColor(QPalette::Text, text);
+    // The branch arrows are drawn in the window-text colour, which a dark theme makes
+    // light; they sit on the book's own background, so they take the book's text colour.
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::ButtonText, text);
     if (!hasBackground_) p.setColor(QPalette::Base, background);
     setPalette(p);
 }

@@ -34,23 +34,19 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     EXPECT_EQ(s.ThemeColor, 16115414u);
 }
 
-TEST(ReaderSettings, MaximizedKeepsTheEarlierBounds) {
+// A maximized window keeps the bounds it had before, which it returns to when the user
+// un-maximizes it after the next start.
+TEST(ReaderSettings, MaximizedKeepsItsNormalBounds) {
     QTemporaryDir dir;
     const QString path = dir.filePath("qbreader.ini");
     ReaderStateToSave state;
+    state.maximized = true;
     state.bounds = QRect(10, 20, 640, 480);
     writeReaderSettings(path, state);
-    state.maximized = true;
-    state.bounds = QRect(0, 0, 9999, 9999);
-    writeReaderSettings(path, state);
-    {
-        TkaruRegistry r(path);
-        r.OpenKey("Main", false);
-        EXPECT_EQ(r.ReadInteger("Width"), 640) << "bounds of the earlier save stay in the file";
-    }
     ReaderSettings s = readReaderSettings(path);
     EXPECT_EQ(s.Maximized, true);
-    EXPECT_FALSE(s.Width) << "a maximized window does not read its bounds";
+    EXPECT_EQ(s.Left, 10);
+    EXPECT_EQ(s.Width, 640);
 
     state.maximized = false;
     state.bounds = QRect(30, 40, 500, 400);

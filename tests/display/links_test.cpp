@@ -68,5 +68,13 @@ TEST(Links, LaunchUrlAddsSchemesAndExplainsFileErrors) {
     setShellOpenHook({});
 }
 
+TEST(Links, LaunchUrlExplainsWhenNothingOpensWebOrMailAddresses) {
+    setShellOpenHook([](const QString&) { return 31; });  // no opener on this desktop
+    const QString none = "There is no application associated with the given filename extension.";
+    EXPECT_EQ(LaunchUrl("www.example.org"), "http://www.example.org\r\n" + none);
+    EXPECT_EQ(LaunchUrl("someone@example.org"), "mailto:someone@example.org\r\n" + none);
+    setShellOpenHook({});
+}
+
 }  // namespace
 }  // namespace qb

@@ -49,6 +49,7 @@ struct Reader {
     ScriptedPrompts prompts;
     ReaderDocument doc{prompts, kFirstOwnIcon};
     std::vector<int32_t> shown;
+    std::vector<int32_t> returned;  // focus given back after a refusal
     std::vector<QString> anchors;
     std::vector<int> zooms;
     int booksChanged = 0;
@@ -65,6 +66,8 @@ struct Reader {
         f.book.initialNoteId = 1;
         QObject::connect(&doc, &ReaderDocument::noteShown,
                          [this](NoteNode* n) { shown.push_back(n->record.NoteId); });
+        QObject::connect(&doc, &ReaderDocument::focusReturned,
+                         [this](NoteNode* n) { returned.push_back(n->record.NoteId); });
         QObject::connect(&doc, &ReaderDocument::anchorRequested,
                          [this](const QString& a) { anchors.push_back(a); });
         QObject::connect(&doc, &ReaderDocument::bookChanged, [this] { ++booksChanged; });
@@ -178,9 +181,10 @@ TEST(ReaderDocument, PasswordGateAsksRemembersAndRefuses) {
 
     r.prompts.answers = {"TWO"};
     r.focus(7);
-    EXPECT_TRUE(r.doc.noteRefused());
     EXPECT_EQ(r.prompts.wrong, 1);
-    EXPECT_EQ(r.focusedId(), 7) << "the focus rests on the refused note";
+    EXPECT_EQ(r.focusedId(), 6) << "the focus goes back to the note on screen";
+    EXPECT_EQ(r.returned, (std::vector<int32_t>{6}));
+    EXPECT_FALSE(r.doc.noteRefused());
     EXPECT_EQ(r.shown.back(), 6) << "a refused note is not shown";
     EXPECT_EQ(r.doc.history().entries().back(), 6) << "nor recorded";
 
@@ -192,8 +196,23 @@ TEST(ReaderDocument, PasswordGateAsksRemembersAndRefuses) {
     r.focus(7);
     r.prompts.answers = {std::nullopt};
     r.focus(6);
-    EXPECT_TRUE(r.doc.noteRefused()) << "accepting another password forgets the first";
+    EXPECT_EQ(r.focusedId(), 7) << "accepting another password forgets the first";
     EXPECT_EQ(r.prompts.wrong, 1) << "cancel is not a wrong password";
+}
+
+TEST(ReaderDocument, ARefusedInitialNoteAsksAgainWhenFocusedAgain) {
+    BookFixture f;
+    f.page(nullptr, u"Secret")->record.Password = ScramblePassword("pw");
+    f.book.initialNoteId = 1;
+    ScriptedPrompts prompts;
+    ReaderDocument doc(prompts, kFirstOwnIcon);
+    ASSERT_TRUE(doc.openFile(f.write()));
+    EXPECT_TRUE(doc.noteRefused());
+    prompts.answers = {"pw"};
+    doc.focusNote(doc.focusedNote());
+    EXPECT_EQ(prompts.captions.size(), 2u);
+    EXPECT_FALSE(doc.noteRefused());
+    EXPECT_EQ(doc.history().entries(), (std::vector<int32_t>{1}));
 }
 
 TEST(ReaderDocument, AProtectedInitialNoteWaitsForItsPassword) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include "qt_test_app.h"
 
@@ -166,6 +169,21 @@ TEST_F(Mindscape, CursorIsAHandOverCells) {
     EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
     QTest::mouseMove(view.get(), {20, 20});
     EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Hovering a cell's title shows the whole caption only when the cell cuts it.
+TEST_F(Mindscape, ACutCaptionShowsInATooltip) {
+    TmmObjectBase* shortTitle = view->AddCell(10, 10);
+    shortTitle->Caption = "Short";
+    TmmObjectBase* longTitle = view->AddCell(10, 150);
+    longTitle->Caption = "A caption far too long to fit the title band of one small cell";
+    for (const TmmObjectBase* cell : {shortTitle, longTitle}) {
+        SCOPED_TRACE(cell->Caption.toStdString());
+        const QPoint title(cell->Left + 20, cell->Top + 5);
+        QHelpEvent hover(QEvent::ToolTip, title, view->mapToGlobal(title));
+        QApplication::sendEvent(view.get(), &hover);
+        EXPECT_EQ(QToolTip::text(), cell == longTitle ? cell->Caption : QString());
+    }
 }
 
 }  // namespace

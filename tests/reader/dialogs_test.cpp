@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "reader/input_password_dialog.h"
 #include "reader/message_box.h"
@@ -22,6 +23,45 @@ TEST(Dialogs, MessageBoxKinds) {
         TteDynaMess box(kind, "Text", {}, nullptr);
         EXPECT_EQ(box.windowTitle(), captions[kind]);
         EXPECT_EQ(box.size(), QSize(393, 216));
+    }
+}
+
+// Whether or not the reader's window is the active one (a click that moved the focus, a
+// start-up prompt), its dialogs open over it, not in the middle of the screen.
+TEST(Dialogs, MessageBoxAndPasswordOpenOverTheWindow) {
+    TMainReaderForm form({});
+    form.setGeometry(30, 40, 500, 400);
+    form.show();
+    QApplication::processEvents();
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active);
+        if (active)
+            form.activateWindow();
+        else
+            QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QWidget* owner = nullptr;
+        QRect shownAt;
+        auto closeWhenShown = [&] {
+            QTimer::singleShot(0, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                ASSERT_NE(dialog, nullptr);
+                owner = dialog->parentWidget();
+                shownAt = dialog->geometry();
+                static_cast<QDialog*>(dialog)->reject();
+            });
+        };
+        closeWhenShown();
+        ShowMessageBox(mkInformation, "Over the window");
+        EXPECT_EQ(owner, &form);
+        EXPECT_TRUE(form.geometry().contains(shownAt.center()));
+
+        owner = nullptr;
+        closeWhenShown();
+        EXPECT_FALSE(
+            AskPassword("Karu eBook Reader - Password", "Enter the password:", true).accepted);
+        EXPECT_EQ(owner, &form);
+        EXPECT_TRUE(form.geometry().contains(shownAt.center()));
     }
 }
 

@@ -98,7 +98,9 @@ TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
     form.openChosenBook(other.writeRaw("notes.txt", "just some text, not a book at all"));
     EXPECT_EQ(form.document()->book(), before);
     EXPECT_EQ(form.windowTitle(), "Good");
-    EXPECT_TRUE(dialogs.messages.empty()) << "a file that is not a book says nothing";
+    ASSERT_EQ(dialogs.messages.size(), 1u) << "a file the person chose says it is no book";
+    EXPECT_TRUE(dialogs.messages[0].text.contains("notes.txt"));
+    dialogs.messages.clear();
 
     std::vector<uint8_t> bytes = writeBookFile(good.book);
     bytes.resize(200);  // cut inside the properties

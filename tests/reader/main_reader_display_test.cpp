@@ -5,10 +5,15 @@
 #include <QAction>
 #include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTest>
 #include <QToolButton>
+#include <optional>
 
+#include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/user_folders.h"
+#include "reader/navigator_model.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
 
@@ -41,6 +46,12 @@ struct ReaderFixture {
     NoteNode* node(int32_t id) const { return form->document()->book()->notes.FindNoteById(id); }
     void focus(int32_t id) { form->vst()->focusNode(node(id)); }
     int32_t focusedId() const { return form->vst()->focusedNode()->record.NoteId; }
+    // The navigator's highlight is on this note and no other.
+    bool markedIs(int32_t id) const {
+        const QModelIndexList rows = form->vst()->selectionModel()->selectedRows();
+        return rows.size() == 1 && NavigatorModel::nodeOf(rows[0]) == node(id) &&
+               form->vst()->focusedNode() == node(id);
+    }
     ReaderDocument& doc() const { return *form->document(); }
     bool enabled(QToolButton* StatusButtons::*button) const {
         return (form->statusButtons().*button)->isEnabled();
@@ -61,22 +72,44 @@ TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
 
     r.dialogs.answers = {"TWO"};
     r.focus(9);
-    EXPECT_TRUE(r.doc().noteRefused());
     ASSERT_EQ(r.dialogs.messages.size(), 1u);
     EXPECT_EQ(r.dialogs.messages[0].text, "The password you entered was incorrect.");
-    EXPECT_EQ(r.focusedId(), 9) << "the focus rests on the refused note";
-    EXPECT_TRUE(r.form->panel(nkRichText)->isHidden());
+    EXPECT_EQ(r.focusedId(), 8) << "the focus goes back to the note on screen";
+    EXPECT_TRUE(r.markedIs(8));
+    EXPECT_FALSE(r.form->panel(nkRichText)->isHidden());
     EXPECT_EQ(r.doc().history().entries().back(), 8) << "no history entry for a refused note";
 
-    r.focus(1);
     r.dialogs.answers = {"two"};
     r.focus(9);
     EXPECT_FALSE(r.doc().noteRefused());
+    EXPECT_EQ(r.focusedId(), 9);
     r.dialogs.answers = {std::nullopt};
     r.focus(7);
     EXPECT_EQ(r.dialogs.captions.size(), 4u) << "accepting another password forgets the first";
-    EXPECT_TRUE(r.doc().noteRefused());
+    EXPECT_EQ(r.focusedId(), 9);
     EXPECT_EQ(r.dialogs.messages.size(), 1u) << "cancel says nothing";
+}
+
+// A click on a protected note, refused: the row pressed must not stay marked, and a
+// second click on it asks again.
+TEST(MainReaderDisplay, ARefusedClickKeepsTheNoteOnScreenMarked) {
+    ReaderFixture r;
+    r.form->resize(600, 400);
+    r.form->show();
+    QApplication::processEvents();
+    r.focus(2);
+    const QRect p3 = r.form->vst()->visualRect(r.form->vst()->navigatorModel()->indexOf(r.node(9)));
+    for (std::optional<std::string> answer : {std::optional<std::string>{}, {"TWO"}}) {
+        SCOPED_TRACE(answer.value_or("cancelled"));
+        r.dialogs.answers = {answer};
+        const size_t asked = r.dialogs.captions.size();
+        QTest::mouseClick(r.form->vst()->viewport(), Qt::LeftButton, {}, p3.center());
+        QApplication::processEvents();
+        EXPECT_EQ(r.dialogs.captions.size(), asked + 1) << "every click asks";
+        EXPECT_EQ(r.focusedId(), 2);
+        EXPECT_TRUE(r.markedIs(2));
+        EXPECT_FALSE(r.form->panel(nkNotebook)->isHidden()) << "the note on screen stays";
+    }
 }
 
 TEST(MainReaderDisplay, PageCounterAndNoteButtons) {
@@ -140,12 +173,27 @@ TEST(MainReaderDisplay, BackAndForwardThroughTheHistory) {
     EXPECT_FALSE(r.form->actions().actHistoryForward->isEnabled());
 }
 
+TEST(MainReaderDisplay, MouseBackAndForwardButtonsStepThroughTheHistory) {
+    ReaderFixture r;
+    r.form->show();
+    r.focus(3);
+    r.focus(4);
+    for (QWidget* target : {r.form->rv()->viewport(), r.form->vst()->viewport()}) {
+        SCOPED_TRACE(target->objectName().toStdString());
+        QTest::mouseClick(target, Qt::BackButton, {}, QPoint(5, 5));
+        EXPECT_EQ(r.focusedId(), 3);
+        QTest::mouseClick(target, Qt::ForwardButton, {}, QPoint(5, 5));
+        EXPECT_EQ(r.focusedId(), 4);
+    }
+}
+
 TEST(MainReaderDisplay, LinksByIdAndByName) {
     ReaderFixture r;
     r.form->OpenLink("QUILLBOX://ID.4#intro");
     EXPECT_EQ(r.focusedId(), 4);
     r.form->OpenLink("quillbox://id.2");  // a notebook: not a page, nothing happens
     EXPECT_EQ(r.focusedId(), 4);
+    EXPECT_TRUE(r.markedIs(4));
     r.form->OpenLink("quillbox://id.abc");
     EXPECT_EQ(r.focusedId(), 4);
     r.form->OpenLink("quillbox://go.notebook");
@@ -154,6 +202,7 @@ TEST(MainReaderDisplay, LinksByIdAndByName) {
 
     r.form->OpenLink("quillbox://go.Chapter Nine");
     EXPECT_EQ(r.focusedId(), 2);
+    EXPECT_TRUE(r.markedIs(2)) << "a link that fails leaves the highlight on the note shown";
     ASSERT_EQ(r.dialogs.messages.size(), 1u);
     EXPECT_EQ(r.dialogs.messages[0].kind, mkWarning);
     EXPECT_EQ(r.dialogs.messages[0].text,
@@ -195,6 +244,113 @@ TEST(MainReaderDisplay, SettingsAreWrittenOnCloseAndReadAtStart) {
     EXPECT_EQ(themeColor().rgb(), QColor::fromRgb(0x202020).rgb());
     next.chooseThemeColor(colorFromTColor(kKaruDefaultThemeColor));
     QFile::remove(GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini");
+}
+
+TEST(MainReaderDisplay, AnIdThatIsNoPageLeavesTheInitialNoteMarked) {
+    BookFixture f;
+    f.page(nullptr, u"Start");
+    f.add(nullptr, nkNotebook, u"Notebook");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form({f.write(), "-id", "2"});
+    form.show();
+    QApplication::processEvents();
+    const QModelIndexList rows = form.vst()->selectionModel()->selectedRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(NavigatorModel::nodeOf(rows[0])->record.Name, u"Start");
+}
+
+// Only F2 (or the menu) decides whether the navigator is hidden at the next start: a
+// window without a book, or a book that starts collapsed, does not.
+TEST(MainReaderDisplay, TheSavedNavigatorStateIsTheUsersChoice) {
+    const QString settings = GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini";
+    ReaderFixture r;
+    {
+        TMainReaderForm empty({});
+        empty.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(empty.navigatorCollapsed());
+        empty.openChosenBook(r.f.write());
+        EXPECT_FALSE(empty.navigatorCollapsed()) << "File > Open shows the book's navigator";
+        empty.close();
+    }
+    {
+        TMainReaderForm next({});
+        next.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(next.navigatorCollapsed());
+        next.actions().actToggleNavigator->trigger();
+        EXPECT_TRUE(next.navigatorCollapsed());
+        next.close();
+    }
+    TMainReaderForm hidden({r.f.write()});
+    hidden.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(hidden.navigatorCollapsed()) << "F2 is remembered";
+    QFile::remove(settings);
+}
+
+TEST(MainReaderDisplay, AMaximizedWindowReturnsToTheSizeTheUserSet) {
+    const QString settings = GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini";
+    {
+        ReaderFixture r;
+        r.form->setGeometry(40, 50, 700, 500);
+        r.form->show();
+        r.form->setWindowState(Qt::WindowMaximized);
+        QApplication::processEvents();
+        r.form->close();
+    }
+    TMainReaderForm next({});
+    EXPECT_TRUE(next.windowState() & Qt::WindowMaximized);
+    next.show();
+    QApplication::processEvents();
+    next.setWindowState(Qt::WindowNoState);
+    QApplication::processEvents();
+    EXPECT_EQ(next.geometry(), QRect(40, 50, 700, 500));
+    QFile::remove(settings);
+}
+
+// The average lightness (0 to 1) of an icon's drawn pixels; -1 when it draws nothing.
+double inkLightness(const QIcon& icon) {
+    const QImage image = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 200) {
+                sum += QColor(image.pixel(x, y)).lightnessF();
+                ++n;
+            }
+    return n ? sum / n : -1;
+}
+
+TEST(MainReaderDisplay, StatusButtonsSayWhatTheyDoOnADarkThemeToo) {
+    ReaderFixture r;
+    r.form->show();
+    const StatusButtons& b = r.form->statusButtons();
+    const QImage zoomIn = b.MMButtonZoomIn->icon().pixmap(16, 16).toImage();
+    const QImage forward = r.form->actions().actHistoryForward->icon().pixmap(16, 16).toImage();
+    EXPECT_NE(zoomIn, forward) << "zooming must not look like Forward";
+    EXPECT_NE(b.MMButtonZoomOut->icon().pixmap(16, 16).toImage(),
+              r.form->actions().actHistoryBack->icon().pixmap(16, 16).toImage());
+
+    for (QColor theme : {QColor(0x202020), QColor(0x102040), QColor(0xF5E6D6)}) {
+        SCOPED_TRACE(theme.name().toStdString());
+        r.form->chooseThemeColor(theme);
+        const QColor bar = r.form->statusBar()->palette().color(QPalette::Window);
+        for (QToolButton* button : {b.MMButton9, b.MMButtonTop, b.MMButtonZoomIn}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            const double ink = inkLightness(button->icon());
+            ASSERT_GE(ink, 0) << "the icon draws something";
+            EXPECT_GT(std::abs(ink - bar.lightnessF()), 0.4);
+        }
+        const QPalette tree = r.form->vst()->palette();
+        EXPECT_GT(std::abs(tree.color(QPalette::WindowText).lightnessF() -
+                           tree.color(QPalette::Base).lightnessF()),
+                  0.4)
+            << "the navigator's branch arrows";
+    }
+    r.form->chooseThemeColor(colorFromTColor(kKaruDefaultThemeColor));
 }
 
 TEST(MainReaderDisplay, DeferredStartFollowsTheCommandLine) {

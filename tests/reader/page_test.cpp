@@ -2,10 +2,19 @@
 // the other note kinds.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QClipboard>
+#include <QLabel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWheelEvent>
 
 #include "book/packed_stream.h"
+#include "display/image_view.h"
 #include "display/page_view.h"
+#include "document/reader_document.h"
 #include "overview/mindscape.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
@@ -90,9 +99,6 @@ TEST(Page, AnchorsKeysAndZoom) {
     p.form->TBItem47Click();
     EXPECT_EQ(p.rv()->scrollPosition(), bottom) << "Page Down at the end stays";
 
-    p.form->document()->ZoomIncreaseClick();
-    EXPECT_EQ(p.rv()->scrollPosition(), 0) << "a zoom shows the page again from the top";
-
     QTest::keyClick(p.rv(), Qt::Key_Space);
     EXPECT_EQ(p.focusedId(), 5) << "Space is Next Note";
 }
@@ -104,10 +110,120 @@ TEST(Page, NotebooksShowTheirChildrenAsCells) {
     EXPECT_FALSE(p.form->panel(nkNotebook)->isHidden());
     ASSERT_EQ(p.form->overview()->Cells().size(), 2u) << "notes that show nothing get no cell";
     p.focus(6);
-    EXPECT_FALSE(p.form->panel(nkNotebook)->isHidden()) << "a note of another kind changes nothing";
+    EXPECT_FALSE(p.form->panel(nkRichText)->isHidden()) << "a note that shows nothing";
+    EXPECT_TRUE(p.form->panel(nkNotebook)->isHidden());
+    EXPECT_TRUE(p.rv()->document()->isEmpty()) << "shows an empty page";
     p.focus(7);
     EXPECT_FALSE(p.form->panel(nkImage)->isHidden());
     EXPECT_TRUE(p.dialogs.messages.empty());
+}
+
+// The horizontal space a tab takes in the laid-out page: where the text after it
+// starts, less where the tab starts.
+qreal tabWidth(QTextDocument* page) {
+    for (QTextBlock b = page->begin(); b.isValid(); b = b.next()) {
+        const int tab = static_cast<int>(b.text().indexOf('\t'));
+        if (tab < 0 || !b.text().contains("a tab.")) continue;
+        page->documentLayout()->blockBoundingRect(b);  // lays the block out
+        const QTextLine line = b.layout()->lineForTextPosition(tab);
+        return line.cursorToX(tab + 1) - line.cursorToX(tab);
+    }
+    return -1;
+}
+
+TEST(Page, ZoomKeepsTabsAndThePlaceOnThePage) {
+    PageFixture p;
+    p.form->resize(700, 300);
+    p.focus(3);
+    for (int zoom : {100, 150, 200, 80}) {
+        SCOPED_TRACE(zoom);
+        p.form->document()->setZoom(zoom);
+        EXPECT_GT(tabWidth(p.rv()->document()), 2.0) << "with a tab, not witha tab";
+    }
+
+    p.form->document()->setZoom(100);
+    p.form->TBItem7Click();
+    ASSERT_TRUE(p.rv()->GoToCheckpoint("middle"));
+    // A few pixels in: the very first row may be the spacing above the paragraph.
+    const QPoint nearTop(5, 4);
+    const QString topLine = p.rv()->cursorForPosition(nearTop).block().text();
+    ASSERT_GT(p.rv()->scrollPosition(), 0);
+    for (auto step : {&ReaderDocument::ZoomIncreaseClick, &ReaderDocument::ZoomDecreaseClick,
+                      &ReaderDocument::ZoomNormalClick}) {
+        (p.form->document()->*step)();
+        EXPECT_GT(p.rv()->scrollPosition(), 0) << "no jump back to the top";
+        EXPECT_EQ(p.rv()->cursorForPosition(nearTop).block().text(), topLine)
+            << "the paragraph at the top stays there";
+    }
+}
+
+TEST(Page, ZoomKeysWheelAndStatus) {
+    PageFixture p;
+    QApplication::setActiveWindow(p.form.get());  // shortcuts act in the active window
+    p.focus(3);
+    EXPECT_EQ(p.form->zoomPanel()->text(), "100%");
+    struct Case {
+        QKeySequence keys;
+        int zoom;
+    } cases[] = {
+        {QKeySequence("Ctrl++"), 110}, {QKeySequence("Ctrl+="), 120}, {QKeySequence("Ctrl+-"), 110},
+        {QKeySequence("Ctrl+0"), 100}, {QKeySequence("F9"), 110},     {QKeySequence("F7"), 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.toString().toStdString());
+        QTest::keySequence(p.form.get(), c.keys);
+        EXPECT_EQ(p.form->document()->zoom(), c.zoom);
+        EXPECT_EQ(p.form->zoomPanel()->text(), QString("%1%").arg(c.zoom));
+    }
+
+    auto wheel = [&](int delta) {
+        QWheelEvent e(QPointF(20, 20), p.rv()->viewport()->mapToGlobal(QPointF(20, 20)), {},
+                      QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                      false);
+        QApplication::sendEvent(p.rv()->viewport(), &e);
+    };
+    wheel(120);
+    EXPECT_EQ(p.form->document()->zoom(), 110) << "Ctrl+wheel is the reader's zoom";
+    const qreal wheeled = p.rv()->document()->defaultFont().pointSizeF();
+    p.form->document()->setZoom(100);
+    p.form->document()->setZoom(110);
+    EXPECT_EQ(p.rv()->document()->defaultFont().pointSizeF(), wheeled)
+        << "no browser zoom on top of the reader's";
+    wheel(-120);
+    EXPECT_EQ(p.form->document()->zoom(), 100);
+}
+
+TEST(Page, PicturesZoomWithTheTextOrFitTheWindow) {
+    PageFixture p;
+    NoteNode* image = p.form->document()->book()->notes.FindNoteById(7);
+    image->record.ContentStream = filledPicture(40, Qt::red, "PNG");
+    p.focus(7);
+    TImgView32* view = p.form->ivDoodle();
+    EXPECT_EQ(view->shownSize(), QSize(40, 40));
+    p.form->document()->setZoom(200);
+    EXPECT_EQ(view->shownSize(), QSize(80, 80));
+    p.form->actions().actFitToWindow->trigger();
+    const QSize room = view->viewport()->size();
+    EXPECT_EQ(view->shownSize(), QSize(40, 40).scaled(room, Qt::KeepAspectRatio))
+        << "fit to window fills the view whole";
+    p.form->actions().actFitToWindow->trigger();
+    p.form->document()->setZoom(100);
+    EXPECT_EQ(view->shownSize(), QSize(40, 40));
+}
+
+TEST(Page, CopiedTextHoldsNoInvisibleOrObjectCharacters) {
+    PageFixture p;
+    p.focus(3);
+    const QString shown = p.rv()->toPlainText();
+    ASSERT_TRUE(shown.contains(QChar(0x200B)) && shown.contains(QChar(0xFFFC)))
+        << "the page has anchors and pictures";
+    p.rv()->selectAll();
+    p.form->actions().actCopy->trigger();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains("Boxed paragraph with\ta tab."));
+    EXPECT_FALSE(copied.contains(QChar(0x200B)));
+    EXPECT_FALSE(copied.contains(QChar(0xFFFC)));
+    EXPECT_TRUE(copied.startsWith("Sample page")) << copied.left(20).toStdString();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 
 #include "book/note_record.h"
 #include "pictures/gif_writer.h"
@@ -213,8 +214,67 @@ void pictureNotes(SampleBook& s, qb::NoteNode* parent) {
         ->record.ImageFormat = 104;
 }
 
+// A landscape, for the first image note a new reader clicks.
+QImage landscape() {
+    QImage image(480, 300, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 300);
+    sky.setColorAt(0, QColor(0x3A7BD5));
+    sky.setColorAt(1, QColor(0xCFE8FF));
+    painter.fillRect(image.rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFFD54F));
+    painter.drawEllipse(QPointF(380, 70), 36, 36);
+    QPainterPath far, near;
+    far.moveTo(0, 210);
+    far.cubicTo(120, 140, 220, 230, 480, 170);
+    far.lineTo(480, 300);
+    far.lineTo(0, 300);
+    near.moveTo(0, 260);
+    near.cubicTo(160, 200, 300, 290, 480, 240);
+    near.lineTo(480, 300);
+    near.lineTo(0, 300);
+    painter.fillPath(far, QColor(0x6A9F58));
+    painter.fillPath(near, QColor(0x3E7B3A));
+    painter.end();
+    return image;
+}
+
+// Strokes on white, as drawn by hand with the doodle pen: a house under a tree.
+QImage doodle() {
+    QImage image(360, 260, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x8B4513), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawPolyline(QPolygonF({{60, 220}, {62, 140}, {130, 90}, {200, 138}, {198, 222}}));
+    painter.drawLine(QPointF(58, 222), QPointF(300, 222));
+    painter.setPen(QPen(QColor(0x1565C0), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawRect(QRectF(110, 170, 36, 50));
+    painter.setPen(QPen(QColor(0x2E7D32), 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(265, 222), QPointF(262, 150));
+    QPainterPath crown;
+    crown.moveTo(262, 150);
+    crown.cubicTo(210, 150, 220, 70, 262, 70);
+    crown.cubicTo(310, 60, 320, 150, 262, 150);
+    painter.drawPath(crown);
+    painter.end();
+    return image;
+}
+
+// The image and doodle notes of the frame's "Every kind of note", the first ones a new
+// reader meets, get real pictures.
+void fillFirstPictureNotes(SampleBook& s) {
+    s.book.notes.forEach([](qb::NoteNode& n) {
+        if (n.record.Name == u"An image note") n.record.ContentStream = encoded(landscape(), "png");
+        if (n.record.Name == u"A doodle note") n.record.ContentStream = encoded(doodle(), "png");
+    });
+}
+
 void contribute(SampleBook& s) {
     ensureQtApplication();
+    fillFirstPictureNotes(s);
     qb::NoteNode* top = s.addNote(nullptr, qb::nkNotebook, u"Overviews and pictures");
     top->record.Expanded = true;
     top->record.OverviewAutoArrange = 1;

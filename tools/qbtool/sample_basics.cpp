@@ -4,6 +4,7 @@
 
 #include "book/note_record.h"
 #include "book/password.h"
+#include "drawing/sample_documents.h"
 #include "sample_book.h"
 #include "verb.h"
 
@@ -36,9 +37,7 @@ void setProperties(qb::Book& book) {
     p.LogoLink = 3;
     p.WebAddress = "https://example.org/karu";
     p.EMailAddress = "reader@example.org";
-    for (int32_t* s : {&p.ShowMainToolbar, &p.ShowNavigator, &p.AllowCopy, &p.AllowPrinting,
-                       &p.AllowNavigatorToggle, &p.AllowSearch, &p.AllowBookmarks, &p.AllowZoom})
-        *s = 1;
+    p.switchEverythingOn();
     book.navigatorFont.Name = "DejaVu Sans";
     book.navigatorFont.Size = 9;
 }
@@ -58,7 +57,8 @@ void contribute(SampleBook& s) {
     s.addNote(kinds, qb::nkImage, u"An image note");
     qb::NoteNode* doodle = s.addNote(kinds, qb::nkDoodle, u"A doodle note");
     doodle->record.ImageFormat = qb::kPicturePng;
-    s.addNote(kinds, qb::nkDrawing, u"A drawing note");
+    s.addNote(kinds, qb::nkDrawing, u"A drawing note")->record.ContentStream =
+        qb::drawing::makeShowcaseDocument().WriteBinary();
 
     qb::NoteNode* secret = s.addNote(nullptr, qb::nkNotebook, u"Protected notes (password: karu)");
     addRichText(s, secret, u"A protected page", "A protected page",

@@ -204,7 +204,10 @@ QTextBlockFormat DocumentBuilder::blockFormat(int paraNo) const {
     }
     if (isColorSet(p.backColor)) f.setBackground(qColor(p.backColor, 0xFFFFFF));
     QList<QTextOption::Tab> tabs;
-    for (const auto& t : p.tabs) tabs.append(QTextOption::Tab(t.position, tabType(t.align)));
+    // Stops move with the zoomed text: left where they were, a grown text runs past them
+    // and a right stop then has no room left, which swallows the gap.
+    for (const auto& t : p.tabs)
+        tabs.append(QTextOption::Tab(t.position * options_.zoomPercent / 100.0, tabType(t.align)));
     if (!tabs.isEmpty()) f.setTabPositions(tabs);
     return f;
 }

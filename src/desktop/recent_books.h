@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qb {
+
+// The book files opened recently, most recent first, at most kMaxRecentBooks, kept in
+// section "RecentBooks" of the settings file (keys "Book1", "Book2", ...).
+inline constexpr int kMaxRecentBooks = 10;
+
+// Reads the list; a missing file or section is an empty list. The files need not exist.
+QStringList readRecentBooks(const QString& iniPath);
+// Puts `path` (made absolute) first, drops an earlier mention of it and what falls
+// beyond the limit, and writes the list back.
+void rememberRecentBook(const QString& iniPath, const QString& path);
+
+}  // namespace qb

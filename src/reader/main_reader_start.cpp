@@ -1,0 +1,131 @@
+// The window without a book (the start page, the recent books, dropping a book file on
+// it) and the way back to where the user left each book.
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QTimer>
+#include <algorithm>
+
+#include "desktop/reader_settings.h"
+#include "desktop/reading_positions.h"
+#include "desktop/recent_books.h"
+#include "display/page_view.h"
+#include "document/reader_document.h"
+#include "platform/user_folders.h"
+#include "reader/main_reader_form.h"
+#include "reader/message_box.h"
+#include "reader/navigator_view.h"
+#include "reader/start_page.h"
+
+namespace qb {
+namespace {
+
+QString settingsFile(bool create) {
+    return settingsFilePath(GetAppDataFolder(kReaderDataFolder, create));
+}
+
+QString positionsFile(bool create) {
+    return readingPositionsFilePath(GetAppDataFolder(kReaderDataFolder, create));
+}
+
+bool isBookFileName(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == "qbp" || suffix == "qbx";
+}
+
+// The local book files among what is dragged over the window.
+QStringList droppedBooks(const QMimeData* data) {
+    QStringList books;
+    if (!data || !data->hasUrls()) return books;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && isBookFileName(url.toLocalFile())) books << url.toLocalFile();
+    return books;
+}
+
+// The saved note and open notebooks, put into the book before it is shown.
+void applyPosition(Book& book, const ReadingPosition& position) {
+    book.notes.forEach([&](NoteNode& n) {
+        n.expanded = std::find(position.expanded.begin(), position.expanded.end(),
+                               n.record.NoteId) != position.expanded.end();
+    });
+    if (NoteNode* note = book.notes.FindNoteById(position.noteId)) book.notes.setFocused(note);
+}
+
+}  // namespace
+
+void TMainReaderForm::createStartPage(QWidget* pageArea) {
+    startPage_ = new StartPage(pageArea);
+    connect(startPage_, &StartPage::openRequested, this, &TMainReaderForm::OpenBookClick);
+    connect(startPage_, &StartPage::bookChosen, this, &TMainReaderForm::openChosenBook);
+    setAcceptDrops(true);
+}
+
+void TMainReaderForm::showStartPage() {
+    if (document_->book()) return;
+    startPage_->setRecentBooks(readRecentBooks(settingsFile(false)));
+    showOnlyPanel(startPage_);
+}
+
+bool TMainReaderForm::openNamedBook(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        ShowMessageBox(
+            mkError,
+            QString("The book \"%1\" could not be opened: the file does not exist.").arg(path));
+        return false;
+    }
+    saveReadingPosition();
+    const std::optional<ReadingPosition> position = readReadingPosition(positionsFile(false), path);
+    const Result<const Book*> loaded = document_->openFile(path, [&](Book& book) {
+        if (!position) return;
+        applyPosition(book, *position);
+        // The zoom is the document's, not the book's: set before the book's first page
+        // is laid out (a book that does not allow zooming puts it back to normal).
+        document_->setZoom(position->zoom);
+    });
+    if (!loaded && loaded.error().code() == ErrorCode::NotABook) {
+        ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(path));
+        return false;
+    }
+    if (!LoadBook(loaded, path)) return false;
+    FileName = path;
+    readingFile_ = path;
+    readingBook_ = document_->book();
+    rememberRecentBook(settingsFile(true), path);
+    LoadBookmarks();
+    if (position && document_->page()) {
+        // Before the window is on screen the page has no height to scroll in yet.
+        const int scroll = position->scroll;
+        rv_->scrollToPosition(scroll);
+        if (!isVisible())
+            QTimer::singleShot(0, rv_, [this, scroll] { rv_->scrollToPosition(scroll); });
+    }
+    return true;
+}
+
+void TMainReaderForm::saveReadingPosition() {
+    const Book* book = document_->book();
+    NoteNode* note = document_->focusedNote();
+    if (!book || !note || book != readingBook_ || readingFile_.isEmpty()) return;
+    ReadingPosition position;
+    position.noteId = note->record.NoteId;
+    position.scroll = document_->page() ? rv_->scrollPosition() : 0;
+    position.zoom = document_->zoom();
+    book->notes.forEach([&](NoteNode& n) {
+        if (n.expanded) position.expanded.push_back(n.record.NoteId);
+    });
+    writeReadingPosition(positionsFile(true), readingFile_, position);
+}
+
+void TMainReaderForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedBooks(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMainReaderForm::dropEvent(QDropEvent* event) {
+    const QStringList books = droppedBooks(event->mimeData());
+    if (books.isEmpty()) return;
+    event->acceptProposedAction();
+    openChosenBook(books.front());
+}
+
+}  // namespace qb
