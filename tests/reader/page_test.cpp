@@ -97,6 +97,25 @@ TEST(Page, AnchorsKeysAndZoom) {
     EXPECT_EQ(p.focusedId(), 5) << "Space is Next Note";
 }
 
+TEST(Page, LinksToAnchorsOfThePageScrollThere) {
+    PageFixture p;
+    p.focus(3);  // the sample page: a footnote's mark in the text, its text at the end
+    QStringList jumps;
+    QObject::connect(p.rv(), &TkaruRichView::rvJump,
+                     [&](const QString& target) { jumps += target; });
+    emit p.rv()->anchorClicked(QUrl("#_ftn1"));
+    const int atNoteText = p.rv()->scrollPosition();
+    EXPECT_GT(atNoteText, 0);
+    EXPECT_EQ(atNoteText, p.rv()->maxScrollPosition()) << "the note's text is the last line";
+    emit p.rv()->anchorClicked(QUrl("#_ftnref1"));
+    EXPECT_LT(p.rv()->scrollPosition(), atNoteText) << "back to the mark";
+    EXPECT_TRUE(jumps.isEmpty());
+    emit p.rv()->anchorClicked(QUrl("#nowhere"));
+    EXPECT_EQ(jumps, QStringList{"#nowhere"}) << "an anchor the page lacks is a link as before";
+    EXPECT_EQ(p.focusedId(), 3);
+    EXPECT_TRUE(p.dialogs.messages.empty());
+}
+
 TEST(Page, NotebooksShowTheirChildrenAsCells) {
     PageFixture p;
     p.focus(4);
