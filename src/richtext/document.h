@@ -134,8 +134,9 @@ struct Note {
     Label label;
     bool reset = false;
     int startFrom = 1;
-    // A mark the file gives instead of a number (UTF-8); such a note takes no number.
-    std::string customMark;
+    // The label's text is a mark the file gave instead of a number; such a note takes
+    // no number.
+    bool customMark = false;
     std::unique_ptr<Document> document;
 };
 struct Footnote : Note {};

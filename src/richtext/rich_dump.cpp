@@ -161,7 +161,7 @@ private:
     }
     void payload(const Note& n, int depth) {
         payload(n.label, depth);
-        if (!n.customMark.empty()) out_ << " custom-mark";
+        if (n.customMark) out_ << " custom-mark";
     }
 
     void table(const Table& t, int depth) {

@@ -188,11 +188,9 @@ private:
     }
 
     void note(Note& n, int& counter) {
-        if (n.customMark.empty()) {
+        if (!n.customMark) {
             counter = n.reset ? n.startFrom : counter + 1;
             n.label.text = std::to_string(counter);
-        } else {
-            n.label.text = n.customMark;
         }
         if (!n.document) return;
         for (auto& inner : n.document->items)

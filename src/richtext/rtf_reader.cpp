@@ -1099,7 +1099,8 @@ void RtfReader::leaveFlow() {
     giveNoteReference(*flow.document, flow.customMark, flow.markStyle);
     Note note;
     note.label.textStyle = flow.markStyle;
-    note.customMark = std::move(flow.customMark);
+    note.customMark = !flow.customMark.empty();
+    note.label.text = std::move(flow.customMark);
     note.document = std::move(flow.document);
     syncTables(wantedDepth());
     flushRun();

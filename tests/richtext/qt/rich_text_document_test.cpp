@@ -61,10 +61,11 @@ TEST(RichTextDocument, SamplePageKeepsAnchorsLinksTablesPicturesAndControls) {
     Found found;
     QList<QTextTable*> tables;
     walk(doc->rootFrame(), found, tables);
-    EXPECT_EQ(found.anchors, (QStringList{"top", "middle", "end"}));
+    // The footnote's mark comes before the end checkpoint, its text after it.
+    EXPECT_EQ(found.anchors, (QStringList{"top", "middle", "_ftnref1", "end", "_ftn1"}));
     EXPECT_EQ(found.hrefs,
               (QStringList{"https://example.com/", "quillbox://id.2#middle", "quillbox://go.Sample",
-                           "quillbox://id.1", "https://example.org/"}))
+                           "quillbox://id.1", "https://example.org/", "#_ftn1", "#_ftnref1"}))
         << found.hrefs.join(", ").toStdString();
     EXPECT_EQ(found.images, 4);  // picture, hot picture, bullet, hotspot
     EXPECT_EQ(found.controlClasses, QStringList{"TKaruRVAnnotate"});
