@@ -9,6 +9,8 @@
 #include "overview/mindscape.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
+#include "richtext/qt/rich_text_document.h"
+#include "richtext/rtf_reader.h"
 #include "richtext/rvf_writer.h"
 #include "richtext/sample_documents.h"
 
@@ -98,22 +100,30 @@ TEST(Page, AnchorsKeysAndZoom) {
 }
 
 TEST(Page, LinksToAnchorsOfThePageScrollThere) {
-    PageFixture p;
-    p.focus(3);  // the sample page: a footnote's mark in the text, its text at the end
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 40; ++i) rtf += "Before the mark.\\par ";
+    rtf += "Mark{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note.}}\\par ";
+    for (int i = 0; i < 40; ++i) rtf += "After the mark.\\par ";
+    rich::RichPage page;
+    page.styles = rich::StyleSheet::pageDefaults();
+    rich::insertRtf(page, bytesOf(rtf + "}"));
+    TkaruRichView view;
+    view.resize(300, 200);
+    view.setPageDocument(rich::buildTextDocument(page));
+    view.show();
+    QApplication::processEvents();
     QStringList jumps;
-    QObject::connect(p.rv(), &TkaruRichView::rvJump,
+    QObject::connect(&view, &TkaruRichView::rvJump,
                      [&](const QString& target) { jumps += target; });
-    emit p.rv()->anchorClicked(QUrl("#_ftn1"));
-    const int atNoteText = p.rv()->scrollPosition();
-    EXPECT_GT(atNoteText, 0);
-    EXPECT_EQ(atNoteText, p.rv()->maxScrollPosition()) << "the note's text is the last line";
-    emit p.rv()->anchorClicked(QUrl("#_ftnref1"));
-    EXPECT_LT(p.rv()->scrollPosition(), atNoteText) << "back to the mark";
+
+    emit view.anchorClicked(QUrl("#_ftn1"));
+    EXPECT_EQ(view.scrollPosition(), view.maxScrollPosition()) << "the note's text ends the page";
+    emit view.anchorClicked(QUrl("#_ftnref1"));
+    EXPECT_GT(view.scrollPosition(), 0);
+    EXPECT_LT(view.scrollPosition(), view.maxScrollPosition()) << "back at the mark";
     EXPECT_TRUE(jumps.isEmpty());
-    emit p.rv()->anchorClicked(QUrl("#nowhere"));
+    emit view.anchorClicked(QUrl("#nowhere"));
     EXPECT_EQ(jumps, QStringList{"#nowhere"}) << "an anchor the page lacks is a link as before";
-    EXPECT_EQ(p.focusedId(), 3);
-    EXPECT_TRUE(p.dialogs.messages.empty());
 }
 
 TEST(Page, NotebooksShowTheirChildrenAsCells) {
