@@ -1,4 +1,4 @@
-// RTF reader: tokenizer, destinations, tables, fields and pictures on any bytes.
+// RTF reader: tokenizer, destinations, tables, fields, pictures and notes on any bytes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +33,9 @@ std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
         "{\\rtf1{\\pict\\pngblip\\picwgoal1500\\pichgoal750 " + png +
             "}{\\pict\\dibitmap0 280000000100000001000000010018000000000004000000000000000000"
             "00000000000000000000000000FF00}}",
+        "{\\rtf1{\\header\\pard head\\par}{\\footerl foot}a{\\super\\chftn{\\footnote\\pard"
+        "{\\super\\chftn} note\\par}} b{\\super *}{\\footnote{\\super *} star}"
+        "\\trowd\\cellx900\\pard\\intbl c\\chftn{\\*\\footnote\\ftnalt\\chftn end}\\cell\\row}",
     };
     std::vector<std::vector<uint8_t>> seeds;
     for (const auto& t : texts) seeds.emplace_back(t.begin(), t.end());

@@ -30,8 +30,12 @@ TkaruRichView::TkaruRichView(QWidget* parent) : QTextBrowser(parent) {
     document()->setDocumentMargin(5);
     setContentsMargins(5, 0, 5, 0);
     verticalScrollBar()->setSingleStep(1);
-    connect(this, &QTextBrowser::anchorClicked, this,
-            [this](const QUrl& url) { emit rvJump(url.toString(QUrl::None)); });
+    connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        const QString target = url.toString(QUrl::None);
+        // "#name" is a place on this page (a note's mark and its text, a bookmark).
+        if (target.startsWith('#') && GoToCheckpoint(target.mid(1))) return;
+        emit rvJump(target);
+    });
     setAllowSelection(true);
 }
 

@@ -9,8 +9,9 @@ class QMenu;
 namespace qb {
 
 // The page viewer: a read-only rich-text browser with the reader's keys and wheel
-// steps, links reported instead of followed, and selection only when the book
-// allows copying. Scroll positions are pixels.
+// steps, links reported instead of followed (except "#name" links to an anchor of the
+// page itself, which it scrolls to), and selection only when the book allows copying.
+// Scroll positions are pixels.
 class TkaruRichView : public QTextBrowser {
     Q_OBJECT
 public:

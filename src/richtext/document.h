@@ -134,6 +134,9 @@ struct Note {
     Label label;
     bool reset = false;
     int startFrom = 1;
+    // The label's text is a mark the file gave instead of a number; such a note takes
+    // no number.
+    bool customMark = false;
     std::unique_ptr<Document> document;
 };
 struct Footnote : Note {};
@@ -253,6 +256,16 @@ struct Layout {
     int biDiMode = 0;
 };
 
+// A header or footer of printed pages: kept with the page, but not part of its text.
+enum class PageMarginKind : uint8_t { Header, Footer };
+enum class PageSelection : uint8_t { All, Left, Right, First };
+
+struct PageMarginText {
+    PageMarginKind kind = PageMarginKind::Header;
+    PageSelection pages = PageSelection::All;
+    std::unique_ptr<Document> document;  // never null
+};
+
 struct Document {
     std::vector<Item> items;
     std::optional<Checkpoint> endCheckpoint;
@@ -261,6 +274,7 @@ struct Document {
     std::optional<Layout> layout;
     std::vector<std::string> properties;
     std::vector<ExtraProperty> parameters;
+    std::vector<PageMarginText> pageMargins;
 
     Item& append(ItemPayload payload);
 };

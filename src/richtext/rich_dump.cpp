@@ -58,6 +58,19 @@ std::string quote(const std::string& utf8) {
     return out + "\"";
 }
 
+const char* pagesName(PageSelection pages) {
+    switch (pages) {
+        case PageSelection::Left:
+            return "left";
+        case PageSelection::Right:
+            return "right";
+        case PageSelection::First:
+            return "first";
+        default:
+            return "all";
+    }
+}
+
 class Dumper {
 public:
     explicit Dumper(const StyleSheet& styles) : styles_(styles) {}
@@ -76,6 +89,11 @@ public:
         }
         if (doc.endCheckpoint)
             out_ << indent << "end checkpoint " << quote(doc.endCheckpoint->name) << "\n";
+        for (const auto& margin : doc.pageMargins) {
+            out_ << indent << (margin.kind == PageMarginKind::Header ? "header" : "footer")
+                 << " pages=" << pagesName(margin.pages) << "\n";
+            document(*margin.document, depth + 1);
+        }
     }
 
     std::string text() const { return out_.str(); }
@@ -141,7 +159,10 @@ private:
         out_ << " " << quote(s.sequenceName);
         payload(s.label, depth);
     }
-    void payload(const Note& n, int depth) { payload(n.label, depth); }
+    void payload(const Note& n, int depth) {
+        payload(n.label, depth);
+        if (n.customMark) out_ << " custom-mark";
+    }
 
     void table(const Table& t, int depth) {
         std::string indent(static_cast<size_t>(depth + 1) * 4, ' ');

@@ -188,8 +188,10 @@ private:
     }
 
     void note(Note& n, int& counter) {
-        counter = n.reset ? n.startFrom : counter + 1;
-        n.label.text = std::to_string(counter);
+        if (!n.customMark) {
+            counter = n.reset ? n.startFrom : counter + 1;
+            n.label.text = std::to_string(counter);
+        }
         if (!n.document) return;
         for (auto& inner : n.document->items)
             if (auto* reference = std::get_if<NoteReference>(&inner.payload))
@@ -206,8 +208,8 @@ private:
         const ListLevel& level = list.levels[at];
         // A list that a file starts at the largest number stays there instead of
         // overflowing.
-        const int next = counters[at] == std::numeric_limits<int>::max() ? counters[at]
-                                                                         : counters[at] + 1;
+        const int next =
+            counters[at] == std::numeric_limits<int>::max() ? counters[at] : counters[at] + 1;
         counters[at] = m.reset ? m.startFrom : (counters[at] == 0 ? level.startFrom : next);
         for (size_t deeper = at + 1; deeper < counters.size(); ++deeper) counters[deeper] = 0;
         if (!isNumbered(level.type)) {
@@ -254,6 +256,7 @@ void appendDocument(Document& to, Document&& from) {
     if (from.layout) to.layout = from.layout;
     for (auto& p : from.properties) to.properties.push_back(std::move(p));
     if (!from.parameters.empty()) to.parameters = std::move(from.parameters);
+    for (auto& margin : from.pageMargins) to.pageMargins.push_back(std::move(margin));
 }
 
 void insertRvf(RichPage& page, std::span<const uint8_t> bytes) {

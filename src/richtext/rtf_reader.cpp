@@ -55,8 +55,6 @@ char16_t specialCharacter(RtfWord word) {
             return u'\u200E';
         case RtfWord::rtlmark:
             return u'\u200F';
-        case RtfWord::chftn:
-            return u'*';
         default:
             return 0;
     }
@@ -134,6 +132,7 @@ struct State {
     std::string link;
     bool nestedRowProperties = false;
     size_t fieldDepth = 0;
+    size_t flowDepth = 0;
 };
 
 struct PictureData {
@@ -144,6 +143,25 @@ struct PictureData {
     int goalWidth = 0, goalHeight = 0, width = 0, height = 0;
     int scaleX = 100, scaleY = 100;
 };
+
+// A footnote, endnote, header or footer: text read into a document of its own, with
+// the outer text's place set aside until its group ends.
+struct Flow {
+    RtfWord kind = RtfWord::footnote;
+    bool endnote = false;
+    std::unique_ptr<Document> document = std::make_unique<Document>();
+    std::string customMark;  // UTF-8
+    int markStyle = 0;
+
+    Document* outerRoot = nullptr;
+    std::vector<std::unique_ptr<RtfTableBuilder>> outerTables;
+    bool outerNewParagraph = true, outerNewLine = false, outerPageBreak = false;
+    size_t outerParaStart = 0;
+    std::unique_ptr<Checkpoint> outerCheckpoint;
+};
+
+// The longest text taken for a note's custom mark.
+constexpr size_t kMaxCustomMark = 16;
 
 // Where a border word applies.
 enum class BorderTarget : uint8_t { Paragraph, Row, Cell };
@@ -186,6 +204,12 @@ private:
     void finishPicture();
     void finishBookmark();
     void startFieldResult();
+    void noteMark();
+    void enterFlow(RtfWord kind);
+    void takeNoteMark(Flow& flow);
+    void finishFlowText();
+    void leaveFlow();
+    void giveNoteReference(Document& body, const std::string& customMark, int style);
     TextStyle currentTextStyle() const;
     ParaStyle currentParaStyle() const;
     int32_t colorAt(int index, int32_t fallback) const;
@@ -238,6 +262,10 @@ private:
     std::vector<std::string> fields_;  // instruction texts of the open fields
     PictureData picture_;
     std::vector<std::unique_ptr<RtfTableBuilder>> tables_;
+    Document* root_ = &page_.document;  // the flow being read: the page, or a note's text
+    std::vector<Flow> flows_;
+    bool autoMarkPending_ = false;  // \chftn met: the next footnote is numbered
+    int autoMarkStyle_ = 0;
     RtfRowDef rowDef_, nestedRowDef_;
     RtfCellDef cellDef_;
     BorderTarget borderTarget_ = BorderTarget::Paragraph;
@@ -253,6 +281,10 @@ void RtfReader::read() {
         warn(ErrorCode::Truncated,
              "the RTF data ends inside " + std::to_string(stack_.size()) + " open groups");
     st_.dest = Dest::Text;
+    while (!flows_.empty()) {
+        finishFlowText();
+        leaveFlow();
+    }
     flushRun();
     if (!newParagraph_) endParagraph(false);
     syncTables(0);
@@ -315,8 +347,11 @@ void RtfReader::groupEnd() {
     if (st_.dest == Dest::Picture && stack_.back().dest != Dest::Picture) finishPicture();
     if (st_.dest == Dest::Bookmark && stack_.back().dest != Dest::Bookmark) finishBookmark();
     size_t innerFieldDepth = st_.fieldDepth;
+    const bool leavesFlow = st_.flowDepth > stack_.back().flowDepth;
+    if (leavesFlow) finishFlowText();  // paragraph formatting of the flow's last paragraph
     st_ = std::move(stack_.back());
     stack_.pop_back();
+    if (leavesFlow) leaveFlow();
     if (fields_.size() > st_.fieldDepth && innerFieldDepth > st_.fieldDepth)
         fields_.resize(st_.fieldDepth);
     formatDirty_ = true;
@@ -439,6 +474,11 @@ void RtfReader::word(const RtfToken& t) {
     RtfWord w = t.word;
     if (char16_t special = specialCharacter(w)) return emitUnit(special);
     if (w == RtfWord::par || w == RtfWord::sect) return endParagraph(false);
+    if (w == RtfWord::chftn) return noteMark();
+    if (w == RtfWord::ftnalt) {
+        if (!flows_.empty()) flows_.back().endnote = true;
+        return;
+    }
     if (w == RtfWord::page) {
         endParagraph(false);
         pageBreak_ = true;
@@ -495,6 +535,10 @@ bool RtfReader::destinationWord(const RtfToken& t) {
         st_.dest = Dest::Bookmark;
     } else if (w == RtfWord::upr) {
         st_.dest = Dest::UprAnsi;
+    } else if (w == RtfWord::footnote || w == RtfWord::header || w == RtfWord::headerl ||
+               w == RtfWord::headerr || w == RtfWord::headerf || w == RtfWord::footer ||
+               w == RtfWord::footerl || w == RtfWord::footerr || w == RtfWord::footerf) {
+        enterFlow(w);
     } else if (w == RtfWord::nesttableprops) {
         st_.nestedRowProperties = true;
     } else if (w == RtfWord::shppict || w == RtfWord::shprslt || w == RtfWord::object ||
@@ -677,7 +721,7 @@ size_t RtfReader::wantedDepth() const {
 }
 
 Document& RtfReader::target() {
-    return tables_.empty() ? page_.document : tables_.back()->cellDocument();
+    return tables_.empty() ? *root_ : tables_.back()->cellDocument();
 }
 
 void RtfReader::syncTables(size_t wanted) {
@@ -953,6 +997,141 @@ void RtfReader::startFieldResult() {
     }
     st_.link = anchor.empty() ? address : address + "#" + anchor;
     formatDirty_ = true;
+}
+
+// \chftn: in a note's text the note's own number, elsewhere the mark of the note that
+// follows.
+void RtfReader::noteMark() {
+    if (st_.dest != Dest::Text || st_.chr.hidden) return;
+    syncTables(wantedDepth());
+    prepareRun();
+    flushRun();
+    if (flows_.empty() || flows_.back().kind != RtfWord::footnote) {
+        autoMarkPending_ = true;
+        autoMarkStyle_ = runStyle_;
+        return;
+    }
+    NoteReference reference;
+    reference.textStyle = runStyle_;
+    appendItem(std::move(reference));
+}
+
+// Notes and page margins inside one another are not word processors' output: such a
+// group is passed over.
+void RtfReader::enterFlow(RtfWord kind) {
+    if (!flows_.empty()) {
+        st_.dest = Dest::Skip;
+        return;
+    }
+    Flow flow;
+    flow.kind = kind;
+    if (kind == RtfWord::footnote) takeNoteMark(flow);
+    flushRun();
+    flow.outerRoot = root_;
+    flow.outerTables = std::move(tables_);
+    tables_.clear();
+    flow.outerNewParagraph = newParagraph_;
+    flow.outerNewLine = newLine_;
+    flow.outerPageBreak = pageBreak_;
+    flow.outerParaStart = paraStart_;
+    flow.outerCheckpoint = std::move(pendingCheckpoint_);
+    root_ = flow.document.get();
+    flows_.push_back(std::move(flow));
+    newParagraph_ = true;
+    newLine_ = pageBreak_ = false;
+    paraStart_ = 0;
+    st_.para = ParaFormat{};
+    st_.flowDepth = flows_.size();
+}
+
+// The mark of a note: a number after \chftn, else the short superscript text just
+// before the note (a custom mark such as "*"), else a number.
+void RtfReader::takeNoteMark(Flow& flow) {
+    if (autoMarkPending_) {
+        autoMarkPending_ = false;
+        flow.markStyle = autoMarkStyle_;
+        return;
+    }
+    decodePending();
+    if (runStyleKnown_ && !pendingText_.empty() && pendingText_.size() <= kMaxCustomMark &&
+        page_.styles.textStyle(runStyle_).subSuper == SubSuper::Superscript) {
+        flow.customMark = utf16ToUtf8(pendingText_);
+        flow.markStyle = runStyle_;
+        pendingText_.clear();
+        return;
+    }
+    prepareRun();
+    flow.markStyle = runStyle_;
+}
+
+void RtfReader::finishFlowText() {
+    flushRun();
+    if (!newParagraph_) endParagraph(false);
+    syncTables(0);
+}
+
+void RtfReader::leaveFlow() {
+    Flow flow = std::move(flows_.back());
+    flows_.pop_back();
+    if (pendingCheckpoint_) flow.document->endCheckpoint = std::move(*pendingCheckpoint_);
+    root_ = flow.outerRoot;
+    tables_ = std::move(flow.outerTables);
+    newParagraph_ = flow.outerNewParagraph;
+    newLine_ = flow.outerNewLine;
+    pageBreak_ = flow.outerPageBreak;
+    paraStart_ = flow.outerParaStart;
+    pendingCheckpoint_ = std::move(flow.outerCheckpoint);
+    formatDirty_ = true;
+    if (flow.kind != RtfWord::footnote) {
+        const bool footer = flow.kind == RtfWord::footer || flow.kind == RtfWord::footerl ||
+                            flow.kind == RtfWord::footerr || flow.kind == RtfWord::footerf;
+        PageSelection pages = PageSelection::All;
+        if (flow.kind == RtfWord::headerl || flow.kind == RtfWord::footerl)
+            pages = PageSelection::Left;
+        else if (flow.kind == RtfWord::headerr || flow.kind == RtfWord::footerr)
+            pages = PageSelection::Right;
+        else if (flow.kind == RtfWord::headerf || flow.kind == RtfWord::footerf)
+            pages = PageSelection::First;
+        page_.document.pageMargins.push_back(
+            {footer ? PageMarginKind::Footer : PageMarginKind::Header, pages,
+             std::move(flow.document)});
+        return;
+    }
+    giveNoteReference(*flow.document, flow.customMark, flow.markStyle);
+    Note note;
+    note.label.textStyle = flow.markStyle;
+    note.customMark = !flow.customMark.empty();
+    note.label.text = std::move(flow.customMark);
+    note.document = std::move(flow.document);
+    syncTables(wantedDepth());
+    flushRun();
+    if (flow.endnote)
+        appendItem(Endnote{std::move(note)});
+    else
+        appendItem(Footnote{std::move(note)});
+}
+
+// Word processors repeat the mark at the start of a note's text (\chftn, or the custom
+// mark as text); a text without it gets one, so that every note's text can link back
+// to its mark.
+void RtfReader::giveNoteReference(Document& body, const std::string& customMark, int style) {
+    for (const auto& item : body.items)
+        if (item.kind() == ItemKind::NoteReference) return;
+    if (!customMark.empty() && !body.items.empty() && body.items.front().isText()) {
+        std::u16string& text = body.items.front().text().text;
+        const std::u16string mark = utf8ToUtf16(customMark);
+        if (text.starts_with(mark)) text.erase(0, mark.size());
+    }
+    Item reference;
+    reference.payload = NoteReference{};
+    std::get<NoteReference>(reference.payload).textStyle = style;
+    if (body.items.empty()) {
+        reference.paraNo = findOrAddParaStyle(page_.styles, ParaStyle{});
+    } else {
+        reference.paraNo = body.items.front().paraNo;
+        body.items.front().startsParagraph = false;
+    }
+    body.items.insert(body.items.begin(), std::move(reference));
 }
 
 void RtfReader::finishBookmark() {

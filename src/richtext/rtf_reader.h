@@ -13,8 +13,10 @@
 // recorded in the page's diagnostics. Font code pages decode \'hh bytes; \u with \uc
 // fallbacks, \bin data, tables with merges, pictures, HYPERLINK fields (web and local
 // targets: "#name" for a bookmark), bookmarks (as checkpoints) and list texts are read.
-// Not read: footnote bodies, headers and footers, drawing shapes other than their
-// fallback picture, and hidden text.
+// Footnotes and endnotes (\ftnalt) become note items that own their text, numbered
+// (\chftn) or with the custom mark written before them; headers and footers are kept
+// in the page's margins. Not read: drawing shapes other than their fallback picture,
+// and hidden text.
 namespace qb::rich {
 
 void insertRtf(RichPage& page, std::span<const uint8_t> bytes);

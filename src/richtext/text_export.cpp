@@ -49,6 +49,10 @@ bool wordsOf(const Document& doc, const StyleSheet& styles,
                 if (!wordsOf(*cell.document, styles, word)) return false;
             continue;
         }
+        if (const Note* note = item.note()) {
+            if (note->document && !wordsOf(*note->document, styles, word)) return false;
+            continue;
+        }
         if (!item.isText()) continue;
         const TextStyle& style = styles.textStyle(item.styleNo);
         if (style.charset == 2) continue;
@@ -97,12 +101,26 @@ public:
                 table(*t);
             else
                 out += shownText(item);
+            if (const Note* note = item.note(); note && note->document)
+                (item.kind() == ItemKind::Footnote ? footnotes_ : endnotes_).push_back(note);
         }
+    }
+
+    // Footnotes, then endnotes, each on a line of its own after the text, as the page
+    // shows them; notes inside notes follow the others.
+    void notes() {
+        for (auto* list : {&footnotes_, &endnotes_})
+            for (size_t i = 0; i < list->size(); ++i) {
+                out += u"\r\n";
+                document(*(*list)[i]->document);
+            }
     }
 
     std::u16string out;
 
 private:
+    std::vector<const Note*> footnotes_, endnotes_;
+
     void table(const Table& t) {
         std::u16string rowSeparator = utf16(t.textRowSeparator);
         std::u16string colSeparator = utf16(t.textColSeparator);
@@ -164,6 +182,7 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
 std::u16string plainText(const Document& document) {
     PlainTextWriter writer;
     writer.document(document);
+    writer.notes();
     return std::move(writer.out);
 }
 

@@ -14,10 +14,10 @@
 // text of an annotation's balloon, and the place of a named checkpoint.
 namespace qb::rich {
 
-// Calls `word` for every word of every text item, table cells included, in document
-// order. Items of a symbol-font style are skipped; a word never spans two items; each
-// word is 8-bit text in the code page of its item's character set. Stops when `word`
-// answers false.
+// Calls `word` for every word of every text item, table cells and footnote and endnote
+// texts included (headers and footers are not), in document order. Items of a symbol-font style are
+// skipped; a word never spans two items; each word is 8-bit text in the code page of its item's
+// character set. Stops when `word` answers false.
 void enumerateWords(const Document& document, const StyleSheet& styles,
                     const std::function<bool(std::string_view word)>& word);
 
@@ -36,7 +36,9 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
 
 // The document as plain text with no line width: paragraphs and soft line breaks end in
 // CR LF, tabs are tab characters, table cells and rows are joined with the table's
-// separators, labels and list markers give their text.
+// separators, labels and list markers give their text. The texts of footnotes, then of
+// endnotes, follow the document, each note starting a line; headers and footers are
+// left out.
 std::u16string plainText(const Document& document);
 
 // The items' texts joined by a space, or by CR LF where an item starts a new line.

@@ -18,6 +18,8 @@
 #include "overview/mindscape.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
+#include "richtext/qt/rich_text_document.h"
+#include "richtext/rtf_reader.h"
 #include "richtext/rvf_writer.h"
 #include "richtext/sample_documents.h"
 
@@ -101,6 +103,33 @@ TEST(Page, AnchorsKeysAndZoom) {
 
     QTest::keyClick(p.rv(), Qt::Key_Space);
     EXPECT_EQ(p.focusedId(), 5) << "Space is Next Note";
+}
+
+TEST(Page, LinksToAnchorsOfThePageScrollThere) {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 40; ++i) rtf += "Before the mark.\\par ";
+    rtf += "Mark{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note.}}\\par ";
+    for (int i = 0; i < 40; ++i) rtf += "After the mark.\\par ";
+    rich::RichPage page;
+    page.styles = rich::StyleSheet::pageDefaults();
+    rich::insertRtf(page, bytesOf(rtf + "}"));
+    TkaruRichView view;
+    view.resize(300, 200);
+    view.setPageDocument(rich::buildTextDocument(page));
+    view.show();
+    QApplication::processEvents();
+    QStringList jumps;
+    QObject::connect(&view, &TkaruRichView::rvJump,
+                     [&](const QString& target) { jumps += target; });
+
+    emit view.anchorClicked(QUrl("#_ftn1"));
+    EXPECT_EQ(view.scrollPosition(), view.maxScrollPosition()) << "the note's text ends the page";
+    emit view.anchorClicked(QUrl("#_ftnref1"));
+    EXPECT_GT(view.scrollPosition(), 0);
+    EXPECT_LT(view.scrollPosition(), view.maxScrollPosition()) << "back at the mark";
+    EXPECT_TRUE(jumps.isEmpty());
+    emit view.anchorClicked(QUrl("#nowhere"));
+    EXPECT_EQ(jumps, QStringList{"#nowhere"}) << "an anchor the page lacks is a link as before";
 }
 
 TEST(Page, NotebooksShowTheirChildrenAsCells) {

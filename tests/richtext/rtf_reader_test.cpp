@@ -300,6 +300,81 @@ TEST(RtfReader, PicturesFromHexAndBinaryData) {
     EXPECT_EQ(utf16ToUtf8(plainText(page.document)), "ab");
 }
 
+// Footnotes as word processors write them: Word puts the note group after \chftn in
+// the mark's own group, pandoc writes {\*\footnote} after a separate mark, a custom
+// mark is plain superscript text repeated at the start of the note's text.
+TEST(RtfReader, FootnotesAreNumberedAndFollowTheText) {
+    struct Case {
+        const char* name;
+        const char* rtf;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"word",
+         "{\\rtf1 One{\\cs15\\super \\chftn {\\footnote \\pard\\plain {\\cs15\\super \\chftn } "
+         "First.}} two{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Second.\\par}}.\\par}",
+         "One1 two2.\r\n1 First.\r\n2 Second."},
+        {"pandoc", "{\\rtf1 A{\\super\\chftn}{\\*\\footnote\\chftn\\~\\plain\\pard B}\\par}",
+         "A1\r\n1\xC2\xA0"
+         "B"},
+        {"custom mark takes no number",
+         "{\\rtf1 a{\\super\\chftn{\\footnote\\pard{\\super\\chftn} x}} b{\\super *}"
+         "{\\footnote\\pard{\\super *} y} c{\\super\\chftn{\\footnote\\pard{\\super\\chftn} z}}}",
+         "a1 b* c2\r\n1 x\r\n* y\r\n2 z"},
+        {"note text without its mark gets one", "{\\rtf1 a\\chftn{\\footnote body}}",
+         "a1\r\n1body"},
+        {"endnotes follow the footnotes, numbered apart",
+         "{\\rtf1 a{\\super\\chftn{\\footnote\\ftnalt\\pard{\\super\\chftn} end}} "
+         "b{\\super\\chftn{\\footnote\\pard{\\super\\chftn} foot}}}",
+         "a1 b1\r\n1 foot\r\n1 end"},
+        {"note in a table cell",
+         "{\\rtf1\\trowd\\cellx1000\\pard\\intbl c{\\super\\chftn{\\footnote\\pard{\\super\\chftn}"
+         " n}}\\cell\\row\\pard after\\par}",
+         "c1\r\nafter\r\n1 n"},
+        {"headers and footers are not page text",
+         "{\\rtf1{\\header\\pard Head\\par}{\\footerl\\pard Foot\\par}Body\\par}", "Body"},
+        {"cut inside a note", "{\\rtf1 a\\chftn{\\footnote\\pard\\chftn  cut", "a1\r\n1 cut"},
+        {"a note inside a note is passed over",
+         "{\\rtf1 a\\chftn{\\footnote\\pard\\chftn  x\\chftn{\\footnote inner} y}}",
+         "a1\r\n1 x1 y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(textOf(c.rtf), c.text);
+    }
+}
+
+TEST(RtfReader, NotesOwnTheirTextAndMarginsAreKept) {
+    RichPage page = readPage(
+        "{\\rtf1{\\header\\pard Running head\\par}{\\headerf\\pard First head\\par}"
+        "{\\footerr\\pard Right foot\\par}"
+        "Text{\\super\\chftn{\\footnote\\pard{\\super\\chftn} Note words.}}\\par}");
+    ASSERT_EQ(page.document.items.size(), 2u);
+    const Item& mark = page.document.items[1];
+    ASSERT_EQ(mark.kind(), ItemKind::Footnote);
+    EXPECT_EQ(mark.label()->text, "1");
+    EXPECT_EQ(page.styles.textStyle(mark.label()->textStyle).subSuper, SubSuper::Superscript);
+    const Document& body = *mark.note()->document;
+    ASSERT_EQ(body.items.size(), 2u);
+    EXPECT_EQ(body.items[0].kind(), ItemKind::NoteReference);
+    EXPECT_EQ(body.items[0].label()->text, "1");
+
+    std::vector<std::string> margins;
+    for (const auto& m : page.document.pageMargins)
+        margins.push_back(std::string(m.kind == PageMarginKind::Header ? "header " : "footer ") +
+                          std::to_string(static_cast<int>(m.pages)) + " " +
+                          utf16ToUtf8(plainText(*m.document)));
+    EXPECT_EQ(margins, (std::vector<std::string>{"header 0 Running head", "header 3 First head",
+                                                 "footer 2 Right foot"}));
+
+    std::vector<std::string> words;
+    enumerateWords(page.document, page.styles, [&](std::string_view w) {
+        words.emplace_back(w);
+        return true;
+    });
+    EXPECT_EQ(words, (std::vector<std::string>{"Text", "Note", "words"}));
+}
+
 TEST(RtfReader, DeepNestingIsALimitNotACrash) {
     std::string rtf = "{\\rtf1 kept " + std::string(5000, '{') + "x" + std::string(5000, '}') + "}";
     RichPage page = readPage(rtf);

@@ -113,6 +113,30 @@ QTextOption::TabType tabType(TabAlign align) {
     }
 }
 
+// Where a note's mark and its text sit: each links to the other.
+struct NoteAnchors {
+    QString mark;
+    QString text;
+};
+
+NoteAnchors noteAnchors(ItemKind kind, size_t ordinal) {
+    const QString prefix =
+        kind == ItemKind::Endnote ? QStringLiteral("_edn") : QStringLiteral("_ftn");
+    const QString number = QString::number(ordinal);
+    return {prefix + QStringLiteral("ref") + number, prefix + number};
+}
+
+QTextCharFormat linked(QTextCharFormat f, const QString& name, const QString& target) {
+    f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    f.setAnchor(true);
+    f.setAnchorNames({name});
+    f.setAnchorHref(QLatin1Char('#') + target);
+    return f;
+}
+
+// The share of the page's width the rule above the notes takes.
+constexpr double kNoteRulePercent = 30;
+
 class DocumentBuilder {
 public:
     DocumentBuilder(const RichPage& page, const BridgeOptions& options, QTextDocument& doc)
@@ -126,7 +150,9 @@ private:
     void item(QTextCursor& cursor, const Item& item, int index);
     void table(QTextCursor& cursor, const Table& table);
     void image(QTextCursor& cursor, const QImage& image, const Item& item, ObjectVAlign vAlign);
-    void rule(QTextCursor& cursor, QColor color, int width);
+    void rule(QTextCursor& cursor, QColor color, int width, double percent = 100);
+    void note(QTextCursor& cursor, const Item& item);
+    void notes(QTextCursor& cursor);
     QTextCharFormat charFormat(int style) const;
     QTextBlockFormat blockFormat(int para) const;
     void anchor(QTextCursor& cursor, const Checkpoint& checkpoint);
@@ -135,6 +161,9 @@ private:
     const BridgeOptions& options_;
     QTextDocument& doc_;
     int resources_ = 0;
+    // Notes met so far, shown after the text; and the one whose text is being filled.
+    std::vector<const Note*> footnotes_, endnotes_;
+    std::optional<NoteAnchors> shownNote_;
     mutable std::vector<std::optional<QTextCharFormat>> charFormats_;
 };
 
@@ -234,6 +263,7 @@ void DocumentBuilder::build() {
     cursor.beginEditBlock();
     fill(cursor, doc, true);
     if (doc.endCheckpoint) anchor(cursor, *doc.endCheckpoint);
+    notes(cursor);
     cursor.endEditBlock();
 }
 
@@ -310,10 +340,10 @@ void DocumentBuilder::anchor(QTextCursor& cursor, const Checkpoint& checkpoint) 
     cursor.insertText(QString(QChar(0x200B)), f);
 }
 
-void DocumentBuilder::rule(QTextCursor& cursor, QColor color, int width) {
+void DocumentBuilder::rule(QTextCursor& cursor, QColor color, int width, double percent) {
     QTextBlockFormat f;
     f.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
-                  QTextLength(QTextLength::PercentageLength, 100));
+                  QTextLength(QTextLength::PercentageLength, percent));
     f.setBackground(color);
     f.setTopMargin(2);
     f.setBottomMargin(2);
@@ -400,18 +430,51 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
         }
         case ItemKind::Table:
             return table(cursor, *it.table());
-        case ItemKind::Label:
-        case ItemKind::Sequence:
         case ItemKind::NoteReference:
         case ItemKind::Footnote:
-        case ItemKind::Endnote: {
+        case ItemKind::Endnote:
+            return note(cursor, it);
+        case ItemKind::Label:
+        case ItemKind::Sequence: {
             const Label& l = *it.label();
-            QTextCharFormat f = charFormat(l.textStyle);
-            if (it.note() || it.kind() == ItemKind::NoteReference)
-                f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-            cursor.insertText(qUtf8(l.text), f);
+            cursor.insertText(qUtf8(l.text), charFormat(l.textStyle));
             return;
         }
+    }
+}
+
+// A note's mark links to its text; the number in the note's text links back.
+void DocumentBuilder::note(QTextCursor& cursor, const Item& it) {
+    const Label& l = *it.label();
+    QTextCharFormat f = charFormat(l.textStyle);
+    if (const Note* n = it.note()) {
+        auto& list = it.kind() == ItemKind::Endnote ? endnotes_ : footnotes_;
+        list.push_back(n);
+        const NoteAnchors anchors = noteAnchors(it.kind(), list.size());
+        f = linked(f, anchors.mark, anchors.text);
+    } else if (shownNote_) {
+        f = linked(f, shownNote_->text, shownNote_->mark);
+    } else {
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    }
+    cursor.insertText(qUtf8(l.text), f);
+}
+
+// The texts of the notes after the document's own, footnotes then endnotes, each kind
+// under a short rule.
+void DocumentBuilder::notes(QTextCursor& cursor) {
+    for (ItemKind kind : {ItemKind::Footnote, ItemKind::Endnote}) {
+        const auto& list = kind == ItemKind::Endnote ? endnotes_ : footnotes_;
+        if (list.empty()) continue;
+        cursor.insertBlock();
+        rule(cursor, QColor(0x80, 0x80, 0x80), 1, kNoteRulePercent);
+        // Notes inside notes join the end of the list as they are met.
+        for (size_t i = 0; i < list.size(); ++i) {
+            cursor.insertBlock(QTextBlockFormat(), charFormat(0));
+            shownNote_ = noteAnchors(kind, i + 1);
+            if (list[i]->document) fill(cursor, *list[i]->document, true);
+        }
+        shownNote_.reset();
     }
 }
 

@@ -13,7 +13,9 @@
 // target (the tag, else the text), pictures become image resources, bullets and
 // hotspots come from the page's image list, controls become inline objects the display
 // layer can fill with widgets (a labelled placeholder is drawn until then), horizontal
-// lines become rules and page breaks red rules.
+// lines become rules and page breaks red rules. Footnote and endnote texts follow the
+// document under a short rule; a note's mark is a link to "#" and the anchor of its
+// text, and the number in the text links back the same way.
 namespace qb::rich {
 
 // Char format object type and properties of a control's inline object.

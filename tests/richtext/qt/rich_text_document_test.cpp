@@ -8,6 +8,7 @@
 #include <QTextTable>
 
 #include "richtext/qt/rich_text_document.h"
+#include "richtext/rtf_reader.h"
 #include "richtext/sample_documents.h"
 
 namespace qb::rich {
@@ -60,10 +61,11 @@ TEST(RichTextDocument, SamplePageKeepsAnchorsLinksTablesPicturesAndControls) {
     Found found;
     QList<QTextTable*> tables;
     walk(doc->rootFrame(), found, tables);
-    EXPECT_EQ(found.anchors, (QStringList{"top", "middle", "end"}));
+    // The footnote's mark comes before the end checkpoint, its text after it.
+    EXPECT_EQ(found.anchors, (QStringList{"top", "middle", "_ftnref1", "end", "_ftn1"}));
     EXPECT_EQ(found.hrefs,
               (QStringList{"https://example.com/", "quillbox://id.2#middle", "quillbox://go.Sample",
-                           "quillbox://id.1", "https://example.org/"}))
+                           "quillbox://id.1", "https://example.org/", "#_ftn1", "#_ftnref1"}))
         << found.hrefs.join(", ").toStdString();
     EXPECT_EQ(found.images, 4);  // picture, hot picture, bullet, hotspot
     EXPECT_EQ(found.controlClasses, QStringList{"TKaruRVAnnotate"});
@@ -78,6 +80,38 @@ TEST(RichTextDocument, SamplePageKeepsAnchorsLinksTablesPicturesAndControls) {
     EXPECT_TRUE(text.contains("Plain 8-bit text, marked and Unicode: Grüße, мир, 日本語."));
     EXPECT_TRUE(text.contains(QString::fromUtf8("Привет")));
     EXPECT_TRUE(text.contains("1. Numbered item"));
+}
+
+TEST(RichTextDocument, NoteTextsFollowUnderAShortRuleLinkedBothWays) {
+    RichPage page;
+    page.styles = StyleSheet::pageDefaults();
+    const std::string rtf =
+        "{\\rtf1{\\header\\pard Head\\par}Text{\\super\\chftn{\\footnote\\pard{\\super\\chftn} "
+        "Foot.}} more{\\super\\chftn{\\footnote\\ftnalt\\pard{\\super\\chftn} End.}}\\par}";
+    insertRtf(page, std::vector<uint8_t>(rtf.begin(), rtf.end()));
+    auto doc = buildTextDocument(page);
+    Found found;
+    QList<QTextTable*> tables;
+    walk(doc->rootFrame(), found, tables);
+    EXPECT_EQ(found.anchors, (QStringList{"_ftnref1", "_ednref1", "_ftn1", "_edn1"}));
+    EXPECT_EQ(found.hrefs, (QStringList{"#_ftn1", "#_edn1", "#_ftnref1", "#_ednref1"}));
+
+    QStringList blocks;
+    int shortRules = 0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat f = b.blockFormat();
+        if (f.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            const QTextLength width =
+                f.lengthProperty(QTextFormat::BlockTrailingHorizontalRulerWidth);
+            if (width.type() == QTextLength::PercentageLength && width.rawValue() < 50)
+                ++shortRules;
+            blocks += "--";
+        } else {
+            blocks += b.text();
+        }
+    }
+    EXPECT_EQ(blocks, (QStringList{"Text1 more1", "--", "1 Foot.", "--", "1 End."}));
+    EXPECT_EQ(shortRules, 2);
 }
 
 TEST(RichTextDocument, StylesBecomeCharacterAndBlockFormats) {
