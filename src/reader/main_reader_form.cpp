@@ -62,6 +62,8 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
 TMainReaderForm::~TMainReaderForm() {
     // The navigator looks at the book's tree; let it go before the book does.
     vst_->navigatorModel()->setTree(nullptr);
+    // So does a scan search that still runs.
+    searchPanel_->cancelSearch();
 }
 
 void TMainReaderForm::createDocument() {
@@ -83,6 +85,7 @@ void TMainReaderForm::createCentralArea() {
     navigatorTabs_ = new QTabWidget(this);
     navigatorTabs_->addTab(vst_, "Contents");
     navigatorTabs_->setMinimumWidth(100);
+    createSearchTab();
 
     auto* pageArea = new QWidget(this);
     auto* stack = new QGridLayout(pageArea);
@@ -151,6 +154,7 @@ void TMainReaderForm::showEvent(QShowEvent* event) {
 }
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
+    if (refuseCloseWhileBuilding(event)) return;
     SaveSettings();
     event->accept();
 }
@@ -163,9 +167,11 @@ void TMainReaderForm::customEvent(QEvent* event) {
 }
 
 void TMainReaderForm::DeferredStart() {
+    LoadOrBuildLexicon();
     const DeferredCommand command = deferredCommandOf(arguments_);
     if (command.kind == DeferredCommand::Id) OpenLink("quillbox://id." + command.value);
     if (command.kind == DeferredCommand::Goto) OpenLink("quillbox://go." + command.value);
+    if (command.kind == DeferredCommand::Search) runSearchCommand(command.value);
 }
 
 }  // namespace qb

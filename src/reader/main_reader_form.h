@@ -12,6 +12,7 @@
 #include "reader/dialog_prompts.h"
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -33,7 +34,10 @@ struct Book;
 class NavigatorView;
 class NoteNode;
 class NoticeBar;
+class HitMarkOverlay;
+class LexiconProgress;
 class ReaderDocument;
+class TSearchPanel;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
@@ -127,6 +131,18 @@ public:
     void MMButton18Click();  // Show or Hide the Navigator
     void toggleMainToolbar();
 
+    // --- Search
+    // The navigator's tab switch: tag 0 Contents, 1 Bookmarks, 2 Search. A hidden tab
+    // is not switched to.
+    void selectNavigatorTab(int tag);
+    // Loads the word index beside the program or builds it ("-build_lexicon").
+    void LoadOrBuildLexicon();
+    TSearchPanel* searchPanel() const { return searchPanel_; }
+    QTabWidget* navigatorTabs() const { return navigatorTabs_; }
+    LexiconProgress* lexiconProgress() const { return lexiconProgress_; }
+    // The program the word index files are named after; empty: the running one.
+    QString lexiconProgramPath;
+
     // The file name the Open command and the settings remember.
     QString FileName = "untitled.qbp";
     ControlColorScheme scheme;
@@ -189,6 +205,13 @@ private:
 
     void DeferredStart();
 
+    // Search.
+    void createSearchTab();
+    QWidget* navigatorTab(int tag) const;
+    void runSearchCommand(const QString& text);
+    // Closing waits while the word index is built; true when this close was refused.
+    bool refuseCloseWhileBuilding(QCloseEvent* event);
+
     QStringList arguments_;
     DialogPrompts prompts_;
     ReaderDocument* document_ = nullptr;
@@ -216,6 +239,10 @@ private:
     int navigatorWidth_ = 195;
     QRect savedBounds_;
     bool showingBookSplash_ = false;
+    TSearchPanel* searchPanel_ = nullptr;
+    HitMarkOverlay* hitMarks_ = nullptr;
+    LexiconProgress* lexiconProgress_ = nullptr;
+    bool buildingLexicon_ = false;
 };
 
 }  // namespace qb
