@@ -18,6 +18,7 @@
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
+#include "reader/search_panel.h"
 
 namespace qb {
 namespace {
@@ -85,7 +86,6 @@ void TMainReaderForm::createCentralArea() {
     navigatorTabs_ = new QTabWidget(this);
     navigatorTabs_->addTab(vst_, "Contents");
     navigatorTabs_->setMinimumWidth(100);
-    createSearchTab();
 
     auto* pageArea = new QWidget(this);
     auto* stack = new QGridLayout(pageArea);
@@ -110,6 +110,7 @@ void TMainReaderForm::createCentralArea() {
     connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
     rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
     createKindViews();
+    createSearchTab();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName("ExSplitter1");

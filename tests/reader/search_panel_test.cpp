@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -63,7 +64,9 @@ struct SearchFixture {
         QSignalSpy finished(&panel(), &TSearchPanel::searchFinished);
         panel().cbAdvSearchFor()->setText(text);
         panel().btnSearchClick();
-        if (finished.isEmpty()) ASSERT_TRUE(finished.wait(5000)) << text.toStdString();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(5000)) << text.toStdString();
+        }
     }
     void buildLexicon() {
         search::RichTextContentReader reader;

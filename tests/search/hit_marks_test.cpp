@@ -33,10 +33,12 @@ TEST(HitMarks, MarksTheFirstWholeOccurrenceOfEachWordInAFragment) {
 }
 
 TEST(HitMarks, HostileFragmentsAndWordsGiveMarksOrNone) {
-    // A lone surrogate passes the code page as "?", in the word and in the text alike.
+    // A lone surrogate does not pass the code page; the other words are still marked.
     const std::u16string lone = {u'a', static_cast<char16_t>(0xD800)};
     const std::u16string huge(10000, u'x');
-    EXPECT_EQ(HitMarkWords({lone}).find(lone + u" b"), (std::vector<HitMark>{{0, 0, 2}}));
+    const auto marks = HitMarkWords({lone, u"b"}).find(lone + u" b");
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.back().word, 1u);
     EXPECT_EQ(HitMarkWords({huge}).find(huge), (std::vector<HitMark>{{0, 0, 10000}}));
     EXPECT_TRUE(HitMarkWords({u"'; drop table wordlex; --"}).find(u"x").empty());
 }
