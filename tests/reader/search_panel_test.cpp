@@ -172,9 +172,11 @@ TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"})) << "Num does not sort";
     s.list().vstSearchHeaderClick(2, Qt::RightButton);
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"})) << "only the left button sorts";
+    s.form->show();
+    s.form->selectNavigatorTab(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
     const QRect ranking(s.list().header()->sectionViewportPosition(2), 0,
                         s.list().header()->sectionSize(2), s.list().header()->height());
-    s.form->show();
     QTest::mouseClick(s.list().header()->viewport(), Qt::LeftButton, {}, ranking.center());
     EXPECT_EQ(s.column(2), (QStringList{"2", "3"})) << "ascending after the first click";
     EXPECT_EQ(s.column(0), (QStringList{"1.", "2."}));
@@ -188,8 +190,9 @@ TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
 
 TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     SearchFixture s;
-    s.buildLexicon();
     s.form->show();
+    QApplication::processEvents();  // the deferred start, which finds no index files
+    s.buildLexicon();
     QSignalSpy finished(&s.panel(), &TSearchPanel::searchFinished);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "tr");
     QTest::qWait(500);
@@ -264,6 +267,7 @@ TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     TMainReaderForm form(QStringList{f.write()});
     TSearchPanel& panel = *form.searchPanel();
     form.show();
+    form.selectNavigatorTab(2);
     panel.cbAdvSearchFor()->setText("needle");
     panel.btnSearchClick();
     ASSERT_TRUE(panel.searching());
