@@ -35,7 +35,8 @@ public:
     ~ScanSearchJob() override;
 
     // Cancels any running search and starts one for `searchText`. The notes must stay
-    // unchanged until the search finishes or is cancelled; the gate is copied.
+    // until the search finishes or is cancelled; the gate is copied. Meanwhile the window
+    // writes only what the search does not read (a note's last-viewed time, expansion).
     void start(const NoteTree& notes, const NotePasswordGate& passwords,
                std::unique_ptr<search::NoteContentReader> reader, std::u16string searchText);
     // Stops the running search, if any, and waits until its thread has let go of the notes.

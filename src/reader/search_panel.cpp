@@ -50,10 +50,9 @@ TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMar
     timer_.setInterval(kSearchDelayMs);
     connect(&timer_, &QTimer::timeout, this, &TSearchPanel::SearchTimerTimer);
     scan_ =
-        new ScanSearchJob({[this](std::vector<search::SearchRow> rows) {
-                               results_->addRows(rows);
-                               results_->sortRows();
-                           },
+        // Rows show as they come and are sorted once at the end: sorting thousands of
+        // rows on every batch would cost more than the search.
+        new ScanSearchJob({[this](std::vector<search::SearchRow> rows) { results_->addRows(rows); },
                            [this](size_t visited, size_t total) {
                                progress_->setMaximum(static_cast<int>(std::max<size_t>(total, 1)));
                                progress_->setValue(static_cast<int>(visited));
@@ -203,7 +202,6 @@ void TSearchPanel::runLexiconSearch(const std::u16string& text) {
         results_->addRows(result.value().rows);
         resultCount_ = result.value().resultCount;
     }
-    results_->sortRows();
     finishSearch();
 }
 
@@ -228,6 +226,7 @@ void TSearchPanel::cancelSearch() {
 
 void TSearchPanel::finishSearch() {
     progress_->hide();
+    results_->sortRows();
     caption_->setText(captionFor(resultCount_));
     caption_->setToolTip(caption_->text() + " (" +
                          QString::asprintf("%.4f", static_cast<double>(elapsed_.elapsed()) / 1000) +
