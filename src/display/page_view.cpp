@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -168,6 +169,13 @@ bool TkaruRichView::viewportEvent(QEvent* event) {
         return true;
     }
     return QTextBrowser::viewportEvent(event);
+}
+
+void TkaruRichView::paintEvent(QPaintEvent* event) {
+    QTextBrowser::paintEvent(event);
+    if (!overlayPainter_) return;
+    QPainter painter(viewport());
+    overlayPainter_(painter);
 }
 
 }  // namespace qb

@@ -5,6 +5,7 @@
 #include <memory>
 
 class QMenu;
+class QPainter;
 
 namespace qb {
 
@@ -42,6 +43,11 @@ public:
         hint_ = std::move(hint);
     }
 
+    // Paints over the viewport after the page has painted itself (the page's marks).
+    void setOverlayPainter(std::function<void(QPainter&)> paint) {
+        overlayPainter_ = std::move(paint);
+    }
+
     // Copies the selection as plain text, HTML and RTF-less rich text.
     void copySelection();
 
@@ -58,11 +64,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool allowSelection_ = true;
     QMenu* popup_ = nullptr;
     std::function<QString(const QString&)> hint_;
+    std::function<void(QPainter&)> overlayPainter_;
 };
 
 }  // namespace qb

@@ -20,6 +20,7 @@
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/start_page.h"
+#include "reader/search_panel.h"
 
 namespace qb {
 namespace {
@@ -65,6 +66,8 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
 TMainReaderForm::~TMainReaderForm() {
     // The navigator looks at the book's tree; let it go before the book does.
     vst_->navigatorModel()->setTree(nullptr);
+    // So does a scan search that still runs.
+    searchPanel_->cancelSearch();
 }
 
 void TMainReaderForm::createDocument() {
@@ -117,6 +120,7 @@ void TMainReaderForm::createCentralArea() {
     connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
     rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
     createKindViews();
+    createSearchTab();
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName("ExSplitter1");
@@ -162,6 +166,7 @@ void TMainReaderForm::showEvent(QShowEvent* event) {
 }
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
+    if (refuseCloseWhileBuilding(event)) return;
     saveReadingPosition();
     SaveSettings();
     event->accept();
@@ -175,9 +180,11 @@ void TMainReaderForm::customEvent(QEvent* event) {
 }
 
 void TMainReaderForm::DeferredStart() {
+    LoadOrBuildLexicon();
     const DeferredCommand command = deferredCommandOf(arguments_);
     if (command.kind == DeferredCommand::Id) OpenLink("quillbox://id." + command.value);
     if (command.kind == DeferredCommand::Goto) OpenLink("quillbox://go." + command.value);
+    if (command.kind == DeferredCommand::Search) runSearchCommand(command.value);
 }
 
 }  // namespace qb

@@ -13,6 +13,7 @@
 #include "reader/dialog_prompts.h"
 
 class QAction;
+class QCloseEvent;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -34,8 +35,11 @@ struct Book;
 class NavigatorView;
 class NoteNode;
 class NoticeBar;
+class HitMarkOverlay;
+class LexiconProgress;
 class ReaderDocument;
 class StartPage;
+class TSearchPanel;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
@@ -152,6 +156,18 @@ public:
     void showNavigator(bool shown);
     void toggleMainToolbar();
 
+    // --- Search
+    // The navigator's tab switch: tag 0 Contents, 1 Bookmarks, 2 Search. A hidden tab
+    // is not switched to.
+    void selectNavigatorTab(int tag);
+    // Loads the word index beside the program or builds it ("-build_lexicon").
+    void LoadOrBuildLexicon();
+    TSearchPanel* searchPanel() const { return searchPanel_; }
+    QTabWidget* navigatorTabs() const { return navigatorTabs_; }
+    LexiconProgress* lexiconProgress() const { return lexiconProgress_; }
+    // The program the word index files are named after; empty: the running one.
+    QString lexiconProgramPath;
+
     // The file name the Open command and the settings remember.
     QString FileName = "untitled.qbp";
     ControlColorScheme scheme;
@@ -239,6 +255,13 @@ private:
 
     void DeferredStart();
 
+    // Search.
+    void createSearchTab();
+    QWidget* navigatorTab(int tag) const;
+    void runSearchCommand(const QString& text);
+    // Closing waits while the word index is built; true when this close was refused.
+    bool refuseCloseWhileBuilding(QCloseEvent* event);
+
     QStringList arguments_;
     DialogPrompts prompts_;
     ReaderDocument* document_ = nullptr;
@@ -276,6 +299,10 @@ private:
     // or having no book does not change it.
     bool navigatorHiddenByUser_ = false;
     bool showingBookSplash_ = false;
+    TSearchPanel* searchPanel_ = nullptr;
+    HitMarkOverlay* hitMarks_ = nullptr;
+    LexiconProgress* lexiconProgress_ = nullptr;
+    bool buildingLexicon_ = false;
 };
 
 }  // namespace qb

@@ -32,10 +32,8 @@ size_t findWord(std::u16string_view text, const std::u16string& word, size_t fro
 }
 
 int32_t allWords(size_t from, std::u16string_view text, const std::vector<std::u16string>& words) {
-    for (const auto& word : words) {
-        size_t found = findWord(text, word, from);
-        if (found == std::u16string_view::npos || !endsWord(text, found + word.size())) return -1;
-    }
+    for (const auto& word : words)
+        if (findFirstEndingWord(text, word, from) == std::u16string_view::npos) return -1;
     return static_cast<int32_t>(findWord(text, words.front(), from) + 1);
 }
 
@@ -48,6 +46,13 @@ int32_t anyWord(size_t from, std::u16string_view text, const std::vector<std::u1
 }
 
 }  // namespace
+
+size_t findFirstEndingWord(std::u16string_view text, const std::u16string& word, size_t from) {
+    const size_t found = findWord(text, word, from);
+    if (found == std::u16string_view::npos || !endsWord(text, found + word.size()))
+        return std::u16string_view::npos;
+    return found;
+}
 
 std::u16string upperForMatching(std::u16string_view text) {
     return upperViaCodePage(text, systemAnsiCodePage());

@@ -1,6 +1,7 @@
 #include "search/scan_search.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "search/query_match.h"
 #include "search/search_words.h"
@@ -80,19 +81,41 @@ std::u16string snippetAt(std::u16string_view plainText, int32_t position) {
     return position > 1 ? u"..." + text + u"..." : text + u"...";
 }
 
+namespace {
+
+class NoObserver : public ScanObserver {
+public:
+    bool noteSearched(size_t, size_t, const SearchRow*) override { return true; }
+};
+
+}  // namespace
+
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText) {
+    NoObserver observer;
+    return ScanSearch(notes, passwords, reader, searchText, observer);
+}
+
+Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                                NoteContentReader& reader, std::u16string_view searchText,
+                                ScanObserver& observer) {
     return catchError([&] {
         const Query query{upperForMatching(fillSearchWords(searchText)),
                           scanSearchText(searchText)};
         SearchResult result;
-        notes.forEach([&](const NoteNode& node) {
-            if (!passwords.isOpen(node) || node.record.Kind == nkOther) return;
-            if (auto row = searchNote(node.record, query, reader)) {
+        size_t visited = 0;
+        for (NoteNode* node = notes.first(); node; node = node->next()) {
+            std::optional<SearchRow> row;
+            if (passwords.isOpen(*node) && node->record.Kind != nkOther)
+                row = searchNote(node->record, query, reader);
+            if (row) {
                 result.resultCount += static_cast<int32_t>(row->hits.size());
                 result.rows.push_back(std::move(*row));
             }
-        });
+            if (!observer.noteSearched(++visited, notes.size(),
+                                       row ? &result.rows.back() : nullptr))
+                break;
+        }
         return result;
     });
 }

@@ -25,6 +25,20 @@ inline constexpr size_t kSnippetLength = 50;
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText);
 
+// Follows a scan search note by note, for a caller that shows rows as they come and
+// may stop the search (a new query). Called on the searching thread.
+class ScanObserver {
+public:
+    virtual ~ScanObserver() = default;
+    // After each note of the tree: how many notes were visited out of all, and the row
+    // the note gave (null when it gave none). Answering false ends the search there;
+    // the result then holds the rows found so far.
+    virtual bool noteSearched(size_t visited, size_t total, const SearchRow* row) = 0;
+};
+Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                                NoteContentReader& reader, std::u16string_view searchText,
+                                ScanObserver& observer);
+
 // The text around a hit at a 1-based position of the plain text.
 std::u16string snippetAt(std::u16string_view plainText, int32_t position);
 

@@ -100,3 +100,53 @@ TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {
 
 }  // namespace
 }  // namespace qb::search
+
+namespace qb::search {
+namespace {
+
+// Stops after a number of notes and records what it was told.
+class CountingObserver : public ScanObserver {
+public:
+    explicit CountingObserver(size_t stopAfter) : stopAfter_(stopAfter) {}
+    bool noteSearched(size_t visited, size_t total, const SearchRow* row) override {
+        seen.push_back({visited, total, row ? row->note.noteId : 0});
+        return visited < stopAfter_;
+    }
+    struct Seen {
+        size_t visited, total;
+        int32_t noteId;
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+
+private:
+    size_t stopAfter_;
+};
+
+TEST(ScanSearch, ObserverSeesEveryNoteAndCanStopTheSearch) {
+    NoteTree tree;
+    NotePasswordGate passwords;
+    FakeContentReader reader;
+    NoteNode* parent = addNote(tree, nullptr, 1, u"Cats", nkNotebook);
+    addNote(tree, parent, 2, u"Dogs", nkRichText, "no match here");
+    addNote(tree, nullptr, 3, u"More", nkRichText, "cats, cats");
+    addNote(tree, nullptr, 4, u"Last", nkRichText, "cats");
+
+    CountingObserver all(100);
+    auto whole = ScanSearch(tree, passwords, reader, u"cats", all);
+    ASSERT_TRUE(whole.ok());
+    using S = CountingObserver::Seen;
+    EXPECT_EQ(all.seen, (std::vector<S>{{1, 4, 1}, {2, 4, 0}, {3, 4, 3}, {4, 4, 4}}));
+    EXPECT_EQ(whole.value().resultCount, 3);
+
+    CountingObserver stopping(3);
+    auto part = ScanSearch(tree, passwords, reader, u"cats", stopping);
+    ASSERT_TRUE(part.ok());
+    EXPECT_EQ(stopping.seen.size(), 3u);
+    ASSERT_EQ(part.value().rows.size(), 2u) << "rows up to the stop stay";
+    EXPECT_EQ(part.value().rows.back().note.noteId, 3);
+    EXPECT_EQ(reader.loads, 3 + 2) << "the last note was not read after the stop";
+}
+
+}  // namespace
+}  // namespace qb::search

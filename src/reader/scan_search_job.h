@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "book/note_tree.h"
+#include "book/password.h"
+#include "search/note_content.h"
+#include "search/search_hit.h"
+
+namespace qb {
+
+// Runs one scan search at a time on a thread of its own, so that typing goes on while
+// a large book is read. What it finds reaches the window's thread in batches, through
+// the callbacks, and only for the search still running: once cancel() or start()
+// returns, nothing more arrives from an earlier search.
+class ScanSearchJob : public QObject {
+    Q_OBJECT
+public:
+    struct Callbacks {
+        // Rows found since the last call.
+        std::function<void(std::vector<search::SearchRow> rows)> rowsFound;
+        std::function<void(size_t visited, size_t total)> progressed;
+        // The search ended: the result count, or the sentence of what stopped it.
+        std::function<void(int32_t resultCount, const QString& failure)> finished;
+    };
+
+    explicit ScanSearchJob(Callbacks callbacks, QObject* parent = nullptr);
+    // Stops a running search and waits for its thread.
+    ~ScanSearchJob() override;
+
+    // Cancels any running search and starts one for `searchText`. The notes must stay
+    // until the search finishes or is cancelled; the gate is copied. Meanwhile the window
+    // writes only what the search does not read (a note's last-viewed time, expansion).
+    void start(const NoteTree& notes, const NotePasswordGate& passwords,
+               std::unique_ptr<search::NoteContentReader> reader, std::u16string searchText);
+    // Stops the running search, if any, and waits until its thread has let go of the notes.
+    void cancel();
+    bool running() const { return thread_.joinable() && !done_; }
+
+private:
+    class Observer;
+    // Hands work to the window's thread unless the search has been replaced meanwhile.
+    void deliver(unsigned generation, std::function<void()> work);
+
+    Callbacks callbacks_;
+    unsigned generation_ = 0;  // touched on the window's thread only
+    std::atomic<bool> stop_{false};
+    bool done_ = true;
+    std::thread thread_;
+};
+
+}  // namespace qb

@@ -1,0 +1,271 @@
+#include "reader/search_panel.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <optional>
+
+#include "display/hit_mark_overlay.h"
+#include "display/page_view.h"
+#include "document/reader_document.h"
+#include "reader/message_box.h"
+#include "reader/scan_search_job.h"
+#include "reader/search_results_view.h"
+#include "search/lexicon_search.h"
+#include "search/rich_text_content.h"
+#include "search/search_words.h"
+
+namespace qb {
+namespace {
+
+constexpr int kSearchDelayMs = 1000;
+
+QString captionFor(int32_t count) {
+    if (count == 0) return "Results";
+    if (count == 1) return "1 result.";
+    return QString::number(count) + " results.";
+}
+
+}  // namespace
+
+TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMarkOverlay& marks,
+                           QWidget* parent)
+    : QWidget(parent),
+      document_(document),
+      page_(page),
+      marks_(marks),
+      lexicon_(std::make_unique<search::Lexicon>()),
+      readers_([] { return std::make_unique<search::RichTextContentReader>(); }) {
+    setObjectName("SearchPanel");
+    createControls();
+    timer_.setSingleShot(true);
+    timer_.setInterval(kSearchDelayMs);
+    connect(&timer_, &QTimer::timeout, this, &TSearchPanel::SearchTimerTimer);
+    scan_ =
+        // Rows show as they come and are sorted once at the end: sorting thousands of
+        // rows on every batch would cost more than the search.
+        new ScanSearchJob({[this](std::vector<search::SearchRow> rows) { results_->addRows(rows); },
+                           [this](size_t visited, size_t total) {
+                               progress_->setMaximum(static_cast<int>(std::max<size_t>(total, 1)));
+                               progress_->setValue(static_cast<int>(visited));
+                           },
+                           [this](int32_t count, const QString& failure) {
+                               resultCount_ = count;
+                               finishSearch();
+                               if (!failure.isEmpty()) ShowMessageBox(mkError, failure);
+                           }},
+                          this);
+    connect(&document_, &ReaderDocument::bookChanged, this, &TSearchPanel::clearResults);
+}
+
+TSearchPanel::~TSearchPanel() {
+    // The scan thread reads the book; it must end before anything it reads goes.
+    scan_->cancel();
+}
+
+void TSearchPanel::createControls() {
+    auto* label = new QLabel("&Enter words to search for:", this);
+    label->setObjectName("Label1");
+    searchBox_ = new QLineEdit(this);
+    searchBox_->setObjectName("cbAdvSearchFor");
+    label->setBuddy(searchBox_);
+    highlight_ = new QCheckBox("Show Highlights on Page", this);
+    highlight_->setObjectName("cbHighlightFound");
+    highlight_->setChecked(true);
+    findButton_ = new QPushButton("Fin&d", this);
+    findButton_->setObjectName("btnSearch");
+    instant_ = new QCheckBox("Show Instant Results", this);
+    instant_->setObjectName("cbShowInstantResults");
+    offerInstantResults(false);
+    caption_ = new QLabel("Results", this);
+    caption_->setObjectName("Panel5");
+    QFont bold = caption_->font();
+    bold.setBold(true);
+    caption_->setFont(bold);
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("SearchProgress");
+    progress_->setTextVisible(true);
+    progress_->setFormat("Reading notes: %v of %m");
+    progress_->hide();
+    results_ = new TSearchResultsView(this);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(label, 0, 0, 1, 2);
+    layout->addWidget(searchBox_, 1, 0);
+    layout->addWidget(findButton_, 1, 1);
+    layout->addWidget(highlight_, 2, 0, 1, 2);
+    layout->addWidget(instant_, 3, 0, 1, 2);
+    layout->addWidget(caption_, 4, 0, 1, 2);
+    layout->addWidget(progress_, 5, 0, 1, 2);
+    layout->addWidget(results_, 6, 0, 1, 2);
+    layout->setRowStretch(6, 1);
+
+    connect(searchBox_, &QLineEdit::textChanged, this, &TSearchPanel::cbAdvSearchForChange);
+    connect(searchBox_, &QLineEdit::returnPressed, this, &TSearchPanel::btnSearchClick);
+    searchBox_->installEventFilter(this);
+    connect(findButton_, &QPushButton::clicked, this, &TSearchPanel::btnSearchClick);
+    connect(highlight_, &QCheckBox::clicked, this, &TSearchPanel::cbHighlightFoundClick);
+    connect(instant_, &QCheckBox::clicked, this, &TSearchPanel::cbHighlightFoundClick);
+    connect(results_, &TSearchResultsView::vstSearchFocusChanged, this,
+            &TSearchPanel::ShowSearchHit);
+}
+
+void TSearchPanel::setIconLookup(std::function<QIcon(int)> icon) {
+    results_->setIconLookup(std::move(icon));
+}
+
+bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == searchBox_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && searching()) {
+        cancelSearch();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TSearchPanel::searching() const {
+    return scan_->running();
+}
+
+void TSearchPanel::offerInstantResults(bool offered) {
+    instant_->setEnabled(offered);
+    instant_->setChecked(offered);
+}
+
+void TSearchPanel::clearResults() {
+    scan_->cancel();
+    progress_->hide();
+    results_->clear();
+    resultCount_ = 0;
+    caption_->setText(captionFor(0));
+}
+
+void TSearchPanel::cbAdvSearchForChange() {
+    // Rows still coming would belong to a query no longer in the box.
+    if (searching()) cancelSearch();
+    searchWords_ = search::fillSearchWords(searchBox_->text().toStdU16String());
+    refreshMarks();
+    if (!timer_.isActive()) timer_.start();
+}
+
+void TSearchPanel::SearchTimerTimer() {
+    timer_.stop();
+    if (instant_->isChecked()) btnSearchClick();
+}
+
+void TSearchPanel::cbHighlightFoundClick() {
+    refreshMarks();
+}
+
+void TSearchPanel::refreshMarks() {
+    marks_.setWords(highlight_->isChecked() ? searchWords_ : std::vector<std::u16string>{});
+}
+
+void TSearchPanel::btnSearchClick() {
+    const std::u16string text = searchBox_->text().toStdU16String();
+    if (text.empty()) return;
+    scan_->cancel();
+    caption_->setText("Searching...");
+    elapsed_.start();
+    resultCount_ = 0;
+    searchWords_ = search::fillSearchWords(text);
+    if (lexicon_->occurrenceCount() > 0)
+        runLexiconSearch(text);
+    else
+        runScanSearch(text);
+}
+
+void TSearchPanel::runLexiconSearch(const std::u16string& text) {
+    timer_.stop();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto* book = document_.book();
+    auto result = search::LexiconSearch(
+        *lexicon_, text,
+        book ? search::noteLabelsOf(book->notes)
+             : search::NoteLabelLookup([](int32_t) { return std::optional<search::NoteLabel>(); }));
+    QApplication::restoreOverrideCursor();
+    if (!result) {
+        showSqlFailure(QString::fromStdString(result.error().what()));
+        return;
+    }
+    if (result.value().replacesRows) {
+        results_->clear();
+        results_->addRows(result.value().rows);
+        resultCount_ = result.value().resultCount;
+    }
+    finishSearch();
+}
+
+void TSearchPanel::runScanSearch(const std::u16string& text) {
+    results_->clear();
+    const auto* book = document_.book();
+    if (!book) {
+        finishSearch();
+        return;
+    }
+    progress_->setValue(0);
+    progress_->show();
+    scan_->start(book->notes, document_.gate(), readers_(), text);
+}
+
+void TSearchPanel::cancelSearch() {
+    scan_->cancel();
+    progress_->hide();
+    caption_->setText(captionFor(0));
+    caption_->setToolTip("Search cancelled.");
+}
+
+void TSearchPanel::finishSearch() {
+    progress_->hide();
+    results_->sortRows();
+    caption_->setText(captionFor(resultCount_));
+    caption_->setToolTip(caption_->text() + " (" +
+                         QString::asprintf("%.4f", static_cast<double>(elapsed_.elapsed()) / 1000) +
+                         " second/s)");
+    if (QTreeWidgetItem* first = results_->topLevelItem(0)) {
+        results_->clearSelection();
+        // Focusing the row opens it, also when it was the focused row already.
+        results_->setCurrentItem(nullptr);
+        results_->setCurrentItem(first);
+    }
+    emit searchFinished();
+}
+
+void TSearchPanel::showSqlFailure(const QString& failure) {
+    auto page = std::make_unique<QTextDocument>();
+    page->setPlainText(failure);
+    page_.setPageDocument(std::move(page));
+    caption_->setText(captionFor(0));
+}
+
+void TSearchPanel::ShowSearchHit(QTreeWidgetItem* row) {
+    const search::SearchHitRecord& hit = TSearchResultsView::recordOf(row);
+    const Book* book = document_.book();
+    // -1 stands for no note at all.
+    NoteNode* node = book && hit.noteId != -1 ? book->notes.FindNoteById(hit.noteId) : nullptr;
+    if (!node) {
+        if (hit.noteId < 0) ShowMessageBox(mkError, "Unable to find this item.");
+        return;
+    }
+    document_.focusNote(node);
+    if (document_.focusedNote() != node || document_.noteRefused()) return;
+    if (hit.foundIn != search::kFoundInContent || node->record.Kind != nkRichText) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    page_.moveCursor(QTextCursor::Start);
+    const QString wanted = QString::fromStdU16String(hit.searchText);
+    for (int32_t i = 0; i < hit.ordinal; ++i)
+        if (!page_.find(wanted, QTextDocument::FindWholeWords)) break;
+    page_.viewport()->update();
+    QApplication::restoreOverrideCursor();
+}
+
+}  // namespace qb

@@ -1,0 +1,367 @@
+// The Search tab through the window: the tab and its switch, the panel's caption and
+// hint, instant results, sorting, opening a hit on the page, the scan search off the
+// window's thread, the page's marks, hostile queries, "-search" and the word index step.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "display/hit_mark_overlay.h"
+#include "display/page_view.h"
+#include "reader/lexicon_progress.h"
+#include "reader/search_panel.h"
+#include "reader/search_results_view.h"
+#include "reader_fixtures.h"
+#include "search/lexicon_builder.h"
+#include "search/rich_text_content.h"
+
+namespace qb::test {
+namespace {
+
+std::vector<uint8_t> rtfOf(const std::string& text) {
+    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + text + "\\par}";
+    return {rtf.begin(), rtf.end()};
+}
+
+struct SearchFixture {
+    BookFixture f;
+    DialogScript dialogs;
+    std::unique_ptr<TMainReaderForm> form;
+
+    // Welcome(1) | Cats(2) "cat catalogue cat dog cat" | Trees(3) "tree and trees"
+    // | Zebra(4) "a cat" | Apple tree(5, notebook)
+    explicit SearchFixture(QStringList extraArguments = {}, bool allowSearch = true) {
+        f.allowEverything();
+        f.book.properties.AllowSearch = allowSearch ? 1 : 0;
+        f.page(nullptr, u"Welcome")->record.ContentStream = rtfOf("Hello");
+        f.page(nullptr, u"Cats")->record.ContentStream = rtfOf("cat catalogue cat dog cat");
+        f.page(nullptr, u"Trees")->record.ContentStream = rtfOf("tree and trees");
+        f.page(nullptr, u"Zebra")->record.ContentStream = rtfOf("a cat");
+        f.add(nullptr, nkNotebook, u"Apple tree");
+        for (NoteNode* n = f.book.notes.first(); n; n = n->next())
+            n->record.ContentFormat = kContentRtf;
+        f.book.initialNoteId = 1;
+        form = std::make_unique<TMainReaderForm>(QStringList{f.write()} + extraArguments);
+        form->ApplyBookProperties();
+    }
+
+    TSearchPanel& panel() const { return *form->searchPanel(); }
+    TSearchResultsView& list() const { return *panel().vstSearch(); }
+
+    // Runs a search and waits until it has ended.
+    void search(const QString& text) {
+        QSignalSpy finished(&panel(), &TSearchPanel::searchFinished);
+        panel().cbAdvSearchFor()->setText(text);
+        panel().btnSearchClick();
+        if (finished.isEmpty()) {
+            ASSERT_TRUE(finished.wait(5000)) << text.toStdString();
+        }
+    }
+    void buildLexicon() {
+        search::RichTextContentReader reader;
+        ASSERT_TRUE(search::buildLexicon(panel().lexicon(), form->document()->book()->notes,
+                                         form->document()->gate(), reader));
+        panel().offerInstantResults(true);
+    }
+    QStringList column(int c) const {
+        QStringList texts;
+        for (int i = 0; i < list().topLevelItemCount(); ++i)
+            texts << list().topLevelItem(i)->text(c);
+        return texts;
+    }
+    int32_t focusedId() const { return form->document()->focusedNote()->record.NoteId; }
+};
+
+TEST(SearchPanel, TabShownOnlyWhenTheBookAllowsSearchingAndSwitchedByKeys) {
+    SearchFixture allowed;
+    QTabWidget* tabs = allowed.form->navigatorTabs();
+    const int index = tabs->indexOf(&allowed.panel());
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(tabs->tabText(index), "Search");
+    EXPECT_TRUE(tabs->isTabVisible(index));
+    allowed.form->show();
+    allowed.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(allowed.form.get()));
+    QTest::keyClick(allowed.form.get(), Qt::Key_3, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), index);
+    EXPECT_TRUE(allowed.panel().cbAdvSearchFor()->hasFocus());
+    QTest::keyClick(allowed.form.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    SearchFixture refused({}, false);
+    QTabWidget* hidden = refused.form->navigatorTabs();
+    EXPECT_FALSE(hidden->isTabVisible(hidden->indexOf(&refused.panel())));
+    refused.form->selectNavigatorTab(2);
+    EXPECT_EQ(hidden->currentIndex(), 0) << "a hidden tab is not switched to";
+}
+
+TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {
+    SearchFixture s;
+    EXPECT_EQ(s.panel().btnSearch()->text(), "Fin&d");
+    EXPECT_TRUE(s.panel().cbHighlightFound()->isChecked());
+    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
+    EXPECT_FALSE(s.panel().cbShowInstantResults()->isChecked());
+    EXPECT_EQ(s.panel().Panel5()->text(), "Results");
+    EXPECT_TRUE(s.panel().Panel5()->font().bold());
+    EXPECT_EQ(s.list().headerItem()->text(0), "Num");
+    EXPECT_EQ(s.list().headerItem()->text(1), "Name");
+    EXPECT_EQ(s.list().headerItem()->text(2), "Ranking");
+    EXPECT_EQ(s.list().header()->sortIndicatorSection(), 2);
+    EXPECT_EQ(s.list().header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    EXPECT_EQ(s.panel().SearchTimer().interval(), 1000);
+}
+
+TEST(SearchPanel, ScanSearchCaptionHintRowsAndTheThirdOccurrence) {
+    SearchFixture s;
+    s.search("cat");
+    // Cats: 4 hits (any-word mode also stops inside "catalogue"), Zebra: 1.
+    EXPECT_EQ(s.panel().resultCount(), 5);
+    EXPECT_EQ(s.panel().Panel5()->text(), "5 results.");
+    EXPECT_TRUE(QRegularExpression(R"(^5 results\. \(\d+\.\d{4} second/s\)$)")
+                    .match(s.panel().Panel5()->toolTip())
+                    .hasMatch())
+        << s.panel().Panel5()->toolTip().toStdString();
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
+    EXPECT_EQ(s.column(0), (QStringList{"1.", "2."}));
+    EXPECT_EQ(s.column(2), (QStringList{"4", "1"}));
+    EXPECT_EQ(s.focusedId(), 2) << "the first row is opened";
+
+    QTreeWidgetItem* cats = s.list().topLevelItem(0);
+    ASSERT_EQ(cats->childCount(), 4);
+    EXPECT_EQ(cats->child(1)->text(1), "...catalogue cat dog cat...");
+    EXPECT_TRUE(cats->child(1)->text(2).isEmpty());
+    EXPECT_TRUE(cats->child(1)->text(0).isEmpty());
+    s.list().setCurrentItem(cats->child(2));  // ordinal 3
+    const QTextCursor selected = s.form->rv()->textCursor();
+    // Whole words: "catalogue" is passed over, so the third is the last "cat".
+    const QString page = s.form->rv()->document()->toPlainText();
+    EXPECT_EQ(selected.selectedText(), "cat");
+    EXPECT_EQ(selected.selectionStart(), page.lastIndexOf("cat"));
+}
+
+TEST(SearchPanel, OneOccurrenceResultAndNoResultCaptions) {
+    SearchFixture s;
+    s.search("dog");
+    EXPECT_EQ(s.panel().Panel5()->text(), "1 result.");
+    s.search("nothing");
+    EXPECT_EQ(s.panel().Panel5()->text(), "Results");
+    EXPECT_EQ(s.list().topLevelItemCount(), 0);
+}
+
+TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
+    SearchFixture s;
+    s.buildLexicon();
+    s.search("cat");
+    // Cats: 3 whole words "cat", first at position 1: 3; Zebra: 1 at position 2: 2.
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
+    EXPECT_EQ(s.column(2), (QStringList{"3", "2"}));
+    EXPECT_EQ(s.panel().Panel5()->text(), "2 results.");
+
+    s.list().vstSearchHeaderClick(0, Qt::LeftButton);
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"})) << "Num does not sort";
+    s.list().vstSearchHeaderClick(2, Qt::RightButton);
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"})) << "only the left button sorts";
+    s.form->show();
+    s.form->selectNavigatorTab(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
+    const QRect ranking(s.list().header()->sectionViewportPosition(2), 0,
+                        s.list().header()->sectionSize(2), s.list().header()->height());
+    QTest::mouseClick(s.list().header()->viewport(), Qt::LeftButton, {}, ranking.center());
+    EXPECT_EQ(s.column(2), (QStringList{"2", "3"})) << "ascending after the first click";
+    EXPECT_EQ(s.column(0), (QStringList{"1.", "2."}));
+    QTest::mouseClick(s.list().header()->viewport(), Qt::LeftButton, {}, ranking.center());
+    EXPECT_EQ(s.column(2), (QStringList{"3", "2"})) << "descending after the second";
+    s.list().vstSearchHeaderClick(1, Qt::LeftButton);
+    EXPECT_EQ(s.column(1), (QStringList{"Zebra", "Cats"})) << "names keep the direction";
+    s.list().vstSearchHeaderClick(1, Qt::LeftButton);
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
+}
+
+TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
+    SearchFixture s;
+    s.form->show();
+    QApplication::processEvents();  // the deferred start, which finds no index files
+    s.buildLexicon();
+    QSignalSpy finished(&s.panel(), &TSearchPanel::searchFinished);
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), "tr");
+    QTest::qWait(500);
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), "ee");
+    EXPECT_TRUE(finished.isEmpty());
+    QTest::qWait(700);
+    EXPECT_EQ(finished.size(), 1) << "one search, 1000 ms after the first change";
+    QTest::qWait(1200);
+    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(s.column(1), (QStringList{"Trees"}));
+
+    s.panel().cbShowInstantResults()->setChecked(false);
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), "s");
+    QTest::qWait(1300);
+    EXPECT_EQ(finished.size(), 1) << "unchecked, typing never searches";
+    QTest::keyClick(s.panel().cbAdvSearchFor(), Qt::Key_Return);
+    EXPECT_EQ(finished.size(), 2) << "Enter does";
+}
+
+TEST(SearchPanel, HostileQueriesGiveResultsOrAPlainCaption) {
+    const QString lone = QString(QChar(0xD800)) + "cat";
+    const QString queries[] = {
+        QString(10000, 'x'),          "!!! ... ;;;",          lone, "cat' OR 1=1; --",
+        "\"; drop table wordlex; --", "a b c d e f g h i j k"};
+    for (bool lexicon : {false, true}) {
+        SearchFixture s;
+        if (lexicon) s.buildLexicon();
+        for (const QString& q : queries) {
+            SCOPED_TRACE(q.left(30).toStdString());
+            s.search(q);
+            EXPECT_FALSE(s.panel().Panel5()->text().isEmpty());
+            EXPECT_TRUE(s.dialogs.messages.empty());
+        }
+        s.search("cat");
+        EXPECT_EQ(s.panel().Panel5()->text(), lexicon ? "2 results." : "5 results.")
+            << "the tables are still there";
+    }
+}
+
+TEST(SearchPanel, MissingNegativeIdentifierSaysSo) {
+    SearchFixture s;
+    search::SearchRow missing;
+    missing.note.noteId = -7;
+    search::SearchRow gone;
+    gone.note.noteId = 999;
+    s.list().addRows({gone, missing});
+    s.list().setCurrentItem(s.list().topLevelItem(0));
+    EXPECT_TRUE(s.dialogs.messages.empty()) << "a missing non-negative id is ignored";
+    s.list().setCurrentItem(s.list().topLevelItem(1));
+    ASSERT_EQ(s.dialogs.messages.size(), 1u);
+    EXPECT_EQ(s.dialogs.messages[0].kind, mkError);
+    EXPECT_EQ(s.dialogs.messages[0].text, "Unable to find this item.");
+}
+
+// Note text long enough that reading many notes takes a while.
+std::string manyWords() {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "lorem ipsum dolor ";
+    return text + "needle";
+}
+
+TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
+    BookFixture f;
+    f.allowEverything();
+    const std::string words = manyWords();
+    for (int i = 0; i < 300; ++i) {
+        NoteNode* n = f.page(nullptr, u"Note");
+        n->record.ContentFormat = kContentRtf;
+        n->record.ContentStream = rtfOf(words);
+    }
+    DialogScript dialogs;
+    TMainReaderForm form(QStringList{f.write()});
+    TSearchPanel& panel = *form.searchPanel();
+    form.show();
+    form.selectNavigatorTab(2);
+    panel.cbAdvSearchFor()->setText("needle");
+    panel.btnSearchClick();
+    ASSERT_TRUE(panel.searching());
+    QTest::qWait(50);
+    EXPECT_TRUE(panel.progress()->isVisible());
+    QTest::keyClick(panel.cbAdvSearchFor(), Qt::Key_Escape);
+    EXPECT_FALSE(panel.searching());
+    EXPECT_FALSE(panel.progress()->isVisible());
+    const int rowsAtStop = panel.vstSearch()->topLevelItemCount();
+    EXPECT_LT(rowsAtStop, 300);
+    QTest::qWait(200);
+    EXPECT_EQ(panel.vstSearch()->topLevelItemCount(), rowsAtStop);
+
+    panel.btnSearchClick();
+    ASSERT_TRUE(panel.searching());
+    QTest::keyClicks(panel.cbAdvSearchFor(), "x");
+    EXPECT_FALSE(panel.searching()) << "the rows would belong to another query";
+    const int rowsAtEdit = panel.vstSearch()->topLevelItemCount();
+    QTest::qWait(200);
+    EXPECT_EQ(panel.vstSearch()->topLevelItemCount(), rowsAtEdit);
+}
+
+TEST(SearchPanel, MarksFollowTheBoxWithoutChangingThePage) {
+    SearchFixture s;
+    s.form->document()->focusNote(s.form->document()->book()->notes.FindNoteById(2));
+    s.form->show();
+    HitMarkOverlay* marks = s.form->rv()->findChild<HitMarkOverlay*>();
+    ASSERT_NE(marks, nullptr);
+    const QSizeF before = s.form->rv()->document()->size();
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), "CAT dog");
+    auto shown = marks->visibleMarks();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].color, QColor(0xFF, 0, 0));
+    EXPECT_EQ(shown[1].color, QColor(0, 0x80, 0));
+    EXPECT_LT(shown[0].x1, shown[0].x2);
+    EXPECT_LT(shown[0].x2, shown[1].x1) << "the first cat, then dog";
+    EXPECT_EQ(shown[0].y, shown[1].y);
+    EXPECT_EQ(s.form->rv()->document()->size(), before);
+
+    s.panel().cbHighlightFound()->click();
+    EXPECT_TRUE(marks->visibleMarks().empty());
+    s.panel().cbHighlightFound()->click();
+    EXPECT_EQ(marks->visibleMarks().size(), 2u);
+}
+
+TEST(SearchPanel, SearchArgumentSearchesAtTheDeferredStart) {
+    SearchFixture s({"-search", "dog"});
+    QSignalSpy finished(&s.panel(), &TSearchPanel::searchFinished);
+    s.form->show();
+    ASSERT_TRUE(finished.wait(5000));
+    EXPECT_EQ(s.form->navigatorTabs()->currentWidget(), &s.panel());
+    EXPECT_EQ(s.panel().cbAdvSearchFor()->text(), "dog");
+    EXPECT_EQ(s.column(1), (QStringList{"Cats"}));
+}
+
+TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
+    BookFixture f;
+    f.allowEverything();
+    std::string text;
+    for (int i = 0; i < 1200; ++i) text += "word" + std::to_string(i) + " ";
+    NoteNode* n = f.page(nullptr, u"Long");
+    n->record.ContentFormat = kContentRtf;
+    n->record.ContentStream = rtfOf(text);
+    DialogScript dialogs;
+    TMainReaderForm form(QStringList{f.write(), "-build_lexicon"});
+    QTemporaryDir dir;
+    form.lexiconProgramPath = dir.filePath("Manual");
+    form.show();
+    // Tries to close the window as soon as the build shows its progress.
+    QStringList seen;
+    bool closed = true;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (!form.lexiconProgress()->isVisible() || !seen.isEmpty()) return;
+        seen << form.lexiconProgress()->label()->text();
+        closed = form.close();
+        seen << form.lexiconProgress()->label()->text();
+    });
+    poll.start(0);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    poll.stop();
+    ASSERT_EQ(seen.size(), 2) << "the close came during the build";
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(seen[0].startsWith("Building the word index: ")) << seen[0].toStdString();
+    EXPECT_TRUE(seen[1].endsWith(LexiconProgress::kStillBuilding)) << seen[1].toStdString();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(form.lexiconProgress()->isVisible());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Manual.qb_wrd")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath("Manual.qb_lex")));
+    EXPECT_TRUE(form.searchPanel()->cbShowInstantResults()->isChecked());
+    EXPECT_EQ(form.searchPanel()->lexicon().wordCount(), 1200);
+    EXPECT_TRUE(form.close()) << "closing works again once the build is done";
+}
+
+}  // namespace
+}  // namespace qb::test
