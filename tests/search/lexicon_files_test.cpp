@@ -69,6 +69,7 @@ TEST_F(LexiconFilesTest, LoadsOccurrenceFilesThatAlsoIndexByNoteAndWord) {
     Lexicon earlier;
     fill(earlier);
     // The occurrence table as earlier versions saved it.
+    earlier.storeOccurrencesAs(OccurrenceLayout::Rows);
     execSql(earlier.database(),
             "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
             "CREATE INDEX lex.ByWordId ON wordlex (WordId);");
