@@ -82,6 +82,9 @@ std::vector<uint8_t> PostingListWriter::take() {
 PostingListReader::PostingListReader(std::span<const uint8_t> packed)
     : reader_(packed), noteId_(kBeforeFirstNote) {}
 
+PostingListReader::PostingListReader(RandomAccessSource& packed)
+    : reader_(packed), noteId_(kBeforeFirstNote) {}
+
 bool PostingListReader::next(Posting& posting) {
     if (reader_.atEnd()) return false;
     const uint64_t noteStep = varint();

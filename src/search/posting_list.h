@@ -59,6 +59,9 @@ private:
 class PostingListReader {
 public:
     explicit PostingListReader(std::span<const uint8_t> packed);
+    // Reads the list through a window, so that a long list is read only as far as needed;
+    // the source must outlive the reader.
+    explicit PostingListReader(RandomAccessSource& packed);
 
     // The next occurrence, or false at the end of the list.
     bool next(Posting& posting);

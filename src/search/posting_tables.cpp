@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,110 +34,217 @@ constexpr int kByNote = 2;
 struct PostingTable : sqlite3_vtab {
     Shape shape = Shape::Occurrences;
     sqlite3* db = nullptr;
-    std::string postings;  // the quoted name of the packed table beside this one
+    std::string schema;    // of the packed table beside this one
+    std::string postings;  // its quoted name
+};
+
+// A word's packed list read in place through SQLite's incremental blob reading, so that
+// a search that stops early reads only the start of a long list.
+class PackedBlob final : public RandomAccessSource {
+public:
+    PackedBlob(const PostingTable& table, int64_t wordId) {
+        if (sqlite3_blob_open(table.db, table.schema.c_str(), "wordpostings", "Postings", wordId, 0,
+                              &blob_) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(table.db);
+            sqlite3_blob_close(blob_);
+            throw Error(ErrorCode::Inconsistent, -1,
+                        "The packed occurrences of word " + std::to_string(wordId) +
+                            " cannot be read: " + message);
+        }
+    }
+    ~PackedBlob() override { sqlite3_blob_close(blob_); }
+    PackedBlob(const PackedBlob&) = delete;
+    PackedBlob& operator=(const PackedBlob&) = delete;
+
+    int64_t size() const override { return sqlite3_blob_bytes(blob_); }
+    void readAt(int64_t pos, uint8_t* dst, size_t n) override {
+        if (sqlite3_blob_read(blob_, dst, static_cast<int>(n), static_cast<int>(pos)) != SQLITE_OK)
+            throw Error(ErrorCode::Inconsistent, pos, "The packed occurrences cannot be read.");
+    }
+
+private:
+    sqlite3_blob* blob_ = nullptr;
+};
+
+// The rows of one word's list in order, made as they are read.
+class WordRows {
+public:
+    // The list must hold `occurrences`; the first has the id `firstId`.
+    void load(const PostingTable& table, int64_t wordId, int64_t occurrences, int64_t firstId) {
+        reader_.reset();
+        blob_.reset();
+        blob_ = std::make_unique<PackedBlob>(table, wordId);
+        shape_ = table.shape;
+        wordId_ = wordId;
+        occurrences_ = occurrences;
+        firstId_ = firstId;
+        restart();
+    }
+    void clear() {
+        reader_.reset();
+        blob_.reset();
+        pending_.reset();
+    }
+    void restart() {
+        if (!blob_) return;
+        reader_ = std::make_unique<PostingListReader>(*blob_);
+        read_ = 0;
+        pending_ = readPosting();
+    }
+    bool next(Row& row) {
+        if (!pending_) return false;
+        const Posting posting = *pending_;
+        if (shape_ == Shape::Occurrences) {
+            row = {firstId_ + read_ - 1, posting.noteId, wordId_, 0, posting.position};
+            pending_ = readPosting();
+            return true;
+        }
+        row = {wordId_, posting.noteId, 1, posting.position, posting.position};
+        while ((pending_ = readPosting()) && pending_->noteId == posting.noteId) {
+            ++row[2];
+            row[4] = pending_->position;
+        }
+        return true;
+    }
+
+private:
+    std::optional<Posting> readPosting() {
+        Posting posting;
+        if (reader_->next(posting)) {
+            ++read_;
+            return posting;
+        }
+        if (read_ != occurrences_)
+            throw Error(ErrorCode::Inconsistent, -1,
+                        "The packed occurrences of word " + std::to_string(wordId_) +
+                            " disagree with their count.");
+        return std::nullopt;
+    }
+
+    Shape shape_ = Shape::Occurrences;
+    int64_t wordId_ = 0;
+    int64_t occurrences_ = 0;
+    int64_t firstId_ = 1;
+    int64_t read_ = 0;
+    std::unique_ptr<PackedBlob> blob_;
+    std::unique_ptr<PostingListReader> reader_;
+    std::optional<Posting> pending_;
 };
 
 struct PostingCursor : sqlite3_vtab_cursor {
     PostingTable& table() const { return *static_cast<PostingTable*>(pVtab); }
 
+    // Reads the next row of `word` into `ahead`.
+    void pull() {
+        Row row;
+        ahead = word.next(row) ? std::optional<Row>(row) : std::nullopt;
+    }
+    void restartWord() {
+        word.restart();
+        pull();
+        lastWanted = INT64_MIN;
+    }
+
     std::unique_ptr<SqlStatement> scan;    // the remaining words of a full scan
-    std::unique_ptr<SqlStatement> lookup;  // one word's list
+    std::unique_ptr<SqlStatement> lookup;  // one word's count
     std::unique_ptr<SqlStatement> idsBefore;
-    std::vector<Row> rows;    // of the current word, in note and position order
-    int64_t rowsOfWord = -1;  // the word `rows` holds after a lookup, for the next one
-    size_t at = 0;
-    size_t end = 0;
-    int64_t nextId = 1;  // of a full scan's next occurrence
+    WordRows word;
+    std::optional<int64_t> wordOfRows;  // the word a lookup loaded, kept for the next
+    std::optional<Row> ahead;           // the next row of `word` not shown yet
+    std::optional<int64_t> wanted;      // the note a lookup by note asks for
+    // Lookups by note that come in rising note order (as a join asks) go on reading
+    // where the last one stopped instead of reading the list again.
+    int64_t lastWanted = INT64_MIN;
+    Row current{};
+    bool atEnd = true;
+    int64_t nextId = 1;  // of a full scan's next word
     int64_t rowid = 0;
 };
 
-// Columns of the packed table each statement reads: WordId, Occurrences, Postings.
-void expandWord(PostingCursor& cursor, SqlStatement& word, int64_t firstId) {
-    const int64_t wordId = word.columnInt(0);
-    const std::span<const uint8_t> packed = word.columnBlob(2);
-    cursor.rows.clear();
-    if (cursor.table().shape == Shape::Occurrences) {
-        PostingListReader reader(packed);
-        Posting posting;
-        while (reader.next(posting))
-            cursor.rows.push_back({firstId + static_cast<int64_t>(cursor.rows.size()),
-                                   posting.noteId, wordId, 0, posting.position});
-        if (static_cast<int64_t>(cursor.rows.size()) != word.columnInt(1))
-            throw Error(ErrorCode::Inconsistent, -1,
-                        "The packed occurrences of word " + std::to_string(wordId) +
-                            " disagree with their count.");
-    } else {
-        for (const NotePostings& note : summariseByNote(packed))
-            cursor.rows.push_back(
-                {wordId, note.noteId, note.occurrences, note.firstPosition, note.lastPosition});
-    }
-    cursor.at = 0;
-    cursor.end = cursor.rows.size();
+// Columns each statement reads: WordId, Occurrences.
+void loadWord(PostingCursor& cursor, SqlStatement& word, int64_t firstId) {
+    cursor.word.load(cursor.table(), word.columnInt(0), word.columnInt(1), firstId);
+    cursor.pull();
+    cursor.lastWanted = INT64_MIN;
 }
 
-// Moves a full scan on to the next word that has rows; false when none is left.
-bool nextScannedWord(PostingCursor& cursor) {
-    while (cursor.scan && cursor.scan->step()) {
-        expandWord(cursor, *cursor.scan, cursor.nextId);
-        cursor.nextId += static_cast<int64_t>(cursor.rows.size());
-        if (!cursor.rows.empty()) return true;
+// Shows the next row that the filter lets through, reading on into the next word of a
+// full scan; sets atEnd when there is none.
+void advance(PostingCursor& cursor) {
+    for (;;) {
+        if (cursor.ahead) {
+            const int64_t noteId = (*cursor.ahead)[kNoteColumn];
+            if (cursor.wanted && noteId < *cursor.wanted) {
+                cursor.pull();
+                continue;
+            }
+            if (cursor.wanted && noteId > *cursor.wanted) break;
+            cursor.current = *cursor.ahead;
+            cursor.pull();
+            cursor.atEnd = false;
+            return;
+        }
+        if (!cursor.scan || !cursor.scan->step()) break;
+        loadWord(cursor, *cursor.scan, cursor.nextId);
+        cursor.nextId += cursor.scan->columnInt(1);
     }
     cursor.scan.reset();
-    return false;
+    cursor.atEnd = true;
 }
 
 void lookUpWord(PostingCursor& cursor, int64_t wordId) {
-    if (cursor.rowsOfWord == wordId) return;
+    if (cursor.wordOfRows == wordId) return;
     PostingTable& table = cursor.table();
     if (!cursor.lookup)
-        cursor.lookup =
-            std::make_unique<SqlStatement>(table.db, "SELECT WordId, Occurrences, Postings FROM " +
-                                                         table.postings + " WHERE WordId = ?1");
+        cursor.lookup = std::make_unique<SqlStatement>(
+            table.db, "SELECT WordId, Occurrences FROM " + table.postings + " WHERE WordId = ?1");
     if (!cursor.idsBefore)
         cursor.idsBefore =
             std::make_unique<SqlStatement>(table.db, "SELECT coalesce(sum(Occurrences), 0) FROM " +
                                                          table.postings + " WHERE WordId < ?1");
-    cursor.rows.clear();
+    cursor.word.clear();
+    cursor.ahead.reset();
     cursor.lookup->reset();
     cursor.lookup->bind(1, wordId);
     if (cursor.lookup->step()) {
-        cursor.idsBefore->reset();
-        cursor.idsBefore->bind(1, wordId);
-        cursor.idsBefore->step();
-        expandWord(cursor, *cursor.lookup, cursor.idsBefore->columnInt(0) + 1);
+        int64_t firstId = 1;
+        if (table.shape == Shape::Occurrences) {
+            cursor.idsBefore->reset();
+            cursor.idsBefore->bind(1, wordId);
+            cursor.idsBefore->step();
+            firstId += cursor.idsBefore->columnInt(0);
+            cursor.idsBefore->reset();
+        }
+        loadWord(cursor, *cursor.lookup, firstId);
     }
     cursor.lookup->reset();
-    cursor.rowsOfWord = wordId;
+    cursor.wordOfRows = wordId;
 }
 
 void filter(PostingCursor& cursor, int plan, sqlite3_value** args) {
     cursor.scan.reset();
+    cursor.wanted.reset();
     cursor.rowid = 0;
     if (!(plan & kByWord)) {
-        cursor.rows.clear();
-        cursor.at = cursor.end = 0;
+        cursor.word.clear();
+        cursor.ahead.reset();
+        cursor.wordOfRows.reset();
         cursor.nextId = 1;
         cursor.scan = std::make_unique<SqlStatement>(
-            cursor.table().db, "SELECT WordId, Occurrences, Postings FROM " +
-                                   cursor.table().postings + " ORDER BY WordId");
-        nextScannedWord(cursor);
-        return;
+            cursor.table().db,
+            "SELECT WordId, Occurrences FROM " + cursor.table().postings + " ORDER BY WordId");
+    } else {
+        lookUpWord(cursor, sqlite3_value_int64(args[0]));
+        if (plan & kByNote) {
+            const int64_t noteId = sqlite3_value_int64(args[1]);
+            if (noteId <= cursor.lastWanted) cursor.restartWord();
+            cursor.lastWanted = noteId;
+            cursor.wanted = noteId;
+        } else {
+            cursor.restartWord();
+        }
     }
-    lookUpWord(cursor, sqlite3_value_int64(args[0]));
-    cursor.at = 0;
-    cursor.end = cursor.rows.size();
-    if (plan & kByNote) {
-        const int64_t noteId = sqlite3_value_int64(args[1]);
-        auto [first, last] = std::equal_range(
-            cursor.rows.begin(), cursor.rows.end(), noteId, [](const auto& a, const auto& b) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(a)>, Row>)
-                    return a[kNoteColumn] < b;
-                else
-                    return a < b[kNoteColumn];
-            });
-        cursor.at = static_cast<size_t>(first - cursor.rows.begin());
-        cursor.end = static_cast<size_t>(last - cursor.rows.begin());
-    }
+    advance(cursor);
 }
 
 // Whether the rows already come in the order asked: ascending key columns in turn,
@@ -225,6 +333,7 @@ int connect(sqlite3* db, void* aux, int, const char* const* argv, sqlite3_vtab**
     if (!table) return SQLITE_NOMEM;
     table->shape = shape;
     table->db = db;
+    table->schema = argv[1];
     table->postings = quotedName(argv[1]);
     *out = table;
     return SQLITE_OK;
@@ -261,18 +370,17 @@ int next(sqlite3_vtab_cursor* base) {
     auto& cursor = *static_cast<PostingCursor*>(base);
     return guarded(base->pVtab, [&] {
         ++cursor.rowid;
-        if (++cursor.at >= cursor.end) nextScannedWord(cursor);
+        advance(cursor);
     });
 }
 
 int eof(sqlite3_vtab_cursor* base) {
-    const auto& cursor = *static_cast<PostingCursor*>(base);
-    return cursor.at >= cursor.end;
+    return static_cast<PostingCursor*>(base)->atEnd;
 }
 
 int column(sqlite3_vtab_cursor* base, sqlite3_context* context, int index) {
     const auto& cursor = *static_cast<PostingCursor*>(base);
-    sqlite3_result_int64(context, cursor.rows[cursor.at][static_cast<size_t>(index)]);
+    sqlite3_result_int64(context, cursor.current[static_cast<size_t>(index)]);
     return SQLITE_OK;
 }
 
