@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "search/lexicon_schema.h"
 #include "search/posting_list.h"
 #include "search/posting_tables.h"
+#include "search/word_slots.h"
 
 namespace qb::search {
 
@@ -104,16 +104,18 @@ public:
         SqlStatement words(lexicon.database(), "SELECT id, WordText FROM wordlist ORDER BY id");
         while (words.step()) {
             nextWordId_ = words.columnInt(0) + 1;
-            words_.emplace(case_.upper(words.columnText(1)),
-                           WordEntry{words.columnInt(0), slotOfId(words.columnInt(0))});
+            // A word spelled twice in a loaded table is found by its first id, as SQL finds it.
+            bool added = false;
+            slots_.findOrAdd(case_.upper(words.columnText(1)), added);
+            if (added) addSlot(words.columnInt(0));
         }
         storedSlots_ = postings_.size();
     }
 
-    int64_t findOrAddWord(std::string_view word) { return entryOf(word).id; }
+    int64_t findOrAddWord(std::string_view word) { return idOfSlot_[slotOf(word)]; }
 
     void addOccurrence(int32_t noteId, int32_t position, std::string_view word) {
-        postings_[entryOf(word).slot].add({noteId, position});
+        postings_[slotOf(word)].add({noteId, position});
     }
 
     // Slots run in id order, so `wordlist` and `wordpostings` grow at their ends.
@@ -130,32 +132,27 @@ public:
     }
 
 private:
-    struct WordEntry {
-        int64_t id;
-        size_t slot;  // dense, in id order
-    };
-
-    size_t slotOfId(int64_t id) {
+    void addSlot(int64_t id) {
         idOfSlot_.push_back(id);
         postings_.emplace_back();
-        return postings_.size() - 1;
     }
 
     // New words get the ids SQLite will give them when finish() adds them in the same
     // order, which it checks.
-    WordEntry entryOf(std::string_view word) {
+    size_t slotOf(std::string_view word) {
         case_.upperInto(word, key_);
-        auto it = words_.find(key_);
-        if (it != words_.end()) return it->second;
-        addedWords_.emplace_back(nextWordId_, std::string(word));
-        const WordEntry entry{nextWordId_, slotOfId(nextWordId_)};
-        ++nextWordId_;
-        return words_.emplace(key_, entry).first->second;
+        bool added = false;
+        const size_t slot = slots_.findOrAdd(key_, added);
+        if (added) {
+            addedWords_.emplace_back(nextWordId_, std::string(word));
+            addSlot(nextWordId_++);
+        }
+        return slot;
     }
 
     Lexicon& lexicon_;
     const AnsiCase& case_;
-    std::unordered_map<std::string, WordEntry> words_;
+    WordSlots slots_;  // by upper-cased word; slots run in id order
     std::string key_;
     int64_t nextWordId_ = 1;
     std::vector<std::pair<int64_t, std::string>> addedWords_;
