@@ -131,18 +131,4 @@ std::vector<Posting> readPostings(std::span<const uint8_t> packed) {
     return postings;
 }
 
-std::vector<NotePostings> summariseByNote(std::span<const uint8_t> packed) {
-    std::vector<NotePostings> notes;
-    PostingListReader reader(packed);
-    Posting posting;
-    while (reader.next(posting)) {
-        if (notes.empty() || notes.back().noteId != posting.noteId)
-            notes.push_back({posting.noteId, 0, posting.position, posting.position});
-        NotePostings& note = notes.back();
-        ++note.occurrences;
-        note.lastPosition = posting.position;
-    }
-    return notes;
-}
-
 }  // namespace qb::search

@@ -17,16 +17,6 @@ struct Posting {
     auto operator<=>(const Posting&) const = default;
 };
 
-// A word's occurrences in one note, as a row of `wordnote` holds them.
-struct NotePostings {
-    int32_t noteId = 0;
-    int64_t occurrences = 0;
-    int32_t firstPosition = 0;
-    int32_t lastPosition = 0;
-
-    bool operator==(const NotePostings&) const = default;
-};
-
 // The occurrences of one word packed into bytes, ordered by note and position. Each
 // occurrence is two unsigned LEB128 varints: the step from the previous note id (from
 // one below the smallest int32 for the first, so 0 means "the same note"), then for a
@@ -77,7 +67,5 @@ private:
 
 // Every occurrence of a packed list, in order.
 std::vector<Posting> readPostings(std::span<const uint8_t> packed);
-// The list summed up per note, in note order.
-std::vector<NotePostings> summariseByNote(std::span<const uint8_t> packed);
 
 }  // namespace qb::search

@@ -50,11 +50,6 @@ TEST(PostingList, AddsAPackedListToWhatItHolds) {
     EXPECT_TRUE(writer.take().empty());
 }
 
-TEST(PostingList, SummarisesPerNote) {
-    EXPECT_EQ(summariseByNote(packed({{3, 7}, {3, 2}, {8, 5}, {3, 40}})),
-              (std::vector<NotePostings>{{3, 3, 2, 40}, {8, 1, 5, 5}}));
-}
-
 TEST(PostingList, DamagedListsFailWithTheirOffset) {
     const std::vector<uint8_t> good = packed({{1, 2}, {1, 300}});
     struct Row {
