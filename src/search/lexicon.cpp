@@ -271,8 +271,9 @@ void Lexicon::storePostings(int64_t wordId, PostingListWriter& postings) {
     if (!writePostings_)
         writePostings_ = std::make_unique<SqlStatement>(
             database(), "INSERT OR REPLACE INTO wordpostings VALUES (?1, ?2, ?3)");
+    const int64_t occurrences = postings.size();
     writePostings_->reset();
-    writePostings_->bind(1, wordId).bind(2, postings.size()).bindBlob(3, postings.take());
+    writePostings_->bind(1, wordId).bind(2, occurrences).bindBlob(3, postings.take());
     writePostings_->step();
 }
 
