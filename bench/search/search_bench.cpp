@@ -1,8 +1,8 @@
 // The word index against SQLite FTS5 over the same plain texts, in the same run: index
 // build time, query time for one, two and three common words, and the scan search's
 // throughput. Prints times and ratios (ours / FTS5).
-// The build is timed on the wall clock, since ours stores rows on a second thread while
-// the first enumerates words; processor time is printed beside it.
+// The build is timed on the wall clock and in processor time; on a shared machine the
+// processor time is the steadier figure.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

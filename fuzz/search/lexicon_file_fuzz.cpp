@@ -9,6 +9,7 @@
 #include "fuzz_seeds.h"
 #include "search/lexicon_files.h"
 #include "search/lexicon_search.h"
+#include "search/sql_statement.h"
 
 using namespace qb::search;
 
@@ -37,12 +38,17 @@ std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
     Lexicon lexicon;
     fillSmallLexicon(lexicon);
     std::vector<std::vector<uint8_t>> seeds;
-    // The first byte chooses the table the rest is loaded as.
-    for (auto table : {LexiconTable::Words, LexiconTable::Occurrences}) {
+    // The first byte chooses the table the rest is loaded as. The occurrence table comes
+    // in both layouts: packed lists, and one row per occurrence as earlier files hold it.
+    auto seed = [&](LexiconTable table) {
         auto bytes = savedTable(lexicon, table);
         bytes.insert(bytes.begin(), static_cast<uint8_t>(table == LexiconTable::Words ? 0 : 1));
         seeds.push_back(std::move(bytes));
-    }
+    };
+    seed(LexiconTable::Words);
+    seed(LexiconTable::Occurrences);
+    lexicon.storeOccurrencesAs(OccurrenceLayout::Rows);
+    seed(LexiconTable::Occurrences);
     return seeds;
 }
 
@@ -59,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto noLabels = [](int32_t) { return std::optional<NoteLabel>(); };
     (void)LexiconSearch(lexicon, u"green tea", noLabels);
     (void)LexiconSearch(lexicon, u"kettle", noLabels);
+    // Every packed list is read to its end, as a full scan of the occurrences does.
+    try {
+        SqlStatement all(lexicon.database(), "SELECT count(*) FROM wordlex");
+        all.step();
+    } catch (const qb::Error&) {
+    }
     // Pages that pass SQLite's quick check may still disagree with their index; SQLite
     // then reports the image as malformed, which must arrive as our error type.
     try {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <unordered_map>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/code_page.h"
 #include "search/ansi_case.h"
 #include "search/lexicon_schema.h"
-#include "search/serial_worker.h"
-#include "search/word_note_summaries.h"
+#include "search/posting_list.h"
+#include "search/posting_tables.h"
+#include "search/word_slots.h"
 
 namespace qb::search {
 
@@ -28,26 +29,30 @@ constexpr const char* kWordsTableSql =
     "CREATE TABLE wrd.wordlist (id INTEGER PRIMARY KEY, WordText TEXT COLLATE " WORD_COLLATION
     ", TotalCount INTEGER, Frequency INTEGER, WordLength INTEGER, Syllables INTEGER);"
     "CREATE INDEX wrd.ByWordText ON wordlist (WordText);";
-// `wordnote` summarises `wordlex` per word and note, so that a search reads one row per
-// note instead of one per occurrence. It travels in the same file as `wordlex`. Since
-// every search goes through `wordnote`, `wordlex` carries no index of its own: building
-// one for millions of rows cost more than filling the table.
-constexpr const char* kOccurrencesTableSql =
+// One packed list per word, written once in word order: a build stores a few bytes per
+// occurrence in one append-only pass instead of a row (and index entries) for each.
+// `wordlex` and `wordnote` read them as the row layout's tables, so all SQL stays as it
+// was; they travel in the same file.
+constexpr const char* kPackedOccurrencesSql =
+    "CREATE TABLE lex.wordpostings (WordId INTEGER PRIMARY KEY, Occurrences INTEGER, "
+    "Postings BLOB);"
+    "CREATE VIRTUAL TABLE lex.wordlex USING " OCCURRENCES_MODULE
+    ";"
+    "CREATE VIRTUAL TABLE lex.wordnote USING " NOTE_SUMMARIES_MODULE ";";
+// The row layout of earlier versions: `wordnote` summarises `wordlex` per word and note.
+constexpr const char* kRowOccurrencesSql =
     "CREATE TABLE lex.wordlex (id INTEGER PRIMARY KEY, NoteId INTEGER, WordId INTEGER, "
     "ReleType INTEGER, WrdPosition INTEGER);"
     "CREATE TABLE lex.wordnote (WordId INTEGER, NoteId INTEGER, Occurrences INTEGER, "
     "FirstPosition INTEGER, LastPosition INTEGER, PRIMARY KEY (WordId, NoteId)) WITHOUT ROWID;";
-// Earlier lexicon files also index `wordlex` by note and by word; they still load.
-constexpr const char* kEarlierOccurrenceIndexesSql =
+// Still earlier files also index `wordlex` by note and by word.
+constexpr const char* kRowOccurrenceIndexesSql =
     "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
     "CREATE INDEX lex.ByWordId ON wordlex (WordId);";
-constexpr const char* kDropEarlierOccurrenceIndexesSql =
-    "DROP INDEX lex.ByNoteId; DROP INDEX lex.ByWordId;";
-
-// Occurrences travel to the writing thread in batches of this many.
-constexpr size_t kBatchOccurrences = 1 << 15;
-// Batches waiting for the writing thread; beyond this the enumeration waits for it.
-constexpr size_t kWaitingBatches = 8;
+// Dropping the tables, not the schema, so that a layout changes inside a transaction.
+constexpr const char* kDropOccurrencesSql =
+    "DROP TABLE IF EXISTS lex.wordpostings; DROP TABLE IF EXISTS lex.wordlex; "
+    "DROP TABLE IF EXISTS lex.wordnote;";
 
 int64_t countRows(sqlite3* db, const char* sql) {
     SqlStatement count(db, sql);
@@ -74,116 +79,96 @@ Lexicon::Lexicon() : codePage_(systemAnsiCodePage()) {
     db_.reset(db);
     if (rc != SQLITE_OK) throw sqlError(":memory:", db ? sqlite3_errmsg(db) : "out of memory");
     registerWordCollation(db, AnsiCase::forCodePage(codePage_));
+    registerPostingTables(db);
     for (auto table : {LexiconTable::Words, LexiconTable::Occurrences}) {
         execSql(database(), std::string("ATTACH ':memory:' AS ") + schemaOf(table));
         createTable(table);
         expectedSchema_[static_cast<int>(table)] = schemaText(database(), schemaOf(table));
     }
-    execSql(database(), kEarlierOccurrenceIndexesSql);
-    earlierOccurrenceSchema_ = schemaText(database(), schemaOf(LexiconTable::Occurrences));
-    execSql(database(), kDropEarlierOccurrenceIndexesSql);
+    const char* lex = schemaOf(LexiconTable::Occurrences);
+    execSql(database(), std::string(kDropOccurrencesSql) + kRowOccurrencesSql);
+    rowSchemas_[0] = schemaText(database(), lex);
+    execSql(database(), kRowOccurrenceIndexesSql);
+    rowSchemas_[1] = schemaText(database(), lex);
+    execSql(database(), std::string(kDropOccurrencesSql) + kPackedOccurrencesSql);
 }
 
 Lexicon::~Lexicon() = default;
 
 // What a bulk load keeps outside SQL until it ends: the words by their upper-cased form,
-// the summaries of `wordnote`, and the rows on their way to the writing thread, which
-// stores them while the caller's thread goes on enumerating words.
+// the words it added, and each word's occurrences packed as they arrive.
 class Lexicon::BulkState {
 public:
     explicit BulkState(Lexicon& lexicon)
-        : lexicon_(lexicon),
-          case_(AnsiCase::forCodePage(lexicon.codePage())),
-          batch_(std::make_shared<Batch>()),
-          writer_(kWaitingBatches) {
+        : lexicon_(lexicon), case_(AnsiCase::forCodePage(lexicon.codePage())) {
         SqlStatement words(lexicon.database(), "SELECT id, WordText FROM wordlist ORDER BY id");
         while (words.step()) {
             nextWordId_ = words.columnInt(0) + 1;
-            words_.emplace(case_.upper(words.columnText(1)),
-                           WordEntry{words.columnInt(0), slots_++});
+            // A word spelled twice in a loaded table is found by its first id, as SQL finds it.
+            bool added = false;
+            slots_.findOrAdd(case_.upper(words.columnText(1)), added);
+            if (added) addSlot(words.columnInt(0));
         }
+        storedSlots_ = postings_.size();
     }
 
-    int64_t findOrAddWord(std::string_view word) { return entryOf(word).id; }
+    int64_t findOrAddWord(std::string_view word) { return idOfSlot_[slotOf(word)]; }
 
     void addOccurrence(int32_t noteId, int32_t position, std::string_view word) {
-        const WordEntry entry = entryOf(word);
-        batch_->occurrences.push_back({noteId, position, entry.id});
-        summaries_.add(entry.slot, entry.id, noteId, position);
-        if (batch_->occurrences.size() >= kBatchOccurrences) postBatch();
+        postings_[slotOf(word)].add({noteId, position});
     }
 
-    // Stores what is left and waits until the writing thread is done; rethrows the
-    // first error it met.
+    // Slots run in id order, so `wordlist` and `wordpostings` grow at their ends.
     void finish() {
-        postBatch();
-        auto summaries = std::make_shared<std::vector<WordNoteSummary>>(summaries_.takeSorted());
-        writer_.post([this, summaries] {
-            for (const auto& s : *summaries)
-                lexicon_.summarise(s.wordId, s.noteId, s.occurrences, s.firstPosition,
-                                   s.lastPosition);
-        });
-        writer_.wait();
+        for (const auto& [id, word] : addedWords_)
+            if (lexicon_.addWord(word) != id)
+                throw Error(ErrorCode::Inconsistent, -1,
+                            "The word table gave a new word an unexpected id.");
+        for (size_t slot = 0; slot < postings_.size(); ++slot) {
+            if (postings_[slot].size() == 0) continue;
+            if (slot < storedSlots_) lexicon_.addStoredPostings(idOfSlot_[slot], postings_[slot]);
+            lexicon_.storePostings(idOfSlot_[slot], postings_[slot]);
+        }
     }
 
 private:
-    struct WordEntry {
-        int64_t id;
-        uint32_t slot;  // dense, in id order, as WordNoteSummaries wants it
-    };
-    struct Occurrence {
-        int32_t noteId;
-        int32_t position;
-        int64_t wordId;
-    };
-    struct Batch {
-        std::vector<std::pair<int64_t, std::string>> words;
-        std::vector<Occurrence> occurrences;
-    };
-
-    // New words get the ids SQLite will give them when the writing thread adds them in
-    // the same order, which it checks.
-    WordEntry entryOf(std::string_view word) {
-        case_.upperInto(word, key_);
-        auto [it, added] = words_.try_emplace(key_, WordEntry{nextWordId_, slots_});
-        if (added) {
-            batch_->words.emplace_back(nextWordId_++, std::string(word));
-            ++slots_;
-        }
-        return it->second;
+    void addSlot(int64_t id) {
+        idOfSlot_.push_back(id);
+        postings_.emplace_back();
     }
 
-    void postBatch() {
-        writer_.post([this, batch = std::move(batch_)] {
-            for (const auto& [id, word] : batch->words)
-                if (lexicon_.addWord(word) != id)
-                    throw Error(ErrorCode::Inconsistent, -1,
-                                "The word table gave a new word an unexpected id.");
-            for (const auto& occurrence : batch->occurrences)
-                lexicon_.insertOccurrence(occurrence.noteId, occurrence.wordId,
-                                          occurrence.position);
-        });
-        batch_ = std::make_shared<Batch>();
+    // New words get the ids SQLite will give them when finish() adds them in the same
+    // order, which it checks.
+    size_t slotOf(std::string_view word) {
+        case_.upperInto(word, key_);
+        bool added = false;
+        const size_t slot = slots_.findOrAdd(key_, added);
+        if (added) {
+            addedWords_.emplace_back(nextWordId_, std::string(word));
+            addSlot(nextWordId_++);
+        }
+        return slot;
     }
 
     Lexicon& lexicon_;
     const AnsiCase& case_;
-    std::unordered_map<std::string, WordEntry> words_;
+    WordSlots slots_;  // by upper-cased word; slots run in id order
     std::string key_;
     int64_t nextWordId_ = 1;
-    uint32_t slots_ = 0;
-    WordNoteSummaries summaries_;
-    std::shared_ptr<Batch> batch_;
-    SerialWorker writer_;  // last, so that it stops before what its jobs use goes
+    std::vector<std::pair<int64_t, std::string>> addedWords_;
+    std::vector<int64_t> idOfSlot_;
+    std::vector<PostingListWriter> postings_;
+    size_t storedSlots_ = 0;  // slots of words that were there before the load
 };
 
 Lexicon::BulkLoad::BulkLoad(Lexicon& lexicon)
     : lexicon_(lexicon), transaction_(lexicon.database()) {
     lexicon_.releaseStatements();
+    lexicon_.storeOccurrencesAs(OccurrenceLayout::Packed);
     lexicon_.bulk_ = std::make_unique<BulkState>(lexicon_);
 }
 
-// Without finish() the transaction rolls back what the writing thread stored.
+// Without finish() the transaction rolls back what was stored.
 Lexicon::BulkLoad::~BulkLoad() {
     lexicon_.bulk_.reset();
     lexicon_.releaseStatements();
@@ -205,7 +190,7 @@ const char* Lexicon::tableNameOf(LexiconTable table) {
 }
 
 void Lexicon::createTable(LexiconTable table) {
-    execSql(database(), table == LexiconTable::Words ? kWordsTableSql : kOccurrencesTableSql);
+    execSql(database(), table == LexiconTable::Words ? kWordsTableSql : kPackedOccurrencesSql);
 }
 
 void Lexicon::resetTable(LexiconTable table) {
@@ -219,8 +204,8 @@ void Lexicon::resetTable(LexiconTable table) {
 void Lexicon::releaseStatements() {
     findWord_.reset();
     addWord_.reset();
-    addOccurrence_.reset();
-    summarise_.reset();
+    readPostings_.reset();
+    writePostings_.reset();
 }
 
 const std::string& Lexicon::expectedSchema(LexiconTable table) const {
@@ -229,7 +214,8 @@ const std::string& Lexicon::expectedSchema(LexiconTable table) const {
 
 bool Lexicon::acceptsSchema(LexiconTable table, const std::string& schema) const {
     return schema == expectedSchema(table) ||
-           (table == LexiconTable::Occurrences && schema == earlierOccurrenceSchema_);
+           (table == LexiconTable::Occurrences &&
+            (schema == rowSchemas_[0] || schema == rowSchemas_[1]));
 }
 
 std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
@@ -263,40 +249,94 @@ int64_t Lexicon::addWord(std::string_view word) {
 void Lexicon::AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word) {
     if (!isIndexedWord(word)) return;
     if (bulk_) return bulk_->addOccurrence(noteId, position, word);
-    int64_t wordId = FindOrAddWord(word);
-    insertOccurrence(noteId, wordId, position);
-    summarise(wordId, noteId, 1, position, position);
+    storeOccurrencesAs(OccurrenceLayout::Packed);
+    const int64_t wordId = FindOrAddWord(word);
+    PostingListWriter postings;
+    addStoredPostings(wordId, postings);
+    postings.add({noteId, position});
+    storePostings(wordId, postings);
 }
 
-void Lexicon::insertOccurrence(int32_t noteId, int64_t wordId, int32_t position) {
-    if (!addOccurrence_)
-        addOccurrence_ = std::make_unique<SqlStatement>(
-            database(),
-            "INSERT INTO wordlex (NoteId, WordId, ReleType, WrdPosition) VALUES (?1, ?2, 0, ?3)");
-    addOccurrence_->reset();
-    addOccurrence_->bind(1, noteId).bind(2, wordId).bind(3, position);
-    addOccurrence_->step();
+void Lexicon::addStoredPostings(int64_t wordId, PostingListWriter& postings) {
+    if (!readPostings_)
+        readPostings_ = std::make_unique<SqlStatement>(
+            database(), "SELECT Postings FROM wordpostings WHERE WordId = ?1");
+    readPostings_->reset();
+    readPostings_->bind(1, wordId);
+    if (readPostings_->step()) postings.addPacked(readPostings_->columnBlob(0));
+    readPostings_->reset();
 }
 
-void Lexicon::summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
-                        int32_t last) {
-    if (!summarise_)
-        summarise_ = std::make_unique<SqlStatement>(
-            database(),
-            "INSERT INTO wordnote VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT DO UPDATE SET "
-            "Occurrences = Occurrences + ?3, FirstPosition = min(FirstPosition, ?4), "
-            "LastPosition = max(LastPosition, ?5)");
-    summarise_->reset();
-    summarise_->bind(1, wordId).bind(2, noteId).bind(3, occurrences).bind(4, first).bind(5, last);
-    summarise_->step();
+void Lexicon::storePostings(int64_t wordId, PostingListWriter& postings) {
+    if (!writePostings_)
+        writePostings_ = std::make_unique<SqlStatement>(
+            database(), "INSERT OR REPLACE INTO wordpostings VALUES (?1, ?2, ?3)");
+    const int64_t occurrences = postings.size();
+    writePostings_->reset();
+    writePostings_->bind(1, wordId).bind(2, occurrences).bindBlob(3, postings.take());
+    writePostings_->step();
+}
+
+OccurrenceLayout Lexicon::occurrenceLayout() const {
+    SqlStatement packed(database(), "SELECT 1 FROM lex.sqlite_schema WHERE name = 'wordpostings'");
+    return packed.step() ? OccurrenceLayout::Packed : OccurrenceLayout::Rows;
+}
+
+void Lexicon::storeOccurrencesAs(OccurrenceLayout layout) {
+    if (occurrenceLayout() == layout) return;
+    releaseStatements();
+    // Inside a bulk load the change belongs to the load's transaction.
+    std::optional<SqlTransaction> transaction;
+    if (sqlite3_get_autocommit(database())) transaction.emplace(database());
+    if (layout == OccurrenceLayout::Packed)
+        packRows();
+    else
+        unpackToRows();
+    if (transaction) transaction->commit();
+}
+
+// The rows come sorted by word, so each word's list is packed and stored in one go.
+void Lexicon::packRows() {
+    execSql(database(),
+            "CREATE TEMP TABLE packing AS SELECT WordId, NoteId, WrdPosition FROM lex.wordlex");
+    execSql(database(), std::string(kDropOccurrencesSql) + kPackedOccurrencesSql);
+    {
+        SqlStatement rows(database(),
+                          "SELECT WordId, NoteId, WrdPosition FROM temp.packing "
+                          "ORDER BY WordId, NoteId, WrdPosition");
+        PostingListWriter postings;
+        int64_t wordId = 0;
+        while (rows.step()) {
+            if (postings.size() > 0 && rows.columnInt(0) != wordId) storePostings(wordId, postings);
+            wordId = rows.columnInt(0);
+            postings.add(
+                {static_cast<int32_t>(rows.columnInt(1)), static_cast<int32_t>(rows.columnInt(2))});
+        }
+        if (postings.size() > 0) storePostings(wordId, postings);
+    }
+    releaseStatements();
+    execSql(database(), "DROP TABLE temp.packing");
+}
+
+void Lexicon::unpackToRows() {
+    execSql(database(),
+            "CREATE TEMP TABLE unpacking AS SELECT * FROM lex.wordlex;"
+            "CREATE TEMP TABLE summaries AS SELECT * FROM lex.wordnote;" +
+                std::string(kDropOccurrencesSql) + kRowOccurrencesSql +
+                "INSERT INTO lex.wordlex SELECT * FROM temp.unpacking ORDER BY id;"
+                "INSERT INTO lex.wordnote SELECT * FROM temp.summaries;"
+                "DROP TABLE temp.unpacking; DROP TABLE temp.summaries;");
 }
 
 int64_t Lexicon::wordCount() const {
     return countRows(database(), "SELECT count(*) FROM wordlist");
 }
 
+// The packed layout counts without unpacking a list.
 int64_t Lexicon::occurrenceCount() const {
-    return countRows(database(), "SELECT count(*) FROM wordlex");
+    return countRows(database(), occurrenceLayout() == OccurrenceLayout::Packed
+                                     ? "SELECT coalesce(sum(Occurrences), 0) FROM wordpostings"
+                                     : "SELECT count(*) FROM wordlex");
 }
 
 int64_t Lexicon::rowCount(LexiconTable table) const {

@@ -10,9 +10,17 @@
 
 namespace qb::search {
 
+class PostingListWriter;
+
 // The two lexicon tables. The occurrence table comes with `wordnote`, its summary per
-// word and note (occurrences, first and last position), kept in step with it.
+// word and note (occurrences, first and last position).
 enum class LexiconTable { Words, Occurrences };
+
+// How the occurrence table is stored. Packed: `wordpostings` holds each word's
+// occurrences as one packed list (see posting_list.h), and `wordlex` and `wordnote` are
+// virtual tables over it. Rows: one `wordlex` row per occurrence and one `wordnote` row
+// per word and note, as earlier versions wrote their files.
+enum class OccurrenceLayout { Packed, Rows };
 
 // Rows of the two tables.
 struct LexiconSize {
@@ -27,6 +35,8 @@ struct LexiconSize {
 // of its own ("wrd" and "lex") so that it can be saved to and loaded from a file of its
 // own; SQL names them without a schema. Words are 8-bit text in the code page the
 // lexicon was created with, which also decides what "without regard to case" means.
+// New lexicons store their occurrences packed; a loaded file in the row layout is read
+// as it is, and turned into the packed layout when occurrences are added to it.
 class Lexicon {
 public:
     // Creates both tables empty, for the system ANSI code page at this moment.
@@ -37,10 +47,9 @@ public:
 
     // Holds a run of additions in one transaction; finish() commits them, and a load
     // that ends without finish() rolls them back. Meanwhile words are found through a
-    // hash of their upper-cased forms, a second thread stores the occurrences while the
-    // caller goes on, and `wordnote` is summarised once at the end and stored in key
-    // order. Until finish() returns, the lexicon's tables must not be read. finish()
-    // throws the error that ended the storing.
+    // hash of their upper-cased forms and occurrences are packed in memory, word by
+    // word; finish() stores the new words and each word's list once, in id order.
+    // Until finish() returns, the lexicon's tables must not be read.
     class BulkLoad {
     public:
         explicit BulkLoad(Lexicon& lexicon);
@@ -86,14 +95,21 @@ public:
     // Drops the prepared statements, which must not be active while a schema is replaced.
     void releaseStatements();
 
+    OccurrenceLayout occurrenceLayout() const;
+    // Rewrites the occurrence table in the given layout, keeping its rows. The row layout
+    // is for fixtures and tools that must write files as earlier versions did.
+    void storeOccurrencesAs(OccurrenceLayout layout);
+
 private:
     void createTable(LexiconTable table);
     // Adds the word and answers the id SQLite gave it.
     int64_t addWord(std::string_view word);
-    void insertOccurrence(int32_t noteId, int64_t wordId, int32_t position);
-    // Adds occurrences of a word in a note to its `wordnote` row.
-    void summarise(int64_t wordId, int32_t noteId, int64_t occurrences, int32_t first,
-                   int32_t last);
+    // Adds the word's stored occurrences to `postings`.
+    void addStoredPostings(int64_t wordId, PostingListWriter& postings);
+    // Replaces the word's stored list with everything `postings` holds.
+    void storePostings(int64_t wordId, PostingListWriter& postings);
+    void packRows();
+    void unpackToRows();
 
     // Present while a BulkLoad runs.
     class BulkState;
@@ -101,11 +117,12 @@ private:
     int codePage_;
     SqliteConnection db_;
     std::string expectedSchema_[2];
-    std::string earlierOccurrenceSchema_;
+    // The occurrence table in the row layout, without and with its two indexes.
+    std::string rowSchemas_[2];
     std::unique_ptr<SqlStatement> findWord_;
     std::unique_ptr<SqlStatement> addWord_;
-    std::unique_ptr<SqlStatement> addOccurrence_;
-    std::unique_ptr<SqlStatement> summarise_;
+    std::unique_ptr<SqlStatement> readPostings_;
+    std::unique_ptr<SqlStatement> writePostings_;
     std::unique_ptr<BulkState> bulk_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "search/ansi_case.h"
 #include "search/lexicon_schema.h"
+#include "search/posting_tables.h"
 
 namespace qb::search {
 
@@ -35,6 +36,7 @@ bool copyDatabase(sqlite3* to, const char* toSchema, sqlite3* from, const char* 
 void checkHoldsTable(sqlite3* source, const Lexicon& lexicon, LexiconTable table,
                      const std::string& name) {
     registerWordCollation(source, AnsiCase::forCodePage(lexicon.codePage()));
+    registerPostingTables(source);
     if (!lexicon.acceptsSchema(table, schemaText(source, "main")))
         throw Error(ErrorCode::Unsupported, -1,
                     name + " does not hold the table " + Lexicon::tableNameOf(table) +

@@ -45,6 +45,15 @@ SqlStatement& SqlStatement::bindText(int index, std::string_view text) {
     return *this;
 }
 
+SqlStatement& SqlStatement::bindBlob(int index, std::span<const uint8_t> bytes) {
+    // An empty blob, not NULL, even when the span has no storage.
+    static const uint8_t kNothing = 0;
+    if (sqlite3_bind_blob64(statement_, index, bytes.empty() ? &kNothing : bytes.data(),
+                            bytes.size(), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail();
+    return *this;
+}
+
 bool SqlStatement::step() {
     int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
@@ -68,6 +77,12 @@ std::string SqlStatement::columnText(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement_, column)))
                 : std::string();
+}
+
+std::span<const uint8_t> SqlStatement::columnBlob(int column) const {
+    const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement_, column));
+    if (!bytes) return {};
+    return {bytes, static_cast<size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
 void SqlStatement::fail() const {

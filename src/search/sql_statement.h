@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,7 @@ public:
     SqlStatement& bind(int index, int64_t value);
     // The bytes are bound as they are (8-bit words stay in their code page).
     SqlStatement& bindText(int index, std::string_view text);
+    SqlStatement& bindBlob(int index, std::span<const uint8_t> bytes);
 
     // Advances to the next row; false when the statement is done.
     bool step();
@@ -52,6 +54,8 @@ public:
     int64_t columnInt(int column) const;
     bool columnIsNull(int column) const;
     std::string columnText(int column) const;
+    // The column's bytes, valid until the next step() or reset().
+    std::span<const uint8_t> columnBlob(int column) const;
 
     const std::string& sql() const { return sql_; }
 

@@ -14,10 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// In note and position order: the notes of these books come in tree order by id.
 std::vector<std::tuple<int64_t, std::string, int64_t>> rowsOf(const Lexicon& lexicon) {
     SqlStatement rows(lexicon.database(),
                       "SELECT NoteId, WordText, WrdPosition FROM wordlex JOIN wordlist "
-                      "ON wordlist.id = WordId ORDER BY wordlex.id");
+                      "ON wordlist.id = WordId ORDER BY NoteId, WrdPosition");
     std::vector<std::tuple<int64_t, std::string, int64_t>> result;
     while (rows.step())
         result.emplace_back(rows.columnInt(0), rows.columnText(1), rows.columnInt(2));

@@ -69,6 +69,7 @@ TEST_F(LexiconFilesTest, LoadsOccurrenceFilesThatAlsoIndexByNoteAndWord) {
     Lexicon earlier;
     fill(earlier);
     // The occurrence table as earlier versions saved it.
+    earlier.storeOccurrencesAs(OccurrenceLayout::Rows);
     execSql(earlier.database(),
             "CREATE INDEX lex.ByNoteId ON wordlex (NoteId);"
             "CREATE INDEX lex.ByWordId ON wordlex (WordId);");
@@ -125,6 +126,43 @@ TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailByCodeAndLeaveAnEmptyTable) {
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().code(), ErrorCode::Io);
     EXPECT_EQ(lexicon.wordCount(), 0);
+}
+
+TEST_F(LexiconFilesTest, ADamagedPackedListFailsTheSearchWithAClearError) {
+    struct Row {
+        const char* name;
+        const char* damage;  // run on the saved occurrence file
+    };
+    const Row rows[] = {
+        {"cut short", "UPDATE wordpostings SET Postings = substr(Postings, 1, 3) WHERE WordId = 2"},
+        {"overlong varint",
+         "UPDATE wordpostings SET Postings = x'FFFFFFFFFFFFFFFFFFFFFF01' WHERE WordId = 2"},
+        {"note past int32", "UPDATE wordpostings SET Postings = x'FFFFFFFF1F02' WHERE WordId = 2"},
+        {"count disagrees", "UPDATE wordpostings SET Occurrences = 5 WHERE WordId = 2"},
+        {"no list", "UPDATE wordpostings SET Postings = NULL WHERE WordId = 2"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Lexicon built;
+        fill(built);
+        ASSERT_TRUE(saveLexiconFiles(built, files_).ok());
+        {
+            sqlite3* file = nullptr;
+            ASSERT_EQ(sqlite3_open(files_.occurrences.c_str(), &file), SQLITE_OK);
+            SqliteConnection connection(file);
+            execSql(file, row.damage);
+        }
+        Lexicon loaded;
+        ASSERT_TRUE(loadLexiconFiles(loaded, files_).ok());
+        auto noLabels = [](int32_t) { return std::optional<NoteLabel>(); };
+        EXPECT_EQ(LexiconSearch(loaded, u"quillbox", noLabels).value().rows.size(), 1u);
+        auto damaged = LexiconSearch(loaded, u"reader", noLabels);
+        ASSERT_FALSE(damaged.ok());
+        EXPECT_EQ(damaged.error().code(), ErrorCode::Inconsistent);
+        EXPECT_NE(splitSqlError(damaged.error()).message.find("packed occurrences of"),
+                  std::string::npos)
+            << damaged.error().what();
+    }
 }
 
 TEST_F(LexiconFilesTest, StopsAtTheFirstMissingFile) {

@@ -7,6 +7,7 @@
 #include "core/code_page.h"
 #include "literal_search_batch.h"
 #include "search/note_scores.h"
+#include "stored_lexicon.h"
 
 namespace qb::search {
 namespace {
@@ -29,11 +30,30 @@ std::vector<int32_t> rankings(const SearchResult& result) {
     return values;
 }
 
-TEST(LexiconSearch, RanksTheWorkedExamples) {
-    Lexicon lexicon;
-    place(lexicon, 1, "kettle", {12, 30, 31});
-    place(lexicon, 2, "green", {5, 40});
-    place(lexicon, 2, "tea", {6});
+// Every search case runs on the lexicon as built and on copies loaded from files of
+// either layout: the results must not depend on how the occurrences are stored.
+class LexiconSearchTest : public testing::TestWithParam<LexiconStorage> {
+protected:
+    Lexicon& stored(Lexicon& built) {
+        stored_ = storedLexicon(built, GetParam());
+        return *stored_;
+    }
+
+private:
+    std::shared_ptr<Lexicon> stored_;
+};
+
+INSTANTIATE_TEST_SUITE_P(EachStorage, LexiconSearchTest,
+                         testing::Values(LexiconStorage::Built, LexiconStorage::PackedFiles,
+                                         LexiconStorage::RowFiles),
+                         storageName);
+
+TEST_P(LexiconSearchTest, RanksTheWorkedExamples) {
+    Lexicon built;
+    place(built, 1, "kettle", {12, 30, 31});
+    place(built, 2, "green", {5, 40});
+    place(built, 2, "tea", {6});
+    Lexicon& lexicon = stored(built);
     struct Row {
         std::u16string query;
         std::vector<int32_t> rankings;
@@ -53,10 +73,11 @@ TEST(LexiconSearch, RanksTheWorkedExamples) {
     }
 }
 
-TEST(LexiconSearch, FillsNoteRowsFromTheNoteAndTheFirstWord) {
-    Lexicon lexicon;
-    place(lexicon, 3, "Kettle", {2});
-    place(lexicon, 404, "kettle", {1});
+TEST_P(LexiconSearchTest, FillsNoteRowsFromTheNoteAndTheFirstWord) {
+    Lexicon built;
+    place(built, 3, "Kettle", {2});
+    place(built, 404, "kettle", {1});
+    Lexicon& lexicon = stored(built);
     auto result = LexiconSearch(lexicon, u"kettle", labelOf).value();
     ASSERT_EQ(result.rows.size(), 2u);
     SearchHitRecord expected{3, kNoteRow, 2, 6, u"Note 3", u"", 1, u"kettle", kFoundInContent};
@@ -66,10 +87,11 @@ TEST(LexiconSearch, FillsNoteRowsFromTheNoteAndTheFirstWord) {
     EXPECT_EQ(result.rows[1].note.noteName, u"");
 }
 
-TEST(LexiconSearch, QueriesThatCannotMatchGiveNoRowsOrKeepThePreviousOnes) {
-    Lexicon lexicon;
-    place(lexicon, 1, "kettle", {1});
-    place(lexicon, 1, "boils", {2});
+TEST_P(LexiconSearchTest, QueriesThatCannotMatchGiveNoRowsOrKeepThePreviousOnes) {
+    Lexicon built;
+    place(built, 1, "kettle", {1});
+    place(built, 1, "boils", {2});
+    Lexicon& lexicon = stored(built);
     struct Row {
         std::u16string query;
         bool replacesRows;
@@ -95,19 +117,21 @@ TEST(LexiconSearch, QueriesThatCannotMatchGiveNoRowsOrKeepThePreviousOnes) {
         1u);
 }
 
-TEST(LexiconSearch, StopsAfterMoreThanFiveThousandRows) {
-    Lexicon lexicon;
-    for (int32_t note = 1; note <= 6000; ++note) place(lexicon, note, "common", {1});
-    place(lexicon, 0, "common", {1});  // note ids below 1 never make rows
+TEST_P(LexiconSearchTest, StopsAfterMoreThanFiveThousandRows) {
+    Lexicon built;
+    for (int32_t note = 1; note <= 6000; ++note) place(built, note, "common", {1});
+    place(built, 0, "common", {1});  // note ids below 1 never make rows
+    Lexicon& lexicon = stored(built);
     auto result = LexiconSearch(lexicon, u"common", labelOf).value();
     EXPECT_EQ(result.rows.size(), 5001u);
     EXPECT_EQ(result.resultCount, 5001);
     EXPECT_EQ(result.rows.front().note.noteId, 1);
 }
 
-TEST(LexiconSearch, AnSqlFailureIsReportedForThePageView) {
-    Lexicon lexicon;
-    place(lexicon, 1, "kettle", {1});
+TEST_P(LexiconSearchTest, AnSqlFailureIsReportedForThePageView) {
+    Lexicon built;
+    place(built, 1, "kettle", {1});
+    Lexicon& lexicon = stored(built);
     execSql(lexicon.database(), "DROP TABLE wordnote");
     auto result = LexiconSearch(lexicon, u"kettle", labelOf);
     ASSERT_FALSE(result.ok());
@@ -125,21 +149,24 @@ TEST(NoteScores, RankingIsTheAbsoluteValueOfTheWrapped32BitProduct) {
     EXPECT_EQ(rankingOf(0x100000003LL, 5), 15);        // sm counts modulo 2^32
 }
 
-TEST(NoteScores, AgreeWithTheLiteralBatchOnGeneratedBooks) {
+TEST_P(LexiconSearchTest, ScoresAgreeWithTheLiteralBatchOnGeneratedBooks) {
     std::mt19937 random(20261215);
     const char* vocabulary[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
     for (int book = 0; book < 8; ++book) {
-        // Half the books are filled in one bulk load, which summarises once at the end.
-        Lexicon lexicon;
+        // Half the books are filled in one bulk load, which packs once at the end; some
+        // notes come twice and out of order, as ids reused in a book's tree can.
+        Lexicon built;
         std::optional<Lexicon::BulkLoad> bulk;
-        if (book % 2) bulk.emplace(lexicon);
+        if (book % 2) bulk.emplace(built);
         const int notes = 1 + static_cast<int>(random() % 25);
         for (int32_t note = 1; note <= notes; ++note) {
+            const int32_t noteId = book % 3 ? note : 1 + static_cast<int32_t>(random() % 9);
             const int words = static_cast<int>(random() % 40);
             for (int32_t position = 1; position <= words; ++position)
-                lexicon.AddWordOccurrence(note, position, vocabulary[random() % 6]);
+                built.AddWordOccurrence(noteId, position, vocabulary[random() % 6]);
         }
         if (bulk) bulk->finish();
+        Lexicon& lexicon = stored(built);
         for (int query = 0; query < 40; ++query) {
             std::vector<int64_t> ids(1 + random() % 4);
             for (auto& id : ids) id = 1 + static_cast<int64_t>(random() % 7);  // 7: unknown

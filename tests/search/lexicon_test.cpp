@@ -13,9 +13,11 @@ namespace {
 
 using Occurrence = std::tuple<int64_t, int64_t, int64_t, int64_t>;  // note, word, rele, position
 
+// In note and position order; `id` numbers them by word.
 std::vector<Occurrence> occurrences(const Lexicon& lexicon) {
     SqlStatement rows(lexicon.database(),
-                      "SELECT NoteId, WordId, ReleType, WrdPosition FROM wordlex ORDER BY id");
+                      "SELECT NoteId, WordId, ReleType, WrdPosition FROM wordlex "
+                      "ORDER BY NoteId, WrdPosition");
     std::vector<Occurrence> result;
     while (rows.step())
         result.emplace_back(rows.columnInt(0), rows.columnInt(1), rows.columnInt(2),
