@@ -17,6 +17,7 @@
 #include "reader/message_box.h"
 #include "reader/navigator_model.h"
 #include "reader/navigator_view.h"
+#include "reader/bookmarks_view.h"
 #include "reader/search_panel.h"
 #include "search/lexicon_builder.h"
 #include "search/rich_text_content.h"
