@@ -1,9 +1,12 @@
-// Loading a large book against reading the same file into memory, the loader's peak
-// memory against the book's size, and unpacking against plain zlib on the same blocks.
+// Loading a large book against reading the same file into a buffer that is already
+// there, the loader's peak memory against the book's size, and unpacking against plain
+// zlib on the same blocks. With --big-book it writes a 2 GB book of 200,000 notes and
+// reports the time and peak memory of loading it once.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_figure.h"
 #include "book/book_loader.h"
 #include "book/book_writer.h"
 #include "book/packed_stream.h"
@@ -100,9 +104,9 @@ void BM_LoadBookFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBookFile)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-std::vector<std::vector<uint8_t>> packedContents() {
+std::vector<qb::SharedBytes> packedContents() {
     auto book = qb::LoadBookFile(bookPath());
-    std::vector<std::vector<uint8_t>> out;
+    std::vector<qb::SharedBytes> out;
     book.value().notes.forEach([&](qb::NoteNode& n) {
         if (n.record.ContentFormat == qb::kContentPackedRvf && out.size() < 2000)
             out.push_back(n.record.ContentStream);
@@ -173,55 +177,95 @@ long peakKilobytes() {
 }
 
 // Run as a fresh program so that nothing else of the benchmark counts: prints how far
-// the peak resident size rose while loading.
+// the peak resident size rose while loading, and how long the load took.
 int measurePeakChild(const std::string& path) {
     long before = peakKilobytes();
+    const auto start = std::chrono::steady_clock::now();
     auto book = qb::LoadBookFile(path);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     long after = peakKilobytes();
-    std::printf("%ld\n", book.ok() ? after - before : -1);
+    std::printf("%ld %f\n", book.ok() ? after - before : -1, took.count());
     return 0;
 }
 
-void reportPeakMemory() {
-    double bookMb = static_cast<double>(std::filesystem::file_size(bookPath())) / (1 << 20);
-    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-peak " + bookPath();
+void reportPeakMemory(const std::string& path, const std::string& figure) {
+    double bookMb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
+    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-peak " + path;
     std::FILE* child = popen(command.c_str(), "r");
     long grownKb = -1;
-    if (!child || std::fscanf(child, "%ld", &grownKb) != 1) grownKb = -1;
+    double seconds = 0;
+    if (!child || std::fscanf(child, "%ld %lf", &grownKb, &seconds) != 2) grownKb = -1;
     if (child) pclose(child);
     double peakMb = static_cast<double>(grownKb) / 1024;
-    double goal = 1.15 * bookMb + 40;
+    double goal = 1.0 * bookMb + 40;
     std::printf(
-        "peak memory of a load: %.1f MB for a %.1f MB book (%.2f x book size; goal %.1f MB) %s\n",
-        peakMb, bookMb, peakMb / bookMb, goal, peakMb <= goal && grownKb >= 0 ? "ok" : "OVER GOAL");
+        "peak memory of a load: %.1f MB for a %.1f MB book (%.2f x book size; goal %.1f MB) "
+        "%s; the load took %.0f ms\n",
+        peakMb, bookMb, peakMb / bookMb, goal, peakMb <= goal && grownKb >= 0 ? "ok" : "OVER GOAL",
+        seconds * 1000);
+    qb::bench::printFigure("peak memory loading " + figure, qb::bench::megabytes(peakMb),
+                           "book " + qb::bench::megabytes(bookMb), peakMb / bookMb,
+                           "<= 1.0 x book + 40 MB (" + qb::bench::megabytes(goal) + ")");
+}
+
+// 200,000 pages of one shared content, so that writing the book does not hold 2 GB of
+// notes as well as the 2 GB it writes.
+std::string writeBigBook() {
+    auto path = (std::filesystem::temp_directory_path() / "qb_bench_big_book.qbp").string();
+    if (std::filesystem::exists(path)) return path;
+    std::mt19937 rng(2);
+    std::vector<uint8_t> page = pageContent(rng);
+    page.resize(10700, ' ');
+    const qb::SharedBytes content(std::move(page));
+    qb::Book b;
+    b.version = 40;
+    b.initialNoteId = 1;
+    for (int i = 0; i < 200000; ++i) {
+        qb::NoteNode* n = b.notes.append(nullptr);
+        n->record.NoteId = i + 1;
+        n->record.Kind = qb::nkRichText;
+        n->record.ContentStream = content;
+    }
+    auto bytes = qb::writeBookFile(b);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--measure-peak") return measurePeakChild(argv[2]);
+    if (argc == 2 && std::string(argv[1]) == "--big-book") {
+        reportPeakMemory(writeBigBook(), "a 2 GB book of 200,000 notes");
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     bookPath();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.seconds;
     if (s.count("BM_LoadBookFile/min_time:2.000") &&
-        s.count("BM_ReadFileIntoMemory/min_time:2.000")) {
-        double ratio =
-            s["BM_LoadBookFile/min_time:2.000"] / s["BM_ReadFileIntoMemory/min_time:2.000"];
-        std::printf("load time / read into memory: %.2f (goal at most 1.5) %s\n", ratio,
-                    ratio <= 1.5 ? "ok" : "OVER GOAL");
-        std::printf(
-            "load time / read into a warm buffer: %.2f\n",
-            s["BM_LoadBookFile/min_time:2.000"] / s["BM_ReadFileIntoWarmBuffer/min_time:2.000"]);
+        s.count("BM_ReadFileIntoWarmBuffer/min_time:2.000")) {
+        const double load = s["BM_LoadBookFile/min_time:2.000"];
+        const double read = s["BM_ReadFileIntoWarmBuffer/min_time:2.000"];
+        std::printf("load time / read into a warm buffer: %.2f (goal at most 1.5) %s\n",
+                    load / read, load / read <= 1.5 ? "ok" : "OVER GOAL");
+        qb::bench::printFigure("load a book of 20,000 notes", qb::bench::milliseconds(load),
+                               "read into a warm buffer " + qb::bench::milliseconds(read),
+                               load / read, "<= 1.5");
     }
     if (s.count("BM_UnpackContent/min_time:2.000") &&
         s.count("BM_ZlibInflateSameBlocks/min_time:2.000")) {
-        double ratio =
-            s["BM_ZlibInflateSameBlocks/min_time:2.000"] / s["BM_UnpackContent/min_time:2.000"];
-        std::printf("unpacking throughput / plain zlib: %.2f (goal at least 0.9) %s\n", ratio,
-                    ratio >= 0.9 ? "ok" : "UNDER GOAL");
+        const double zlib = s["BM_ZlibInflateSameBlocks/min_time:2.000"];
+        const double unpack = s["BM_UnpackContent/min_time:2.000"];
+        std::printf("unpacking throughput / plain zlib: %.2f (goal at least 0.9) %s\n",
+                    zlib / unpack, zlib / unpack >= 0.9 ? "ok" : "UNDER GOAL");
+        qb::bench::printFigure(
+            "unpack 2,000 packed pages (throughput)", qb::bench::milliseconds(unpack),
+            "plain zlib " + qb::bench::milliseconds(zlib), zlib / unpack, ">= 0.9");
     }
-    reportPeakMemory();
+    reportPeakMemory(bookPath(), "a book of 20,000 notes");
     return 0;
 }

@@ -1,7 +1,7 @@
-// Start-up to the first painted window, for the sample-sized book and a 200 MB book,
-// and the time to show a 1 MB rich-text note after a click. Baselines in the same run:
-// an empty main window shown and painted, and the same note loaded as plain text into
-// a bare QTextBrowser.
+// Start-up to the first painted window, for the sample-sized book and a 200 MB book of
+// 20,000 notes, and the time to show a 1 MB rich-text note after a click. Baselines in
+// the same run: an empty main window shown and painted, reading the 200 MB book once
+// (cat into a pipe), and the same note loaded as plain text into a bare QTextBrowser.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBrowser>
+#include <cstdio>
+#include <map>
 #include <string>
 
+#include "bench_figure.h"
 #include "book/book_writer.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
@@ -40,14 +43,15 @@ QString writeBook(const char* name, int notes, size_t noteBytes) {
     Book book;
     book.version = 40;
     book.initialNoteId = 1;
-    const std::string content = bigRtf(noteBytes);
+    const std::string rtf = bigRtf(noteBytes);
+    const SharedBytes content(std::vector<uint8_t>(rtf.begin(), rtf.end()));
     for (int i = 0; i < notes; ++i) {
         NoteNode* n = book.notes.append(nullptr);
         n->record.NoteId = i + 1;
         n->record.Kind = nkRichText;
         n->record.Name = u"Note " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
         n->record.ContentFormat = kContentRtf;
-        n->record.ContentStream.assign(content.begin(), content.end());
+        n->record.ContentStream = content;
     }
     const std::vector<uint8_t> bytes = writeBookFile(book);
     QFile f(path);
@@ -82,8 +86,25 @@ void BM_StartSampleSizedBook(benchmark::State& state) {
     startReader(state, writeBook("small.qbp", 12, 2000));
 }
 
+QString largeBook() {
+    return writeBook("large.qbp", 20000, 10 << 10);
+}
+
 void BM_Start200MBBook(benchmark::State& state) {
-    startReader(state, writeBook("large.qbp", 200, 1 << 20));
+    startReader(state, largeBook());
+}
+
+// The least any start can cost: the book's bytes read once, through a pipe.
+void BM_CatLargeBookIntoPipe(benchmark::State& state) {
+    const std::string command = "cat '" + largeBook().toStdString() + "'";
+    std::vector<char> chunk(1 << 16);
+    for (auto _ : state) {
+        std::FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) state.SkipWithError("cannot start cat");
+        while (pipe && std::fread(chunk.data(), 1, chunk.size(), pipe) > 0) {
+        }
+        if (pipe) pclose(pipe);
+    }
 }
 
 void BM_PlainTextBaseline(benchmark::State& state) {
@@ -113,9 +134,35 @@ void BM_ShowOneMegabyteNote(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyWindowBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartSampleSizedBook)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CatLargeBookIntoPipe)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainTextBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowOneMegabyteNote)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration so main can print the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                seconds[r.run_name.function_name] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+void printStartRatio(std::map<std::string, double>& s) {
+    if (!s.count("BM_Start200MBBook") || !s.count("BM_CatLargeBookIntoPipe")) return;
+    const double start = s["BM_Start200MBBook"];
+    const double cat = s["BM_CatLargeBookIntoPipe"];
+    std::printf(
+        "start on the 200 MB book: %.0f ms (goal under 400 ms) %s; %.2f x cat into a pipe\n",
+        start * 1000, start < 0.4 ? "ok" : "OVER GOAL", start / cat);
+    bench::printFigure("start on a 200 MB book of 20,000 notes, first note painted",
+                       bench::milliseconds(start), "cat into a pipe " + bench::milliseconds(cat),
+                       start / cat, "< 400 ms");
+}
 
 }  // namespace
 }  // namespace qb
@@ -125,7 +172,9 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", qb::folder().path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    qb::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    qb::printStartRatio(reporter.seconds);
     benchmark::Shutdown();
     return 0;
 }

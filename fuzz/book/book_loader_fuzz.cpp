@@ -8,14 +8,13 @@
 #include "fuzz_seeds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    qb::ByteReader in({data, size});
     qb::LoadOptions options;
     options.password = "pw";
-    options.addIcon = [](const std::vector<uint8_t>& icon) -> std::optional<int32_t> {
+    options.addIcon = [](std::span<const uint8_t> icon) -> std::optional<int32_t> {
         if (icon.size() % 2) return std::nullopt;
         return 187;
     };
-    auto result = qb::LoadBook(in, options);
+    auto result = qb::LoadBook(qb::SharedBytes(std::vector<uint8_t>(data, data + size)), options);
     if (result.ok()) result.value().notes.forEach([](qb::NoteNode& n) { (void)n.next(); });
     return 0;
 }

@@ -81,9 +81,9 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     readFlags(in, book);
 }
 
-int32_t readOneNote(ByteReader& in, int version, TNoteRecord& note) {
-    if (version >= 40) return readNoteRecord40(in, note);
-    if (version >= 21) return readNoteRecord320(in, note);
+int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version, TNoteRecord& note) {
+    if (version >= 40) return readNoteRecord40(in, data, note);
+    if (version >= 21) return readNoteRecord320(in, data, note);
     return readNoteRecord124(in, note);
 }
 
@@ -124,7 +124,7 @@ void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
                                 start});
 }
 
-void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
+void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
     in.limitTo(endOfNotes);
     NoteTreeBuilder builder(book.notes);
@@ -133,7 +133,8 @@ void readNotes(ByteReader& in, const LoadOptions& options, Book& book) {
     while (in.position() < endOfNotes) {
         const int64_t start = in.position();
         TNoteRecord note;
-        Result<int32_t> level = catchError([&] { return readOneNote(in, book.version, note); });
+        Result<int32_t> level =
+            catchError([&] { return readOneNote(in, data, book.version, note); });
         if (!level) {
             if (level.error().code() != ErrorCode::Truncated) throw level.error();
             return endNotesEarly(book, start, endOfNotes);
@@ -160,7 +161,8 @@ void restoreExpansionAndFocus(Book& book) {
     });
 }
 
-Book loadBook(ByteReader& in, const LoadOptions& options) {
+// `in` reads `data`; the notes' streams stay slices of it.
+Book loadBook(ByteReader& in, const SharedBytes& data, const LoadOptions& options) {
     const int64_t bookStart = in.position();
     Book book;
     book.version = DetectBookVersion(in).value();
@@ -172,7 +174,7 @@ Book loadBook(ByteReader& in, const LoadOptions& options) {
     int32_t initialNote = in.i32("the initial note");
     if (book.version != 10) book.initialNoteId = initialNote;
     if (book.version >= 30) readHeaderOf30(in, book);
-    readNotes(in, options, book);
+    readNotes(in, data, options, book);
     restoreExpansionAndFocus(book);
     return book;
 }
@@ -181,26 +183,24 @@ bool isTrailerTag(int32_t tag) {
     return tag == format::kTrailerTag || tag == format::kTrailerTagAlternative;
 }
 
-bool hasTrailer(RandomAccessSource& source) {
-    if (source.size() < format::kTrailerSize) return false;
-    ByteReader in(source);
-    in.seek(source.size() - 4, "the trailer tag");
+bool hasTrailer(ByteReader& in) {
+    if (in.size() < format::kTrailerSize) return false;
+    in.seek(in.size() - 4, "the trailer tag");
     return isTrailerTag(in.i32("the trailer tag"));
 }
 
-// A reader positioned at the book appended behind the trailer.
-ByteReader appendedBook(RandomAccessSource& source) {
-    ByteReader in(source);
-    in.seek(source.size() - format::kTrailerSize, "the trailer");
+void seekAppendedBook(ByteReader& in) {
+    in.seek(in.size() - format::kTrailerSize, "the trailer");
     in.seek(in.i32("the trailer"), "the appended book");
-    return in;
 }
 
-// A stand-alone book file, else a file carrying a book behind its trailer.
-ByteReader bookInFile(RandomAccessSource& source) {
-    ByteReader in(source);
-    if (!DetectBookVersion(in) && hasTrailer(source)) return appendedBook(source);
-    return in;
+// Positions `in` at the book of a stand-alone book file, else at the book a file
+// carries behind its trailer.
+void seekBookInFile(ByteReader& in) {
+    if (!DetectBookVersion(in) && hasTrailer(in))
+        seekAppendedBook(in);
+    else
+        in.seek(0, "the book");
 }
 
 }  // namespace
@@ -221,22 +221,29 @@ Result<int> DetectBookVersion(ByteReader& in) {
     return Error(ErrorCode::NotABook, start, "No Quillbox book starts");
 }
 
-Result<Book> LoadBook(ByteReader& in, const LoadOptions& options) {
-    return catchError([&] { return loadBook(in, options); });
+Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
+    return catchError([&] {
+        ByteReader in(data.span());
+        return loadBook(in, data, options);
+    });
 }
 
+// The file is read whole, once: the notes' streams are slices of that one buffer, and
+// whatever happens to the file later cannot reach the open book.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
     return catchError([&] {
-        FileSource source(path);
-        ByteReader in = bookInFile(source);
-        return loadBook(in, options);
+        const SharedBytes file = SharedBytes::readFile(path);
+        ByteReader in(file.span());
+        seekBookInFile(in);
+        return loadBook(in, file, options);
     });
 }
 
 Result<int> DetectBookFileVersion(const std::string& path) {
     return catchError([&] {
         FileSource source(path);
-        ByteReader in = bookInFile(source);
+        ByteReader in(source);
+        seekBookInFile(in);
         return DetectBookVersion(in).value();
     });
 }
@@ -244,18 +251,20 @@ Result<int> DetectBookFileVersion(const std::string& path) {
 bool HasOwnBook(const std::string& executablePath) {
     Result<bool> found = catchError([&] {
         FileSource source(executablePath);
-        return hasTrailer(source);
+        ByteReader in(source);
+        return hasTrailer(in);
     });
     return found.ok() && found.value();
 }
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
     return catchError([&] {
-        FileSource source(executablePath);
-        if (!hasTrailer(source))
+        const SharedBytes file = SharedBytes::readFile(executablePath);
+        ByteReader in(file.span());
+        if (!hasTrailer(in))
             throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");
-        ByteReader in = appendedBook(source);
-        return loadBook(in, options);
+        seekAppendedBook(in);
+        return loadBook(in, file, options);
     });
 }
 

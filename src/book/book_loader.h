@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
 #include "core/result.h"
+#include "core/shared_bytes.h"
 
 namespace qb {
 
@@ -15,7 +17,7 @@ class ByteReader;
 
 // Gives a note's own icon (a Windows .ico image) an index in the navigator's image
 // list; nullopt when the icon cannot be read.
-using AddIconFn = std::function<std::optional<int32_t>(const std::vector<uint8_t>& icon)>;
+using AddIconFn = std::function<std::optional<int32_t>(std::span<const uint8_t> icon)>;
 
 struct LoadOptions {
     // The book password as typed (8-bit ANSI text); none given means "not asked yet".
@@ -29,16 +31,16 @@ struct LoadOptions {
 // reader position is kept.
 Result<int> DetectBookVersion(ByteReader& in);
 
-// Reads the book that starts at the reader's position. The note area ends 8 bytes
-// before the end of the reader's data. Errors: NotABook; NeedsPassword when the book
-// has a password and options.password is empty; WrongPassword; Truncated (with what
-// was cut and where) for a header element up to the flag count that runs past the end.
-// A flag list or note area cut short is no error: the book keeps the entries read
-// before the cut and a diagnostic says where the data ended.
-Result<Book> LoadBook(ByteReader& in, const LoadOptions& options = {});
+// Reads the book that starts at the first byte of `data`; the notes keep their streams
+// as slices of `data`. The note area ends 8 bytes before the end of the data. Errors: NotABook;
+// NeedsPassword when the book has a password and options.password is empty; WrongPassword;
+// Truncated (with what was cut and where) for a header element up to the flag count that runs past
+// the end. A flag list or note area cut short is no error: the book keeps the entries read before
+// the cut and a diagnostic says where the data ended.
+Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options = {});
 
-// Loads a stand-alone book file. A file that is not a book at its start but ends
-// with the self-contained trailer (a book made for Windows as one program) loads the
+// Loads a stand-alone book file, read whole into memory once. A file that is not a book at its
+// start but ends with the self-contained trailer (a book made for Windows as one program) loads the
 // book appended to it. Errors as LoadBook, and Io when the file cannot be read.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options = {});
 

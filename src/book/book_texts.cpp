@@ -58,7 +58,14 @@ std::vector<uint8_t> readBlob(ByteReader& in, const char* what) {
     return in.bytes(count, what);
 }
 
-void writeBlob(ByteWriter& out, const std::vector<uint8_t>& blob) {
+SharedBytes readSharedBlob(ByteReader& in, const SharedBytes& data, const char* what) {
+    const int64_t count = textByteCount(in, what);
+    const int64_t start = in.position();
+    in.skip(count, what);
+    return data.slice(start, count);
+}
+
+void writeBlob(ByteWriter& out, std::span<const uint8_t> blob) {
     out.i32(static_cast<int32_t>(blob.size()));
     out.bytes(blob);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/shared_bytes.h"
 
 namespace qb {
 
@@ -27,6 +30,8 @@ void writeWideText(ByteWriter& out, std::u16string_view text);
 
 // A blob whose bytes must all be there; throws Error(Truncated) naming `what`.
 std::vector<uint8_t> readBlob(ByteReader& in, const char* what);
-void writeBlob(ByteWriter& out, const std::vector<uint8_t>& blob);
+// The same blob left where it is: a slice of `data`, the bytes `in` reads.
+SharedBytes readSharedBlob(ByteReader& in, const SharedBytes& data, const char* what);
+void writeBlob(ByteWriter& out, std::span<const uint8_t> blob);
 
 }  // namespace qb

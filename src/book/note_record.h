@@ -7,6 +7,7 @@
 
 #include "book/book_format.h"
 #include "core/format_codes.h"  // ContentFormat and ImageFormat
+#include "core/shared_bytes.h"
 
 namespace qb {
 
@@ -20,9 +21,9 @@ enum TNoteKind : int32_t {
 };
 
 // One note as the reader holds it. 8-bit texts (font names, the scrambled password)
-// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record owns
-// its three streams. Defaults are those a note of an old book gets for the fields
-// its record does not carry.
+// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record holds
+// its three streams as slices of the book read into memory, which they keep alive. Defaults are
+// those a note of an old book gets for the fields its record does not carry.
 struct TNoteRecord {
     bool Expanded = false;
     int32_t NoteId = 0;
@@ -81,9 +82,9 @@ struct TNoteRecord {
     double LastViewed = 0;
     int32_t ContentFormat = 0;
     int32_t ImageFormat = 0;
-    std::vector<uint8_t> IconStream;
-    std::vector<uint8_t> ThumbnailStream;
-    std::vector<uint8_t> ContentStream;
+    SharedBytes IconStream;
+    SharedBytes ThumbnailStream;
+    SharedBytes ContentStream;
 
     bool hasPassword() const { return !Password.empty(); }
 };

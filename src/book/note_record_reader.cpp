@@ -22,13 +22,13 @@ void assignIfPresent(std::u16string& field, std::u16string value) {
     if (!value.empty()) field = std::move(value);
 }
 
-void assignIfPresent(std::vector<uint8_t>& field, std::vector<uint8_t> value) {
+void assignIfPresent(SharedBytes& field, SharedBytes value) {
     if (!value.empty()) field = std::move(value);
 }
 
 }  // namespace
 
-int32_t readNoteRecord40(ByteReader& in, TNoteRecord& note) {
+int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, TNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord40, note);
     // Version 40 stores the level for placement only.
     const int32_t level = std::exchange(note.Level, 0);
@@ -39,15 +39,15 @@ int32_t readNoteRecord40(ByteReader& in, TNoteRecord& note) {
     assignIfPresent(note.ExtraText1, readWideText(in, kWhat));
     assignIfPresent(note.ExtraText2, readWideText(in, kWhat));
     assignIfPresent(note.Description, readWideText(in, kWhat));
-    assignIfPresent(note.IconStream, readBlob(in, "a note's icon"));
-    assignIfPresent(note.ThumbnailStream, readBlob(in, "a note's thumbnail"));
-    assignIfPresent(note.ContentStream, readBlob(in, "a note's content"));
+    assignIfPresent(note.IconStream, readSharedBlob(in, data, "a note's icon"));
+    assignIfPresent(note.ThumbnailStream, readSharedBlob(in, data, "a note's thumbnail"));
+    assignIfPresent(note.ContentStream, readSharedBlob(in, data, "a note's content"));
     return level;
 }
 
-int32_t readNoteRecord320(ByteReader& in, TNoteRecord& note) {
+int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, TNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord320, note);
-    note.ContentStream = readBlob(in, "a note's content");
+    note.ContentStream = readSharedBlob(in, data, "a note's content");
     return note.Level;
 }
 

@@ -24,7 +24,7 @@ struct ReaderDocument::State {
 namespace {
 
 std::optional<int32_t> addIconTo(std::vector<QImage>& icons, int firstOwnIcon,
-                                 const std::vector<uint8_t>& bytes) {
+                                 std::span<const uint8_t> bytes) {
     QImage image;
     if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "ICO"))
         return std::nullopt;
@@ -48,7 +48,7 @@ Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& 
     auto next = std::make_unique<State>();
     LoadOptions options;
     // The icons go into the state being built, never into the one on screen.
-    options.addIcon = [&next, this](const std::vector<uint8_t>& icon) {
+    options.addIcon = [&next, this](std::span<const uint8_t> icon) {
         return addIconTo(next->icons, firstOwnIcon_, icon);
     };
     Result<Book> result = load(options);

@@ -63,7 +63,11 @@ void NavigatorView::clearNavigatorSelection() {
 void NavigatorView::applyExpansion() {
     const NoteTree* tree = model_->tree();
     if (!tree) return;
-    tree->forEach([this](NoteNode& n) { setExpanded(model_->indexOf(&n), n.expanded); });
+    // A tree just set shows every node collapsed: only the nodes stored expanded need a
+    // call, and a book of many notes does not pay one per node.
+    tree->forEach([this](NoteNode& n) {
+        if (n.expanded) expand(model_->indexOf(&n));
+    });
 }
 
 void NavigatorView::setNavigatorColors(const QColor& text, const QColor& background) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "book/book_format.h"
 #include "book_fixtures.h"
 
@@ -91,6 +93,34 @@ TEST(BookFile, TrailerPointingOutsideTheFileIsAnError) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error().code(), ErrorCode::Truncated);
     EXPECT_EQ(result.error().offset(), offset);
+    std::filesystem::remove(path);
+}
+
+// The loaded notes keep their streams as slices of the file read into memory: the file
+// cut short, emptied or overwritten afterwards changes nothing of the open book.
+TEST(BookFile, LoadedNotesKeepTheirContentWhenTheFileChanges) {
+    Book b = test::emptyBook(40);
+    for (int32_t id : {1, 2}) {
+        TNoteRecord n = test::note(id, nkRichText, u"page");
+        n.ContentStream.assign(3000, static_cast<uint8_t>('0' + id));
+        n.IconStream = {0, 0, 1, 0};
+        b.notes.append(nullptr)->record = n;
+    }
+    auto path = test::writeTemp("qb_book_file_changes.qbp", writeBookFile(b));
+    Result<Book> loaded = LoadBookFile(path.string());
+    ASSERT_TRUE(loaded.ok());
+    for (const std::vector<uint8_t>& replacement :
+         {std::vector<uint8_t>(), std::vector<uint8_t>(64, 0xFF)}) {
+        test::writeTemp("qb_book_file_changes.qbp", replacement);
+        for (int32_t id : {1, 2}) {
+            SCOPED_TRACE(id);
+            const TNoteRecord& r = loaded.value().notes.FindNoteById(id)->record;
+            ASSERT_EQ(r.ContentStream.size(), 3000u);
+            EXPECT_EQ(std::count(r.ContentStream.begin(), r.ContentStream.end(), '0' + id), 3000);
+            EXPECT_EQ(std::vector<uint8_t>(r.IconStream.begin(), r.IconStream.end()),
+                      (std::vector<uint8_t>{0, 0, 1, 0}));
+        }
+    }
     std::filesystem::remove(path);
 }
 

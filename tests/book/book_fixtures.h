@@ -55,8 +55,7 @@ inline std::vector<int64_t> recordBoundaries(const Book& book) {
 }
 
 inline Result<Book> load(const std::vector<uint8_t>& bytes, const LoadOptions& options = {}) {
-    ByteReader in(bytes);
-    return LoadBook(in, options);
+    return LoadBook(SharedBytes(bytes), options);
 }
 
 inline std::filesystem::path writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {

@@ -299,7 +299,7 @@ TEST(BookLoader, Version40KeepsShortTextsTo64AndGivesOwnIcons) {
     n.ImageIndex = 3;
     b.notes.append(nullptr)->record = n;
     LoadOptions options;
-    options.addIcon = [](const std::vector<uint8_t>& icon) -> std::optional<int32_t> {
+    options.addIcon = [](std::span<const uint8_t> icon) -> std::optional<int32_t> {
         return icon.size() == 4 ? std::optional<int32_t>(187) : std::nullopt;
     };
     Result<Book> result = load(writeBookFile(b), options);
@@ -319,7 +319,7 @@ TEST(BookLoader, ToleratedDamageIsReportedWithCodeAndOffset) {
     const std::vector<uint8_t> header = BookWriter(b).stream();
     const auto flagCountAt = static_cast<int64_t>(header.size()) - 2 * (4 + 4 + 4) - 10 - 12 - 4;
     LoadOptions options;
-    options.addIcon = [](const std::vector<uint8_t>&) -> std::optional<int32_t> {
+    options.addIcon = [](std::span<const uint8_t>) -> std::optional<int32_t> {
         return std::nullopt;
     };
 

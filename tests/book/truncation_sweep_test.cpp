@@ -97,7 +97,7 @@ TEST(TruncationSweep, EveryVersionCutAnywhereEndsCleanly) {
         const std::vector<uint8_t> bytes = writeBookFile(book);
         const std::vector<int64_t> boundaries = test::recordBoundaries(book);
         LoadOptions options;
-        options.addIcon = [](const std::vector<uint8_t>&) { return std::optional<int32_t>(187); };
+        options.addIcon = [](std::span<const uint8_t>) { return std::optional<int32_t>(187); };
         for (int64_t keep : cutPoints(static_cast<int64_t>(bytes.size()), boundaries, 61)) {
             SCOPED_TRACE(keep);
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + keep);

@@ -22,13 +22,13 @@ int run(const Args& args) {
     if (!node) return kUsage;
     Problems problems(book->diagnostics);
     qb::UnpackedContent unpacked;
-    const std::vector<uint8_t>* bytes = &node->record.ContentStream;
+    std::span<const uint8_t> bytes = node->record.ContentStream;
     if (args.flag("--unpacked")) {
-        unpacked = qb::UnpackContent(*bytes);
+        unpacked = qb::UnpackContent(bytes);
         problems.addOfNote(unpacked.diagnostics, node->record.NoteId);
-        bytes = &unpacked.bytes;
+        bytes = unpacked.bytes;
     }
-    std::fwrite(bytes->data(), 1, bytes->size(), stdout);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     return problems.report(args);
 }
 

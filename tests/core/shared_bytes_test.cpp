@@ -1,0 +1,59 @@
+#include "core/shared_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/error.h"
+
+namespace qb {
+namespace {
+
+TEST(SharedBytes, SlicesShareTheBufferAndOutliveTheirWhole) {
+    SharedBytes part;
+    {
+        const SharedBytes whole(std::vector<uint8_t>{1, 2, 3, 4, 5});
+        part = whole.slice(1, 3);
+        EXPECT_EQ(part.data(), whole.data() + 1) << "a slice is no copy";
+    }
+    EXPECT_EQ(std::vector<uint8_t>(part.begin(), part.end()), (std::vector<uint8_t>{2, 3, 4}));
+    EXPECT_TRUE(part.slice(3, 0).empty());
+}
+
+TEST(SharedBytes, SlicesBeyondTheBytesAreRefused) {
+    const SharedBytes whole{1, 2, 3};
+    struct Row {
+        int64_t offset, count;
+    };
+    for (const Row& row : {Row{-1, 1}, Row{0, -1}, Row{4, 0}, Row{2, 2}, Row{1, INT64_MAX}}) {
+        SCOPED_TRACE(std::to_string(row.offset) + "+" + std::to_string(row.count));
+        try {
+            whole.slice(row.offset, row.count);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.code(), ErrorCode::Truncated);
+        }
+    }
+}
+
+TEST(SharedBytes, ReadFileTakesTheWholeFileOnce) {
+    const auto path = std::filesystem::temp_directory_path() / "qb_shared_bytes_test.bin";
+    // Large enough for the huge-page buffer, with an odd size that rounding must not show.
+    std::vector<uint8_t> bytes((3 << 20) + 5);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+    for (size_t size : {size_t{0}, size_t{10}, bytes.size()}) {
+        SCOPED_TRACE(size);
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
+        const SharedBytes read = SharedBytes::readFile(path.string());
+        EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()),
+                  std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size)));
+    }
+    std::filesystem::remove(path);
+    EXPECT_THROW(SharedBytes::readFile(path.string()), Error);
+}
+
+}  // namespace
+}  // namespace qb
