@@ -18,8 +18,8 @@
 #include "overview/mindscape.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
+#include "richtext/note_content.h"
 #include "richtext/qt/rich_text_document.h"
-#include "richtext/rtf_reader.h"
 #include "richtext/rvf_writer.h"
 #include "richtext/sample_documents.h"
 
@@ -110,9 +110,7 @@ TEST(Page, LinksToAnchorsOfThePageScrollThere) {
     for (int i = 0; i < 40; ++i) rtf += "Before the mark.\\par ";
     rtf += "Mark{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note.}}\\par ";
     for (int i = 0; i < 40; ++i) rtf += "After the mark.\\par ";
-    rich::RichPage page;
-    page.styles = rich::StyleSheet::pageDefaults();
-    rich::insertRtf(page, bytesOf(rtf + "}"));
+    const rich::RichPage page = rich::loadPage(kContentRtf, bytesOf(rtf + "}"));
     TkaruRichView view;
     view.resize(300, 200);
     view.setPageDocument(rich::buildTextDocument(page));
