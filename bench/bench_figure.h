@@ -1,7 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstdio>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace qb::bench {
 
@@ -21,5 +25,19 @@ inline std::string milliseconds(double seconds) {
 inline std::string megabytes(double mb) {
     return std::to_string(static_cast<long>(mb + 0.5)) + " MB";
 }
+
+// Keeps each benchmark's time per iteration, by function name, so that main can print
+// the ratios after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> seconds;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& r : runs)
+            if (r.run_type == Run::RT_Iteration)
+                seconds[r.run_name.function_name] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 
 }  // namespace qb::bench

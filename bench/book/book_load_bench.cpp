@@ -155,19 +155,6 @@ void BM_ZlibInflateSameBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflateSameBlocks)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// Keeps each benchmark's time per iteration so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                seconds[r.benchmark_name()] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 long peakKilobytes() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -243,23 +230,21 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     bookPath();
-    RatioReporter reporter;
+    qb::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& s = reporter.seconds;
-    if (s.count("BM_LoadBookFile/min_time:2.000") &&
-        s.count("BM_ReadFileIntoWarmBuffer/min_time:2.000")) {
-        const double load = s["BM_LoadBookFile/min_time:2.000"];
-        const double read = s["BM_ReadFileIntoWarmBuffer/min_time:2.000"];
+    if (s.count("BM_LoadBookFile") && s.count("BM_ReadFileIntoWarmBuffer")) {
+        const double load = s["BM_LoadBookFile"];
+        const double read = s["BM_ReadFileIntoWarmBuffer"];
         std::printf("load time / read into a warm buffer: %.2f (goal at most 1.5) %s\n",
                     load / read, load / read <= 1.5 ? "ok" : "OVER GOAL");
         qb::bench::printFigure("load a book of 20,000 notes", qb::bench::milliseconds(load),
                                "read into a warm buffer " + qb::bench::milliseconds(read),
                                load / read, "<= 1.5");
     }
-    if (s.count("BM_UnpackContent/min_time:2.000") &&
-        s.count("BM_ZlibInflateSameBlocks/min_time:2.000")) {
-        const double zlib = s["BM_ZlibInflateSameBlocks/min_time:2.000"];
-        const double unpack = s["BM_UnpackContent/min_time:2.000"];
+    if (s.count("BM_UnpackContent") && s.count("BM_ZlibInflateSameBlocks")) {
+        const double zlib = s["BM_ZlibInflateSameBlocks"];
+        const double unpack = s["BM_UnpackContent"];
         std::printf("unpacking throughput / plain zlib: %.2f (goal at least 0.9) %s\n",
                     zlib / unpack, zlib / unpack >= 0.9 ? "ok" : "UNDER GOAL");
         qb::bench::printFigure(

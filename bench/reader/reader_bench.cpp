@@ -139,19 +139,6 @@ BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainTextBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowOneMegabyteNote)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so main can print the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (r.run_type == Run::RT_Iteration)
-                seconds[r.run_name.function_name] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 void printStartRatio(std::map<std::string, double>& s) {
     if (!s.count("BM_Start200MBBook") || !s.count("BM_CatLargeBookIntoPipe")) return;
     const double start = s["BM_Start200MBBook"];
@@ -172,7 +159,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", qb::folder().path().toLocal8Bit());
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    qb::RatioReporter reporter;
+    qb::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     qb::printStartRatio(reporter.seconds);
     benchmark::Shutdown();
