@@ -231,6 +231,9 @@ private:
     int defaultFont_ = 0;
     std::map<int, Font> fonts_;
     int fontEntry_ = 0;
+    // The name of an entry ends at its first ';': what follows up to the next \f is not
+    // part of it (decoding again at every ';' would grow the name without bound).
+    bool fontNamed_ = false;
     std::vector<int32_t> colors_;
     bool colorTableSeen_ = false;
     bool colorStarted_ = false;
@@ -383,11 +386,14 @@ void RtfReader::byte(uint8_t c, bool escaped) {
         case Dest::UprAnsi:
             return;
         case Dest::FontTable:
-            if (c == ';' && !escaped)
+            if (fontNamed_) return;
+            if (c == ';' && !escaped) {
                 fonts_[fontEntry_].name =
                     utf16ToUtf8(decodeCodePage(fonts_[fontEntry_].name, 1252));
-            else if (c != ';')
+                fontNamed_ = true;
+            } else if (c != ';') {
                 fonts_[fontEntry_].name.push_back(static_cast<char>(c));
+            }
             return;
         case Dest::ColorTable:
             if (c == ';') {
@@ -554,9 +560,10 @@ bool RtfReader::destinationWord(const RtfToken& t) {
 }
 
 void RtfReader::fontTableWord(const RtfToken& t) {
-    if (t.word == RtfWord::f)
+    if (t.word == RtfWord::f) {
         fontEntry_ = t.parameter;
-    else if (t.word == RtfWord::fcharset)
+        fontNamed_ = false;
+    } else if (t.word == RtfWord::fcharset)
         fonts_[fontEntry_].charset = t.parameter;
     else if (t.word == RtfWord::cpg)
         fonts_[fontEntry_].codePage = t.parameter;

@@ -127,6 +127,17 @@ TEST(RtfReader, CharacterFormattingBecomesStyles) {
     EXPECT_EQ(page.document.items.front().styleNo, page.document.items.back().styleNo);
 }
 
+// A font's name ends at its first ';'. Text after it, more ';' included, is no part of it,
+// and the name is decoded once: decoding at every ';' doubled it each time.
+TEST(RtfReader, AFontNameEndsAtItsFirstSemicolon) {
+    RichPage page = readPage(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Caf\\'e9;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;; rest;}"
+        "{\\f1 Courier;}}\\f0 a{\\f1 b}\\par}");
+    ASSERT_EQ(page.document.items.size(), 2u);
+    EXPECT_EQ(page.styles.textStyle(page.document.items[0].styleNo).fontName, "Caf\xC3\xA9");
+    EXPECT_EQ(page.styles.textStyle(page.document.items[1].styleNo).fontName, "Courier");
+}
+
 TEST(RtfReader, ParagraphFormattingIsTakenAtTheParagraphEnd) {
     RichPage page = readPage(
         "{\\rtf1{\\pard\\qc\\li720\\sb240 centred\\par}{\\pard\\qr right\\par}"
