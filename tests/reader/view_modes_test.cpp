@@ -75,14 +75,17 @@ TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {
         SCOPED_TRACE(leave.toString().toStdString());
         QTest::keySequence(&form, QKeySequence(Qt::Key_F12));
         EXPECT_TRUE(form.isFullScreen());
-        EXPECT_EQ(form.geometry(), form.screen()->geometry());
+        // The window system answers the change of state with the new bounds.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == form.screen()->geometry(); }))
+            << form.geometry().width() << "x" << form.geometry().height();
         EXPECT_FALSE(a.MMButton14->isVisible() || a.MMButton14->isEnabled());
         EXPECT_TRUE(a.MMButton15->isVisible() && a.MMButton15->isEnabled());
         EXPECT_TRUE(form.updatesEnabled());
 
         QTest::keySequence(&form, leave);
         EXPECT_FALSE(form.isFullScreen());
-        EXPECT_EQ(form.geometry(), QRect(40, 50, 500, 400));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == QRect(40, 50, 500, 400); }))
+            << form.geometry().width() << "x" << form.geometry().height();
         EXPECT_TRUE(a.MMButton14->isVisible() && a.MMButton14->isEnabled());
         EXPECT_FALSE(a.MMButton15->isVisible() || a.MMButton15->isEnabled());
     }
