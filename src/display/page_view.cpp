@@ -7,6 +7,7 @@
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -158,6 +159,8 @@ void TkaruRichView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool TkaruRichView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::MouseMove)
+        emit mouseMoved(static_cast<QMouseEvent*>(event)->position().toPoint().y());
     if (event->type() == QEvent::ToolTip && hint_) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString target = anchorAt(help->pos());

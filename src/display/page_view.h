@@ -56,6 +56,8 @@ signals:
     void rvJump(const QString& target);
     // Space on the page.
     void nextNoteRequested();
+    // The mouse moved over the page, `y` pixels below the top of the visible part.
+    void mouseMoved(int y);
     // Ctrl with the wheel: one zoom step, larger (+1) or smaller (-1).
     void zoomStepRequested(int direction);
 

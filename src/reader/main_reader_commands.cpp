@@ -72,6 +72,12 @@ void TMainReaderForm::createActions() {
     a.actToggleNavigator = addCommand("Show or Hide the Navigator", QKeySequence(Qt::Key_F2),
                                       &TMainReaderForm::MMButton18Click);
     a.actToggleNavigator->setCheckable(true);
+    a.MMButton14 =
+        addCommand("Full Screen", QKeySequence(Qt::Key_F12), &TMainReaderForm::MMButton14Click);
+    a.MMButton15 = addCommand("Back to Normal Window", QKeySequence(Qt::Key_F12),
+                              &TMainReaderForm::MMButton15Click);
+    a.MMButton15->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)});
+    offerFullScreen(true);
     a.actZoomIn = addCommand("Increase Font Size", QKeySequence(Qt::Key_F9),
                              [doc] { doc->ZoomIncreaseClick(); });
     a.actZoomOut = addCommand("Decrease Font Size", QKeySequence(Qt::Key_F8),
@@ -114,6 +120,8 @@ void TMainReaderForm::createActions() {
     routeMouseHistoryButtons(this, a.actHistoryBack, a.actHistoryForward);
     a.actOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+    a.MMButton14->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
+    a.MMButton15->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
 
     // The actions' update events: run when the application is idle.
     auto* idle = new QTimer(this);
@@ -133,8 +141,9 @@ void TMainReaderForm::createMenus() {
                {a.actCopy, a.actSelectAll, nullptr, a.actSearchOnPage, a.actFindNextOnPage, nullptr,
                 a.MMButton4, a.MMButton5, a.MMButton6});
     QMenu* view = menuBar()->addMenu("&View");
-    addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, nullptr, a.actZoomIn,
-                      a.actZoomOut, a.actZoomNormal, a.actFitToWindow, nullptr});
+    addInOrder(view,
+               {a.actShowMainToolbar, a.actToggleNavigator, a.MMButton14, a.MMButton15, nullptr,
+                a.actZoomIn, a.actZoomOut, a.actZoomNormal, a.actFitToWindow, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
     fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
     addInOrder(menuBar()->addMenu("&Go To"),
@@ -148,7 +157,7 @@ void TMainReaderForm::createToolbars() {
     mainToolbar_->setMovable(false);
     const ReaderActions& a = actions_;
     addInOrder(mainToolbar_, {a.actOpen, nullptr, a.actHistoryBack, a.actHistoryForward, nullptr,
-                              a.actToggleNavigator});
+                              a.actToggleNavigator, a.MMButton14, a.MMButton15});
     addBookmarkAndFindButtons();
     auto* theme = new QToolButton(mainToolbar_);
     theme->setObjectName("ThemeButton");

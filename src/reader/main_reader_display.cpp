@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "display/auto_scroll.h"
 #include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -43,6 +44,7 @@ void TMainReaderForm::showOnlyPanel(QWidget* shown) {
 }
 
 void TMainReaderForm::showNote(NoteNode* node) {
+    autoScroll_->noteShown();
     TNoteRecord& note = node->record;
     switch (note.Kind) {
         case nkRichText:
@@ -71,8 +73,10 @@ void TMainReaderForm::showNote(NoteNode* node) {
 
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    autoScroll_->setPageLoading(true);
     layOutPage(document_->LoadPage(note));
     rv_->scrollToPosition(0);
+    autoScroll_->setPageLoading(false);
     QApplication::restoreOverrideCursor();
 }
 

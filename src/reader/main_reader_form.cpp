@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "controls/win_magnet_form.h"
+#include "display/auto_scroll.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/reader_utilities.h"
@@ -19,8 +20,8 @@
 #include "reader/command_line.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
-#include "reader/start_page.h"
 #include "reader/search_panel.h"
+#include "reader/start_page.h"
 
 namespace qb {
 namespace {
@@ -53,6 +54,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     createMenus();
     createToolbars();
     createStatusBar();
+    createAutoScroll();
     createPagePopupMenu();
     resize(538, 372 + 80);
 
@@ -132,7 +134,7 @@ void TMainReaderForm::createCentralArea() {
     splitter_->setStretchFactor(1, 1);
     splitter_->setSizes({navigatorWidth_, 343});
     connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-        if (!navigatorCollapsed()) navigatorWidth_ = splitter_->sizes().value(0);
+        navigatorWidth_ = splitter_->sizes().value(0);
         navigatorHiddenByUser_ = navigatorCollapsed();
         vst_->doItemsLayout();
     });
@@ -167,6 +169,7 @@ void TMainReaderForm::showEvent(QShowEvent* event) {
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
     if (refuseCloseWhileBuilding(event)) return;
+    autoScroll_->TBItem13Click();
     saveReadingPosition();
     SaveSettings();
     event->accept();

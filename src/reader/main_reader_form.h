@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ class TBlockViewer;
 }
 
 struct Book;
+class AutoScroll;
+class ScrollingPage;
 class NavigatorView;
 class NoteNode;
 class NoticeBar;
@@ -75,6 +78,10 @@ struct ReaderActions {
     QAction* MMButton6 = nullptr;        // Rename Selected Bookmark
     QAction* actSearchOnPage = nullptr;  // Search for Text on Current Page
     QAction* actFindNextOnPage = nullptr;
+    QAction* MMButton14 = nullptr;  // Full Screen
+    QAction* MMButton15 = nullptr;  // Back to Normal Window
+    QAction* TBItem13 = nullptr;    // Stop Scrolling
+    QAction* TBItem14 = nullptr;    // Use Mouse Move Scrolling
 };
 
 // The buttons of the status bar.
@@ -90,6 +97,7 @@ struct StatusButtons {
     QToolButton* MMButtonZoomOut = nullptr;
     QToolButton* MMButtonZoomNormal = nullptr;
     QToolButton* MMButtonZoomIn = nullptr;
+    QToolButton* autoScroll = nullptr;  // the "Auto scroll" drop-down
 };
 
 // The reader's main window: it shows the reader document and runs the commands on it.
@@ -155,6 +163,8 @@ public:
     void MMButton18Click();  // Show or Hide the Navigator
     void showNavigator(bool shown);
     void toggleMainToolbar();
+    void MMButton14Click();  // Full Screen
+    void MMButton15Click();  // Back to Normal Window
 
     // --- Search
     // The navigator's tab switch: tag 0 Contents, 1 Bookmarks, 2 Search. A hidden tab
@@ -191,6 +201,7 @@ public:
     QLabel* logo() const { return logo_; }
     QSplitter* splitter() const { return splitter_; }
     QToolBar* mainToolbar() const { return mainToolbar_; }
+    AutoScroll& autoScroll() const { return *autoScroll_; }
     bool navigatorCollapsed() const;
 
 protected:
@@ -208,6 +219,8 @@ private:
     void createToolbars();
     void createStatusBar();
     void inkCommandIcons(const QColor& ink);
+    void createAutoScroll();
+    void offerFullScreen(bool offered);
     void createPagePopupMenu();
     void createBookmarkAndFindActions();
     void addBookmarkAndFindButtons();
@@ -298,11 +311,17 @@ private:
     // Set by F2, the menu or dragging the splitter shut; a book that starts collapsed
     // or having no book does not change it.
     bool navigatorHiddenByUser_ = false;
+    // Where full screen returns to: the bounds of the last switch to full screen.
+    QRect boundsBeforeFullScreen_;
+    bool maximizedBeforeFullScreen_ = false;
     bool showingBookSplash_ = false;
     TSearchPanel* searchPanel_ = nullptr;
     HitMarkOverlay* hitMarks_ = nullptr;
     LexiconProgress* lexiconProgress_ = nullptr;
     bool buildingLexicon_ = false;
+    // The page auto-scroll moves outlives the auto-scroll.
+    std::unique_ptr<ScrollingPage> scrollingPage_;
+    std::unique_ptr<AutoScroll> autoScroll_;
 };
 
 }  // namespace qb

@@ -1,4 +1,5 @@
 // Stepping through notes and pages, the history, and following links.
+#include "display/auto_scroll.h"
 #include "display/links.h"
 #include "display/note_walks.h"
 #include "display/page_view.h"
@@ -23,8 +24,10 @@ void TMainReaderForm::markShownNote() {
 }
 
 void TMainReaderForm::TBItem11Click() {
-    if (const Book* book = document_->book())
-        goToNote(nextRichTextNote(book->notes, document_->focusedNote()));
+    const Book* book = document_->book();
+    NoteNode* next = book ? nextRichTextNote(book->notes, document_->focusedNote()) : nullptr;
+    if (book) goToNote(next);
+    if (!next || !document_->focusedNote()) autoScroll_->TBItem13Click();
 }
 
 void TMainReaderForm::TBItem12Click() {

@@ -90,10 +90,12 @@ void TMainReaderForm::MMButton18Click() {
 }
 
 void TMainReaderForm::showNavigator(bool shown) {
-    if (shown)
+    if (shown) {
+        navigatorWidth_ = shownNavigatorWidth(navigatorWidth_, width());
         splitter_->setSizes({navigatorWidth_, std::max(100, splitter_->width() - navigatorWidth_)});
-    else
+    } else {
         splitter_->setSizes({0, splitter_->width()});
+    }
     actions_.actToggleNavigator->setChecked(!navigatorCollapsed());
 }
 

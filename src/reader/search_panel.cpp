@@ -124,9 +124,13 @@ void TSearchPanel::setIconLookup(std::function<QIcon(int)> icon) {
 }
 
 bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == searchBox_ && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && searching()) {
-        cancelSearch();
+    const bool escape =
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == searchBox_ && escape && searching()) {
+        // Escape also leaves full screen; while a search runs, it stops the search first.
+        event->accept();
+        if (event->type() == QEvent::KeyPress) cancelSearch();
         return true;
     }
     return QWidget::eventFilter(watched, event);

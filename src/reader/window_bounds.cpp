@@ -42,4 +42,10 @@ QRect startBounds(const std::optional<QRect>& saved, const QList<QRect>& screens
     return centredIn(primary, saved->size());
 }
 
+int shownNavigatorWidth(int navigatorWidth, int windowWidth) {
+    if (navigatorWidth > 4) return navigatorWidth;
+    const int quarter = windowWidth / 4;
+    return quarter < 5 ? windowWidth / 2 : quarter;
+}
+
 }  // namespace qb

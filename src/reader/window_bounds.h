@@ -17,4 +17,9 @@ inline constexpr int kTitleBarAllowance = 30;
 // the primary screen.
 QRect startBounds(const std::optional<QRect>& saved, const QList<QRect>& screens);
 
+// The width the navigator gets when it is shown again: the width it had, unless it was
+// left 4 pixels wide or less (dragged shut), which gives a quarter of the window's
+// width, or half of it in a window too narrow for a quarter of 5 pixels.
+int shownNavigatorWidth(int navigatorWidth, int windowWidth);
+
 }  // namespace qb

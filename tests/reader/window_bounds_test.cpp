@@ -44,5 +44,18 @@ TEST(WindowBounds, SavedBoundsStayUnlessTheirTitleBarIsOffEveryScreen) {
     EXPECT_TRUE(screens[0].contains(huge)) << "shrunk to fit the primary screen";
 }
 
+TEST(WindowBounds, ANavigatorDraggedShutComesBackAtAQuarterOfTheWindow) {
+    struct Case {
+        int navigator, window, shown;
+    } cases[] = {
+        {195, 800, 195}, {5, 800, 5}, {4, 800, 200}, {0, 800, 200},
+        {0, 20, 5},      {0, 19, 9},  {0, 3, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.navigator << " in " << c.window);
+        EXPECT_EQ(shownNavigatorWidth(c.navigator, c.window), c.shown);
+    }
+}
+
 }  // namespace
 }  // namespace qb

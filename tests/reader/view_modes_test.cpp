@@ -1,0 +1,113 @@
+// The window's reading modes: auto-scroll turning pages, full screen and back, and the
+// navigator shown again.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QTest>
+
+#include "display/auto_scroll.h"
+#include "reader/navigator_view.h"
+#include "reader_fixtures.h"
+
+namespace qb::test {
+namespace {
+
+QAction* autoScrollItem(const TMainReaderForm& form, const QString& caption) {
+    for (QAction* item : form.findChild<QMenu*>("AutoScrollMenu")->actions())
+        if (item->text() == caption) return item;
+    return nullptr;
+}
+
+TEST(ViewModes, AutoScrollTurnsShortPagesAndStopsAtTheLastOne) {
+    BookFixture f;
+    f.allowEverything();
+    f.page(nullptr, u"One");
+    f.add(nullptr, nkNotebook, u"Group");
+    f.page(nullptr, u"Two");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form({f.write()});
+    AutoScroll& scroll = form.autoScroll();
+    int64_t now = 0;
+    scroll.setClock([&now] { return now; });
+    scroll.noteShown();  // the first note counts as shown when the fake clock starts
+
+    autoScrollItem(form, "Medium")->trigger();
+    EXPECT_EQ(scroll.step(), 8);
+    now = 2999;
+    scroll.Timer1Timer();
+    EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"One");
+    now = 3000;
+    scroll.Timer1Timer();
+    EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Two") << "past the notebook";
+    EXPECT_TRUE(scroll.AutoScrollActive()) << "a note change keeps scrolling";
+    EXPECT_EQ(scroll.step(), 8);
+
+    now = 6000;
+    scroll.Timer1Timer();
+    EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Two");
+    EXPECT_FALSE(scroll.AutoScrollActive()) << "no next note stops auto-scroll";
+    EXPECT_FALSE(scroll.Timer1().isActive());
+
+    form.actions().TBItem14->trigger();
+    EXPECT_TRUE(scroll.MouseMoveScrolling());
+    autoScrollItem(form, "Jack Rabbit")->trigger();
+    form.close();
+    EXPECT_FALSE(scroll.AutoScrollActive()) << "closing stops auto-scroll";
+    EXPECT_FALSE(form.actions().TBItem14->isChecked());
+}
+
+TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {
+    DialogScript dialogs;
+    TMainReaderForm form({});
+    form.show();
+    form.setGeometry(40, 50, 500, 400);
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    const ReaderActions& a = form.actions();
+    EXPECT_TRUE(a.MMButton14->isVisible() && a.MMButton14->isEnabled());
+    EXPECT_FALSE(a.MMButton15->isVisible() || a.MMButton15->isEnabled());
+
+    for (QKeySequence leave : {QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)}) {
+        SCOPED_TRACE(leave.toString().toStdString());
+        QTest::keySequence(&form, QKeySequence(Qt::Key_F12));
+        EXPECT_TRUE(form.isFullScreen());
+        // The window system answers the change of state with the new bounds.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == form.screen()->geometry(); }))
+            << form.geometry().width() << "x" << form.geometry().height();
+        EXPECT_FALSE(a.MMButton14->isVisible() || a.MMButton14->isEnabled());
+        EXPECT_TRUE(a.MMButton15->isVisible() && a.MMButton15->isEnabled());
+        EXPECT_TRUE(form.updatesEnabled());
+
+        QTest::keySequence(&form, leave);
+        EXPECT_FALSE(form.isFullScreen());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == QRect(40, 50, 500, 400); }))
+            << form.geometry().width() << "x" << form.geometry().height();
+        EXPECT_TRUE(a.MMButton14->isVisible() && a.MMButton14->isEnabled());
+        EXPECT_FALSE(a.MMButton15->isVisible() || a.MMButton15->isEnabled());
+    }
+    QTest::keySequence(&form, QKeySequence(Qt::Key_Escape));
+    EXPECT_FALSE(form.isFullScreen()) << "Escape does not enter full screen";
+    form.close();
+}
+
+TEST(ViewModes, TheNavigatorDraggedShutComesBackAtAQuarterOfTheWindow) {
+    DialogScript dialogs;
+    TMainReaderForm form({});
+    form.resize(800, 500);
+    form.show();
+    QApplication::processEvents();
+    form.splitter()->setSizes({0, form.splitter()->width()});
+    emit form.splitter()->splitterMoved(0, 1);
+    ASSERT_TRUE(form.navigatorCollapsed());
+    form.actions().actToggleNavigator->trigger();
+    EXPECT_EQ(form.splitter()->sizes().value(0), form.width() / 4);
+    EXPECT_TRUE(form.actions().actToggleNavigator->isChecked());
+    form.close();
+}
+
+}  // namespace
+}  // namespace qb::test
