@@ -95,13 +95,13 @@ Timing timeSearch(TMainReaderForm& form, const QString& query) {
     QElapsedTimer t;
     t.start();
     panel.btnSearchClick();
-    while (panel.vstSearch()->topLevelItemCount() == 0 && finished.isEmpty())
+    while (panel.vstSearch()->noteRowCount() == 0 && finished.isEmpty())
         QApplication::processEvents(QEventLoop::AllEvents, 1);
     QApplication::processEvents();  // paints the row
     timing.firstRow = seconds(t);
     while (finished.isEmpty()) QApplication::processEvents(QEventLoop::AllEvents, 5);
     timing.allRows = seconds(t);
-    timing.rows = panel.vstSearch()->topLevelItemCount();
+    timing.rows = panel.vstSearch()->noteRowCount();
     return timing;
 }
 

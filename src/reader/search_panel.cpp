@@ -235,11 +235,11 @@ void TSearchPanel::finishSearch() {
     caption_->setToolTip(caption_->text() + " (" +
                          QString::asprintf("%.4f", static_cast<double>(elapsed_.elapsed()) / 1000) +
                          " second/s)");
-    if (QTreeWidgetItem* first = results_->topLevelItem(0)) {
+    if (const QModelIndex first = results_->row(0); first.isValid()) {
         results_->clearSelection();
         // Focusing the row opens it, also when it was the focused row already.
-        results_->setCurrentItem(nullptr);
-        results_->setCurrentItem(first);
+        results_->setCurrentIndex({});
+        results_->setCurrentIndex(first);
     }
     emit searchFinished();
 }
@@ -251,8 +251,8 @@ void TSearchPanel::showSqlFailure(const QString& failure) {
     caption_->setText(captionFor(0));
 }
 
-void TSearchPanel::ShowSearchHit(QTreeWidgetItem* row) {
-    const search::SearchHitRecord& hit = TSearchResultsView::recordOf(row);
+void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
+    const search::SearchHitRecord& hit = results_->recordOf(row);
     const Book* book = document_.book();
     // -1 stands for no note at all.
     NoteNode* node = book && hit.noteId != -1 ? book->notes.FindNoteById(hit.noteId) : nullptr;

@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
-class QTreeWidgetItem;
+class QModelIndex;
 
 namespace qb {
 
@@ -51,7 +51,7 @@ public:
     void cbAdvSearchForChange();
     void SearchTimerTimer();
     void cbHighlightFoundClick();
-    void ShowSearchHit(QTreeWidgetItem* row);
+    void ShowSearchHit(const QModelIndex& row);
     // Escape: stops a scan search that runs.
     void cancelSearch();
     // Offers "Show Instant Results", checked, exactly when the index holds occurrences.

@@ -1,48 +1,58 @@
 #pragma once
 
-#include <QTreeWidget>
+#include <QTreeView>
 #include <functional>
 #include <vector>
 
+#include "reader/search_results_model.h"
 #include "search/search_hit.h"
 
 namespace qb {
 
-// The result list `vstSearch`: note rows with their hit rows beneath, in the columns
-// "Num", "Name" and "Ranking". A header click on "Name" or "Ranking" sorts by it
-// (again: the other way); rows sort among their siblings, so hits stay under their note.
-class TSearchResultsView : public QTreeWidget {
+// The result list `vstSearch`: note rows with their hit rows beneath. A header click on
+// "Name" or "Ranking" sorts by it (again: the other way); rows sort among their siblings,
+// so hits stay under their note.
+class TSearchResultsView : public QTreeView {
     Q_OBJECT
 public:
-    enum Column { kNum = 0, kName = 1, kRanking = 2 };
+    using Column = SearchResultsModel::Column;
+    static constexpr int kNum = SearchResultsModel::kNum;
+    static constexpr int kName = SearchResultsModel::kName;
+    static constexpr int kRanking = SearchResultsModel::kRanking;
 
     explicit TSearchResultsView(QWidget* parent = nullptr);
 
     // The navigator's icon of an image index.
-    void setIconLookup(std::function<QIcon(int imageIndex)> icon) { icon_ = std::move(icon); }
+    void setIconLookup(SearchResultsModel::IconLookup icon) {
+        rows_.setIconLookup(std::move(icon));
+    }
 
+    void clear() { rows_.clear(); }
     // Appends rows without sorting; sortRows() orders them.
-    void addRows(const std::vector<search::SearchRow>& rows);
-    void sortRows();
+    void addRows(const std::vector<search::SearchRow>& rows) { rows_.addRows(rows); }
+    void sortRows() { rows_.sort(sortColumn_, sortOrder_); }
+    int noteRowCount() const { return rows_.rowCount(); }
+    // The row'th row under parent (a note row when parent is invalid), in column column.
+    QModelIndex row(int row, const QModelIndex& parent = {}, int column = kNum) const {
+        return rows_.index(row, column, parent);
+    }
     int sortColumnIndex() const { return sortColumn_; }
     Qt::SortOrder sortDirection() const { return sortOrder_; }
 
-    // The record of a row.
-    static const search::SearchHitRecord& recordOf(const QTreeWidgetItem* item);
+    const search::SearchHitRecord& recordOf(const QModelIndex& index) const {
+        return rows_.recordOf(index);
+    }
 
     void vstSearchHeaderClick(int column, Qt::MouseButton button);
 
 signals:
     // A row became the focused row.
-    void vstSearchFocusChanged(QTreeWidgetItem* item);
+    void vstSearchFocusChanged(const QModelIndex& row);
 
 private:
-    QTreeWidgetItem* rowItem(const search::SearchHitRecord& record, QTreeWidgetItem* parent);
-    void numberRows();
-
+    SearchResultsModel rows_;
     int sortColumn_ = kRanking;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
-    std::function<QIcon(int)> icon_;
 };
 
 }  // namespace qb

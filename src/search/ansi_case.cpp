@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,6 +68,21 @@ AnsiCase::AnsiCase(int codePage)
         if (encoded.size() == 1 && encoded[0] != '?')
             upperByte_[b] = static_cast<uint8_t>(encoded[0]);
     }
+    // Hebrew and Vietnamese decoders join a letter and the marks after it into one
+    // character, so their characters cannot be upper-cased one at a time.
+    if (!singleByte_ || codePage == 1255 || codePage == 1258) return;
+    upperHeld_.assign(0x10000, kNotHeld);
+    for (size_t b = 0; b < upperByte_.size(); ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::u16string decoded = decodeCodePage(byte, codePage);
+        // Only characters that come back to their own byte: the encoder picks the byte.
+        if (decoded.size() != 1 || decoded[0] == kNotHeld ||
+            encodeCodePage(decoded, codePage) != byte)
+            continue;
+        const std::u16string upper =
+            decodeCodePage(std::string(1, static_cast<char>(upperByte_[b])), codePage);
+        if (upper.size() == 1) upperHeld_[decoded[0]] = upper[0];
+    }
 }
 
 std::string AnsiCase::upper(std::string_view text) const {
@@ -96,9 +112,41 @@ int AnsiCase::compareIgnoringCase(std::string_view a, std::string_view b) const 
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+std::u16string AnsiCase::upperViaBytes(std::u16string_view text) const {
+    return decodeCodePage(upper(encodeCodePage(text, codePage_)), codePage_);
+}
+
+std::u16string AnsiCase::upperText(std::u16string_view text) const {
+    if (upperHeld_.empty()) {
+        // ASCII stays ASCII in every code page, and its capitals are its own.
+        if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; }))
+            return upperViaBytes(text);
+        std::u16string out(text);
+        for (char16_t& c : out)
+            if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
+        return out;
+    }
+    std::u16string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (const char16_t upper = upperHeld_[text[i]]; upper != kNotHeld) {
+            out += upper;
+            ++i;
+            continue;
+        }
+        // Characters the code page lacks go through the bytes together, so that a
+        // surrogate pair stays one character.
+        size_t end = i + 1;
+        while (end < text.size() && upperHeld_[text[end]] == kNotHeld) ++end;
+        out += upperViaBytes(text.substr(i, end - i));
+        i = end;
+    }
+    return out;
+}
+
 std::u16string upperViaCodePage(std::u16string_view text, int codePage) {
-    const AnsiCase& ansiCase = AnsiCase::forCodePage(codePage);
-    return decodeCodePage(ansiCase.upper(encodeCodePage(text, codePage)), codePage);
+    return AnsiCase::forCodePage(codePage).upperText(text);
 }
 
 }  // namespace qb::search

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qb::search {
 
@@ -21,13 +22,23 @@ public:
     void upperInto(std::string_view text, std::string& out) const;
     // Orders two texts as their upper-cased forms compare, byte by byte (<0, 0, >0).
     int compareIgnoringCase(std::string_view a, std::string_view b) const;
+    // Upper-cases Unicode text as encoding it, upper-casing the bytes and decoding them
+    // again would, without going through the bytes where the answer is known: the scan
+    // search upper-cases every note's whole text.
+    std::u16string upperText(std::u16string_view text) const;
 
     int codePage() const { return codePage_; }
 
 private:
+    std::u16string upperViaBytes(std::u16string_view text) const;
+
+    static constexpr char16_t kNotHeld = 0xFFFF;
     int codePage_;
     bool singleByte_;
     std::array<uint8_t, 256> upperByte_{};
+    // Each character the code page holds, by the character, to the decoded capital of its
+    // byte; kNotHeld for the others. Empty where characters do not stand alone.
+    std::vector<char16_t> upperHeld_;
 };
 
 // Upper-cases Unicode text by way of the code page: encoded to 8-bit, upper-cased there

@@ -76,8 +76,8 @@ struct SearchFixture {
     }
     QStringList column(int c) const {
         QStringList texts;
-        for (int i = 0; i < list().topLevelItemCount(); ++i)
-            texts << list().topLevelItem(i)->text(c);
+        for (int i = 0; i < list().noteRowCount(); ++i)
+            texts << list().row(i, {}, c).data().toString();
         return texts;
     }
     int32_t focusedId() const { return form->document()->focusedNote()->record.NoteId; }
@@ -114,9 +114,9 @@ TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {
     EXPECT_FALSE(s.panel().cbShowInstantResults()->isChecked());
     EXPECT_EQ(s.panel().Panel5()->text(), "Results");
     EXPECT_TRUE(s.panel().Panel5()->font().bold());
-    EXPECT_EQ(s.list().headerItem()->text(0), "Num");
-    EXPECT_EQ(s.list().headerItem()->text(1), "Name");
-    EXPECT_EQ(s.list().headerItem()->text(2), "Ranking");
+    EXPECT_EQ(s.list().model()->headerData(0, Qt::Horizontal).toString(), "Num");
+    EXPECT_EQ(s.list().model()->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(s.list().model()->headerData(2, Qt::Horizontal).toString(), "Ranking");
     EXPECT_EQ(s.list().header()->sortIndicatorSection(), 2);
     EXPECT_EQ(s.list().header()->sortIndicatorOrder(), Qt::DescendingOrder);
     EXPECT_EQ(s.panel().SearchTimer().interval(), 1000);
@@ -137,12 +137,15 @@ TEST(SearchPanel, ScanSearchCaptionHintRowsAndTheThirdOccurrence) {
     EXPECT_EQ(s.column(2), (QStringList{"4", "1"}));
     EXPECT_EQ(s.focusedId(), 2) << "the first row is opened";
 
-    QTreeWidgetItem* cats = s.list().topLevelItem(0);
-    ASSERT_EQ(cats->childCount(), 4);
-    EXPECT_EQ(cats->child(1)->text(1), "...catalogue cat dog cat...");
-    EXPECT_TRUE(cats->child(1)->text(2).isEmpty());
-    EXPECT_TRUE(cats->child(1)->text(0).isEmpty());
-    s.list().setCurrentItem(cats->child(2));  // ordinal 3
+    const QModelIndex cats = s.list().row(0);
+    ASSERT_EQ(s.list().model()->rowCount(cats), 4);
+    const auto hitText = [&](int hit, int column) {
+        return s.list().row(hit, cats, column).data().toString();
+    };
+    EXPECT_EQ(hitText(1, 1), "...catalogue cat dog cat...");
+    EXPECT_TRUE(hitText(1, 2).isEmpty());
+    EXPECT_TRUE(hitText(1, 0).isEmpty());
+    s.list().setCurrentIndex(s.list().row(2, cats));  // ordinal 3
     const QTextCursor selected = s.form->rv()->textCursor();
     // Whole words: "catalogue" is passed over, so the third is the last "cat".
     const QString page = s.form->rv()->document()->toPlainText();
@@ -156,7 +159,7 @@ TEST(SearchPanel, OneOccurrenceResultAndNoResultCaptions) {
     EXPECT_EQ(s.panel().Panel5()->text(), "1 result.");
     s.search("nothing");
     EXPECT_EQ(s.panel().Panel5()->text(), "Results");
-    EXPECT_EQ(s.list().topLevelItemCount(), 0);
+    EXPECT_EQ(s.list().noteRowCount(), 0);
 }
 
 TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
@@ -239,9 +242,9 @@ TEST(SearchPanel, MissingNegativeIdentifierSaysSo) {
     search::SearchRow gone;
     gone.note.noteId = 999;
     s.list().addRows({gone, missing});
-    s.list().setCurrentItem(s.list().topLevelItem(0));
+    s.list().setCurrentIndex(s.list().row(0));
     EXPECT_TRUE(s.dialogs.messages.empty()) << "a missing non-negative id is ignored";
-    s.list().setCurrentItem(s.list().topLevelItem(1));
+    s.list().setCurrentIndex(s.list().row(1));
     ASSERT_EQ(s.dialogs.messages.size(), 1u);
     EXPECT_EQ(s.dialogs.messages[0].kind, mkError);
     EXPECT_EQ(s.dialogs.messages[0].text, "Unable to find this item.");
@@ -276,18 +279,18 @@ TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     QTest::keyClick(panel.cbAdvSearchFor(), Qt::Key_Escape);
     EXPECT_FALSE(panel.searching());
     EXPECT_FALSE(panel.progress()->isVisible());
-    const int rowsAtStop = panel.vstSearch()->topLevelItemCount();
+    const int rowsAtStop = panel.vstSearch()->noteRowCount();
     EXPECT_LT(rowsAtStop, 300);
     QTest::qWait(200);
-    EXPECT_EQ(panel.vstSearch()->topLevelItemCount(), rowsAtStop);
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), rowsAtStop);
 
     panel.btnSearchClick();
     ASSERT_TRUE(panel.searching());
     QTest::keyClicks(panel.cbAdvSearchFor(), "x");
     EXPECT_FALSE(panel.searching()) << "the rows would belong to another query";
-    const int rowsAtEdit = panel.vstSearch()->topLevelItemCount();
+    const int rowsAtEdit = panel.vstSearch()->noteRowCount();
     QTest::qWait(200);
-    EXPECT_EQ(panel.vstSearch()->topLevelItemCount(), rowsAtEdit);
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), rowsAtEdit);
 }
 
 TEST(SearchPanel, MarksFollowTheBoxWithoutChangingThePage) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/code_page.h"
+
 namespace qb::search {
 namespace {
 
@@ -42,6 +44,25 @@ TEST(AnsiCase, ComparesIgnoringCase) {
 
 TEST(AnsiCase, UpperViaCodePageTurnsMissingCharactersIntoQuestionMarks) {
     EXPECT_EQ(upperViaCodePage(u"tea \u00e9t\u00e9 \u4E00", 1252), u"TEA \u00c9T\u00c9 ?");
+}
+
+TEST(AnsiCase, UpperTextAgreesWithUpperCasingTheBytes) {
+    // Latin, Greek, Cyrillic, Hebrew and Arabic letters and marks, punctuation, CJK,
+    // Hebrew presentation forms and a character outside the BMP.
+    std::u16string sample;
+    for (char16_t c = 1; c < 0x800; ++c) sample += c;
+    for (char16_t c = 0x2000; c < 0x2070; ++c) sample += c;
+    for (char16_t c = 0x4E00; c < 0x4E40; ++c) sample += c;
+    for (char16_t c = 0xFB1D; c < 0xFB50; ++c) sample += c;
+    sample += u"\U0001F600 a\U0001F600b \u05E9\u05C1 a\u0301";
+    for (int codePage : {1250, 1251, 1252, 1253, 1254, 1255, 1256, 1258, 874, 932, 936}) {
+        SCOPED_TRACE(codePage);
+        const AnsiCase& cp = AnsiCase::forCodePage(codePage);
+        const std::u16string viaBytes =
+            decodeCodePage(cp.upper(encodeCodePage(sample, codePage)), codePage);
+        EXPECT_EQ(cp.upperText(sample), viaBytes);
+        EXPECT_EQ(cp.upperText(u"plain ascii, 42!"), u"PLAIN ASCII, 42!");
+    }
 }
 
 }  // namespace
