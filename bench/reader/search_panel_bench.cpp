@@ -22,6 +22,7 @@
 #include "reader/search_panel.h"
 #include "reader/search_results_view.h"
 #include "search/lexicon_builder.h"
+#include "search/lexicon_search.h"
 #include "search/rich_text_content.h"
 
 using namespace qb;
@@ -58,6 +59,8 @@ QString writeBook(std::vector<std::string>& vocabulary, size_t& contentBytes) {
     for (int rank = 0; rank < kVocabulary; ++rank) cumulative.push_back(sum += 1.0 / (rank + 1));
     Book book;
     book.version = 40;
+    book.hasProperties = true;
+    book.properties.switchEverythingOn();
     book.initialNoteId = 1;
     for (int i = 0; i < kNotes; ++i) {
         NoteNode* n = book.notes.append(nullptr);
@@ -86,7 +89,29 @@ struct Timing {
     int rows = 0;
 };
 
-// Types the query and clicks Find; the first row counts once the list shows it.
+// Notes the time the result list first paints a row.
+class FirstRowPaint : public QObject {
+public:
+    FirstRowPaint(TSearchResultsView& list, const QElapsedTimer& clock)
+        : list_(list), clock_(clock) {
+        list.viewport()->installEventFilter(this);
+    }
+    double at = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && at < 0 && list_.noteRowCount() > 0)
+            at = seconds(clock_);
+        return false;
+    }
+
+private:
+    TSearchResultsView& list_;
+    const QElapsedTimer& clock_;
+};
+
+// Types the query and clicks Find; the first row counts once the list paints it, the
+// whole search once the first row's note has opened.
 Timing timeSearch(TMainReaderForm& form, const QString& query) {
     TSearchPanel& panel = *form.searchPanel();
     panel.cbAdvSearchFor()->setText(query);
@@ -94,13 +119,13 @@ Timing timeSearch(TMainReaderForm& form, const QString& query) {
     Timing timing;
     QElapsedTimer t;
     t.start();
+    FirstRowPaint firstRow(*panel.vstSearch(), t);
     panel.btnSearchClick();
-    while (panel.vstSearch()->noteRowCount() == 0 && finished.isEmpty())
+    while (firstRow.at < 0 && finished.isEmpty())
         QApplication::processEvents(QEventLoop::AllEvents, 1);
-    QApplication::processEvents();  // paints the row
-    timing.firstRow = seconds(t);
     while (finished.isEmpty()) QApplication::processEvents(QEventLoop::AllEvents, 5);
     timing.allRows = seconds(t);
+    timing.firstRow = firstRow.at;
     timing.rows = panel.vstSearch()->noteRowCount();
     return timing;
 }
@@ -122,6 +147,8 @@ int main(int argc, char** argv) {
     TMainReaderForm form({path});
     form.resize(900, 700);
     form.show();
+    QApplication::processEvents();
+    form.selectNavigatorTab(2);
     QApplication::processEvents();
     const Book& book = *form.document()->book();
 
@@ -145,10 +172,17 @@ int main(int argc, char** argv) {
                               reader))
         return 1;
     std::printf("word index built in %.2f s\n", seconds(t));
+    t.start();
+    const auto rows = search::LexiconSearch(form.searchPanel()->lexicon(), query.toStdU16String(),
+                                            search::noteLabelsOf(book.notes));
+    const double queryOnly = seconds(t);
     const Timing indexed = timeSearch(form, query);
-    std::printf("lexicon search \"%s\": first row %.1f ms, all %d rows %.1f ms\n",
-                query.toUtf8().constData(), indexed.firstRow * 1e3, indexed.rows,
-                indexed.allRows * 1e3);
+    std::printf(
+        "lexicon search \"%s\": first row %.1f ms (the query alone %.1f ms), all %d rows "
+        "and the first note open %.1f ms\n",
+        query.toUtf8().constData(), indexed.firstRow * 1e3, queryOnly * 1e3, indexed.rows,
+        indexed.allRows * 1e3);
+    if (!rows) return 1;
     QFile::remove(path);
     return 0;
 }

@@ -52,17 +52,18 @@ TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMar
     scan_ =
         // Rows show as they come and are sorted once at the end: sorting thousands of
         // rows on every batch would cost more than the search.
-        new ScanSearchJob({[this](std::vector<search::SearchRow> rows) { results_->addRows(rows); },
-                           [this](size_t visited, size_t total) {
-                               progress_->setMaximum(static_cast<int>(std::max<size_t>(total, 1)));
-                               progress_->setValue(static_cast<int>(visited));
-                           },
-                           [this](int32_t count, const QString& failure) {
-                               resultCount_ = count;
-                               finishSearch();
-                               if (!failure.isEmpty()) ShowMessageBox(mkError, failure);
-                           }},
-                          this);
+        new ScanSearchJob(
+            {[this](std::vector<search::SearchRow> rows) { results_->addRows(std::move(rows)); },
+             [this](size_t visited, size_t total) {
+                 progress_->setMaximum(static_cast<int>(std::max<size_t>(total, 1)));
+                 progress_->setValue(static_cast<int>(visited));
+             },
+             [this](int32_t count, const QString& failure) {
+                 resultCount_ = count;
+                 finishSearch();
+                 if (!failure.isEmpty()) ShowMessageBox(mkError, failure);
+             }},
+            this);
     connect(&document_, &ReaderDocument::bookChanged, this, &TSearchPanel::clearResults);
 }
 
@@ -203,7 +204,7 @@ void TSearchPanel::runLexiconSearch(const std::u16string& text) {
     }
     if (result.value().replacesRows) {
         results_->clear();
-        results_->addRows(result.value().rows);
+        results_->addRows(std::move(result.value().rows));
         resultCount_ = result.value().resultCount;
     }
     finishSearch();
@@ -236,6 +237,9 @@ void TSearchPanel::finishSearch() {
                          QString::asprintf("%.4f", static_cast<double>(elapsed_.elapsed()) / 1000) +
                          " second/s)");
     if (const QModelIndex first = results_->row(0); first.isValid()) {
+        // The list shows before the first row's note opens, which takes a while for a
+        // long note.
+        if (isVisible()) repaint();
         results_->clearSelection();
         // Focusing the row opens it, also when it was the focused row already.
         results_->setCurrentIndex({});

@@ -1,6 +1,7 @@
 #include "reader/search_results_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <numeric>
 
 #include "core/ascii.h"
@@ -16,11 +17,12 @@ void SearchResultsModel::clear() {
     endResetModel();
 }
 
-void SearchResultsModel::addRows(const std::vector<search::SearchRow>& rows) {
+void SearchResultsModel::addRows(std::vector<search::SearchRow> rows) {
     if (rows.empty()) return;
     const int first = static_cast<int>(rows_.size());
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
-    rows_.insert(rows_.end(), rows.begin(), rows.end());
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()),
+                 std::make_move_iterator(rows.end()));
     for (int i = first; i < static_cast<int>(rows_.size()); ++i) {
         shown_.push_back(i);
         shownAt_.push_back(i);

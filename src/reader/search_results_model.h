@@ -27,7 +27,7 @@ public:
 
     void clear();
     // Appends note rows after the present ones, unsorted.
-    void addRows(const std::vector<search::SearchRow>& rows);
+    void addRows(std::vector<search::SearchRow> rows);
     const search::SearchHitRecord& recordOf(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

@@ -29,7 +29,7 @@ public:
 
     void clear() { rows_.clear(); }
     // Appends rows without sorting; sortRows() orders them.
-    void addRows(const std::vector<search::SearchRow>& rows) { rows_.addRows(rows); }
+    void addRows(std::vector<search::SearchRow> rows) { rows_.addRows(std::move(rows)); }
     void sortRows() { rows_.sort(sortColumn_, sortOrder_); }
     int noteRowCount() const { return rows_.rowCount(); }
     // The row'th row under parent (a note row when parent is invalid), in column column.
