@@ -17,8 +17,7 @@ inline constexpr char kMakerWebAddress[] = "https://www.example.org/karu";
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(const MemoryStatus& memory = readMemoryStatus(),
-                        QWidget* parent = nullptr);
+    explicit TAboutForm(const MemoryStatus& memory = readMemoryStatus(), QWidget* parent = nullptr);
 
     QLabel* totalMemoryLine() const { return totalMemory_; }
     QLabel* availableMemoryLine() const { return availableMemory_; }

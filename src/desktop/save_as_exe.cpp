@@ -59,8 +59,8 @@ QString writeSelfContainedCopy(const QString& programPath, const QString& bookPa
     qToLittleEndian<qint32>(format::kTrailerTag, trailer + 4);
     if (out.write(trailer, sizeof trailer) != sizeof trailer || !out.commit())
         return QString("The file \"%1\" could not be written: %2").arg(target, out.errorString());
-    QFile::setPermissions(target, QFile::permissions(programPath) | QFile::ReadOwner |
-                                      QFile::WriteOwner);
+    QFile::setPermissions(target,
+                          QFile::permissions(programPath) | QFile::ReadOwner | QFile::WriteOwner);
     return {};
 }
 

@@ -30,8 +30,7 @@ bool writeAtomically(const QString& path, const QString& text) {
     return file.write(bytes) == bytes.size() && file.commit();
 }
 
-QString mimePackage(const QString& extension, const QString& typeName,
-                    const QString& description) {
+QString mimePackage(const QString& extension, const QString& typeName, const QString& description) {
     return QString(
                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -96,17 +95,16 @@ QString desktopExecLine(const QString& programPath) {
     return '"' + quoted + "\" %f";
 }
 
-bool RegisterFileType(const QString& extension, const QString& typeName,
-                      const QString& description, const QString& programPath, bool notify) {
+bool RegisterFileType(const QString& extension, const QString& typeName, const QString& description,
+                      const QString& programPath, bool notify) {
     const QString exec = desktopExecLine(programPath);
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (exec.isEmpty() || dataHome.isEmpty()) return false;
     const QString stem = fileStem(typeName);
-    const bool written =
-        writeAtomically(dataHome + "/mime/packages/" + stem + ".xml",
-                        mimePackage(extension, typeName, description)) &&
-        writeAtomically(dataHome + "/applications/" + stem + ".desktop",
-                        desktopEntry(typeName, description, programPath, exec));
+    const bool written = writeAtomically(dataHome + "/mime/packages/" + stem + ".xml",
+                                         mimePackage(extension, typeName, description)) &&
+                         writeAtomically(dataHome + "/applications/" + stem + ".desktop",
+                                         desktopEntry(typeName, description, programPath, exec));
     if (written && notify) notifyDesktop(dataHome);
     return written;
 }

@@ -11,8 +11,8 @@ namespace qb {
 // desktop's MIME and application caches are rebuilt in the background when the tools
 // for it are installed. False when a file could not be written (nothing half-written is
 // left) or the path cannot stand in a desktop entry; the caller goes on either way.
-bool RegisterFileType(const QString& extension, const QString& typeName,
-                      const QString& description, const QString& programPath, bool notify);
+bool RegisterFileType(const QString& extension, const QString& typeName, const QString& description,
+                      const QString& programPath, bool notify);
 
 // The book file association of a start: ".qbp" ("Quillbox Publication") opens with
 // `programPath`, unless the program runs under the reader's own name. True when it was

@@ -42,8 +42,8 @@ QString channelPath(const QString& folder, const QString& mutexName) {
 // The lock file is created by this user, never followed through a link, and used only
 // when this user owns it.
 int openLockFile(const QString& path) {
-    const int fd = open(QFile::encodeName(path).constData(),
-                        O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int fd =
+        open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return -1;
     struct stat st {};
     if (fstat(fd, &st) != 0 || st.st_uid != getuid() || !S_ISREG(st.st_mode)) {
@@ -69,10 +69,16 @@ QString instanceMutexName(const QString& programPath) {
 
 InstanceGuard::InstanceGuard(const QString& folder, const QString& mutexName, QObject* parent)
     : QObject(parent) {
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) {
+        qCWarning(lcHandOver) << "no private runtime folder: runs without hand-over";
+        return;
+    }
     socketPath_ = channelPath(folder, mutexName);
     lockFile_ = openLockFile(socketPath_ + ".lock");
-    if (lockFile_ < 0) return;
+    if (lockFile_ < 0) {
+        qCWarning(lcHandOver) << "no lock file of this user: runs without hand-over";
+        return;
+    }
     if (flock(lockFile_, LOCK_EX | LOCK_NB) == 0)
         role_ = Role::First;
     else if (errno == EWOULDBLOCK)
@@ -102,7 +108,8 @@ bool InstanceGuard::signalRunningReader(std::chrono::milliseconds budget) {
 }
 
 bool InstanceGuard::serve() {
-    if (role_ != Role::First || server_) return role_ == Role::First && server_;
+    if (role_ != Role::First) return false;
+    if (server_) return server_->isListening();
     // Holding the lock, this process is the only one that may serve under this name:
     // a socket file already there was left by a reader that ended without cleaning up.
     QLocalServer::removeServer(socketPath_);

@@ -27,7 +27,8 @@ MemoryStatus parseMemInfo(const QByteArray& text) {
         if (fields[0] == "SwapFree:") swapFree = kilobytes(fields[1]);
     }
     MemoryStatus status{total, available, -1};
-    if (available >= 0 && swapFree >= 0 && swapFree <= std::numeric_limits<int64_t>::max() - available)
+    if (available >= 0 && swapFree >= 0 &&
+        swapFree <= std::numeric_limits<int64_t>::max() - available)
         status.availableVirtual = available + swapFree;
     return status;
 }

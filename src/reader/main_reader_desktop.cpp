@@ -1,8 +1,8 @@
 // The window's contacts with the desktop: "Save as an EXE...", the book's web site and
 // e-mail address, the logo, and the About box.
 #include <QAction>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -53,7 +53,8 @@ void TMainReaderForm::TBItem18Click() {
 }
 
 void TMainReaderForm::openBookAddress(const std::string& address) {
-    if (std::optional<QString> failure = LaunchUrl(QString::fromStdU16String(decodeAnsi(address)).trimmed()))
+    if (std::optional<QString> failure =
+            LaunchUrl(QString::fromStdU16String(decodeAnsi(address)).trimmed()))
         ShowMessageBox(mkError, *failure);
 }
 

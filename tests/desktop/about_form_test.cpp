@@ -16,11 +16,14 @@ TEST(AboutForm, MemoryLinesShowTheSystemFiguresBeyondA32BitCount) {
         const char* total;
         const char* available;
     } cases[] = {
-        {{2LL << 30, 1LL << 30, 3LL << 30}, "Total RAM (Physical Mem): 2.0 GB",
+        {{2LL << 30, 1LL << 30, 3LL << 30},
+         "Total RAM (Physical Mem): 2.0 GB",
          "Available RAM (Physical Mem): 1.0 GB  ( Virt. RAM: 3.0 GB)"},
-        {{64LL << 30, 1536LL << 20, 80LL << 30}, "Total RAM (Physical Mem): 64.0 GB",
+        {{64LL << 30, 1536LL << 20, 80LL << 30},
+         "Total RAM (Physical Mem): 64.0 GB",
          "Available RAM (Physical Mem): 1.5 GB  ( Virt. RAM: 80.0 GB)"},
-        {{-1, -1, -1}, "Total RAM (Physical Mem): ",
+        {{-1, -1, -1},
+         "Total RAM (Physical Mem): ",
          "Available RAM (Physical Mem):   ( Virt. RAM: )"},
     };
     for (const auto& c : cases) {

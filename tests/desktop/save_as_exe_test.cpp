@@ -84,8 +84,8 @@ TEST(SaveAsExe, OnlyAnExistingBookFileCanBeSavedAndItsNameIsProposed) {
     QTemporaryDir dir;
     const QString book = writeFile(dir, "Manual.qbp", "book");
     EXPECT_TRUE(canSaveAsExe(book));
-    for (const QString& name : {QString(), QString("untitled.qbp"), dir.filePath("gone.qbp"),
-                                dir.path()}) {
+    for (const QString& name :
+         {QString(), QString("untitled.qbp"), dir.filePath("gone.qbp"), dir.path()}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_FALSE(canSaveAsExe(name));
     }

@@ -17,8 +17,8 @@
 #include <memory>
 
 #include "book_file_fixture.h"
-#include "qt_test_app.h"
 #include "platform/instance_guard.h"
+#include "qt_test_app.h"
 
 namespace qb {
 namespace {
@@ -157,8 +157,8 @@ TEST_F(HandOverTest, HostileValuesAreDataAndTheRunningReaderGoesOn) {
 
     // 100,000 bytes with quotes, line breaks, shell syntax and bytes that are no UTF-8,
     // handed over as the command line of a real start.
-    QByteArray value = "\"Intro\" '$(touch " + QFile::encodeName(path("ran"))) + ")'\n-id 1 ";
-    value += QByteArray("\xff\xfe\x80 \"-search\" x\r\n`y`", 21);
+    QByteArray value("\xff\xfe\"a b\"`x`$(touch " + QFile::encodeName(path("ran")) + ")\n-id 1 ");
+    value += "\"-search\" x\r\n'y' \xc3(";
     while (value.size() < 100000) value += "ab\"c\n\xc3(";
     value.truncate(100000);
     QFile valueFile(path("value"));
@@ -227,8 +227,8 @@ TEST_F(HandOverTest, ASocketOfAnotherUserGetsNoSignal) {
     env.insert("XDG_CONFIG_HOME", path("theirs/config"));
     env.insert("HOME", path("theirs"));
     ReaderProcess second(env);
-    second.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", reader_,
-                             "-goto", "Intro"});
+    second.start("setpriv",
+                 {"--reuid=65534", "--regid=65534", "--clear-groups", reader_, "-goto", "Intro"});
     EXPECT_EQ(second.waitForEnd(), 0) << second.output().toStdString();
     EXPECT_TRUE(second.output().contains("ignored a peer of user 0"))
         << second.output().toStdString();
