@@ -27,14 +27,16 @@ int runReader(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
     if (std::optional<int> answered = answerInformationSwitches(raw, std::cout)) return *answered;
     if (std::optional<int> refused = refuseWithoutDisplay(std::cerr)) return *refused;
-    QApplication app(argc, argv);
-    const QStringList arguments = QApplication::arguments().mid(1);
-    if (!arguments.value(0).isEmpty()) writeLastParams(userRegistryFile(true), arguments);
+    // A second start hands over before the application is set up: it shows nothing,
+    // and ending at once matters more.
+    if (!raw.value(0).isEmpty()) writeLastParams(userRegistryFile(true), raw);
     InstanceGuard guard(privateRuntimeFolder(), instanceMutexName(exePath()));
     if (guard.role() == InstanceGuard::Role::Second) {
         guard.signalRunningReader(kSignalBudget);
         return 0;
     }
+    QApplication app(argc, argv);
+    const QStringList arguments = QApplication::arguments().mid(1);
     std::unique_ptr<TSplashForm> splash;
     if (runsAsReader() && !HasSwitch(arguments, "-nosplash")) {
         splash = std::make_unique<TSplashForm>();

@@ -65,8 +65,8 @@ TEST(SaveAsExe, TheCopyOpensItsOwnBookAlsoFromAProgramThatCarriedOne) {
     ASSERT_TRUE(HasOwnBook(target.toStdString()));
     Result<Book> loaded = LoadOwnBook(target.toStdString());
     ASSERT_TRUE(loaded) << loaded.error().detail();
-    ASSERT_NE(loaded->notes.first(), nullptr);
-    EXPECT_EQ(loaded->notes.first()->record.Name, u"Intro");
+    ASSERT_NE(loaded.value().notes.first(), nullptr);
+    EXPECT_EQ(loaded.value().notes.first()->record.Name, u"Intro");
 }
 
 TEST(SaveAsExe, AFailureNamesTheFileAndLeavesTheTargetAsItWas) {

@@ -39,14 +39,18 @@ protected:
     QTemporaryDir dir_;
 };
 
+sockaddr_un unixAddress(const QByteArray& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+    return address;
+}
+
 // A socket file nobody listens on, as a reader that was killed leaves it.
 void leaveStaleSocket(const QString& path) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, QFile::encodeName(path).constData(),
-                 sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const sockaddr_un address = unixAddress(QFile::encodeName(path));
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(listen(fd, 1), 0);
     close(fd);
     ASSERT_TRUE(QFile::exists(path));
@@ -175,10 +179,8 @@ TEST_F(InstanceGuardTest, APeerOfAnotherUserIsNotHeard) {
     const QByteArray path = QFile::encodeName(first.socketPath());
     const int status = runAsNobody([&] {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return 1;
+        const sockaddr_un address = unixAddress(path);
+        if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 1;
         return write(fd, "!", 1) == 1 ? 0 : 2;
     });
     ASSERT_EQ(status, 0);
@@ -199,10 +201,8 @@ TEST_F(InstanceGuardTest, ASocketOfAnotherUserIsNotSignalled) {
         // Bound while still root, inside the private folder; listening after the switch
         // makes every connection see the other user at this end.
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
-        if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) _exit(1);
+        const sockaddr_un address = unixAddress(path);
+        if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) _exit(1);
         if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
         if (listen(fd, 4) != 0) _exit(3);
         if (write(ready[1], "r", 1) != 1) _exit(4);

@@ -220,6 +220,8 @@ TEST_F(HandOverTest, ASocketOfAnotherUserGetsNoSignal) {
     ASSERT_EQ(fchown(lock, kNobody, kNobody), 0);
     ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
     QLocalServer foreign;
+    // Open to everyone, so that only the check of its owner keeps the reader from it.
+    foreign.setSocketOptions(QLocalServer::WorldAccessOption);
     ASSERT_TRUE(foreign.listen(socketPath));
 
     QProcessEnvironment env = environment();
