@@ -78,6 +78,7 @@ TEST(DesktopCommands, TheHelpMenuOpensTheBooksAddressesAndNothingWithoutABook) {
     DialogScript dialogs;
     BookFixture f;
     f.page(nullptr, u"One");
+    f.allowEverything();
     f.book.properties.WebAddress = "www.example.org";
     f.book.properties.EMailAddress = "ann@example.org";
     {
