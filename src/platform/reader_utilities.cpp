@@ -34,7 +34,11 @@ QString GetExeBaseName() {
 }
 
 bool runsAsReader() {
-    return qb::asciiLower(QFileInfo(exePath()).fileName().toStdU16String()) ==
+    return isReaderFileName(QFileInfo(exePath()).fileName());
+}
+
+bool isReaderFileName(const QString& fileName) {
+    return qb::asciiLower(fileName.toStdU16String()) ==
            QString(qb::kReaderFileName).toStdU16String();
 }
 

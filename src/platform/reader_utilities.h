@@ -20,6 +20,8 @@ QString exePath();
 // compared without case). A copy under another name is a self-contained book: it gets
 // no reader splash and registers the file association.
 bool runsAsReader();
+// True when `fileName` (without folder) is the reader's own name, compared as above.
+bool isReaderFileName(const QString& fileName);
 
 // True for the system's administrator (the superuser here).
 bool IsUserAdmin();

@@ -28,6 +28,11 @@ DeferredCommand deferredCommandOf(const QStringList& arguments) {
     return {};
 }
 
+DeferredCommand handOverCommandOf(const QString& word) {
+    if (!word.contains("-search")) return {DeferredCommand::Goto, word};
+    return {DeferredCommand::Search, QString(word).remove("-search")};
+}
+
 QString bookArgumentOf(const QStringList& arguments,
                        const std::function<bool(const QString&)>& exists) {
     if (arguments.isEmpty()) return {};

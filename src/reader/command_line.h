@@ -17,6 +17,11 @@ struct DeferredCommand {
 };
 DeferredCommand deferredCommandOf(const QStringList& arguments);
 
+// What the running reader does with the word a second start handed over: a word that
+// holds "-search" searches for what remains without it, any other word (an empty one
+// too) is followed as the name of a note.
+DeferredCommand handOverCommandOf(const QString& word);
+
 // The book file the command line names. The first argument is the book when it is not
 // a switch; when it is one, the book is among the arguments that are neither switches
 // nor a switch's value ("-id", "-goto" and "-search" take one): the first of them that

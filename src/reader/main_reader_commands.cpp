@@ -256,6 +256,7 @@ void TMainReaderForm::createPagePopupMenu() {
                 nullptr, a.TBItem9, a.TBItem10, nullptr, a.TBItem12, a.TBItem11, nullptr});
     QAction* open = popup->addAction("Open a file...");
     connect(open, &QAction::triggered, this, &TMainReaderForm::OpenBookClick);
+    createDesktopCommands(popup);
     popup->addAction(a.actExit);
     rv()->setPopupMenu(popup);
 }

@@ -14,6 +14,8 @@
 #include "display/auto_scroll.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
+#include "platform/instance_guard.h"
+#include "platform/last_params.h"
 #include "platform/reader_utilities.h"
 #include "reader/bookmarks_view.h"
 #include "reader/builtin_icons.h"
@@ -184,7 +186,18 @@ void TMainReaderForm::customEvent(QEvent* event) {
 
 void TMainReaderForm::DeferredStart() {
     LoadOrBuildLexicon();
-    const DeferredCommand command = deferredCommandOf(arguments_);
+    runCommand(deferredCommandOf(arguments_));
+}
+
+void TMainReaderForm::followHandOver() {
+    const DeferredCommand command =
+        handOverCommandOf(handOverWord(readLastParams(userRegistryFile(false))));
+    qCInfo(lcHandOver).noquote() << (command.kind == DeferredCommand::Search ? "search:" : "link:")
+                                 << command.value;
+    runCommand(command);
+}
+
+void TMainReaderForm::runCommand(const DeferredCommand& command) {
     if (command.kind == DeferredCommand::Id) OpenLink("quillbox://id." + command.value);
     if (command.kind == DeferredCommand::Goto) OpenLink("quillbox://go." + command.value);
     if (command.kind == DeferredCommand::Search) runSearchCommand(command.value);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls/color_scheme.h"
@@ -33,6 +34,7 @@ class TBlockViewer;
 }
 
 struct Book;
+struct DeferredCommand;
 class AutoScroll;
 class ScrollingPage;
 class NavigatorView;
@@ -82,6 +84,10 @@ struct ReaderActions {
     QAction* MMButton15 = nullptr;  // Back to Normal Window
     QAction* TBItem13 = nullptr;    // Stop Scrolling
     QAction* TBItem14 = nullptr;    // Use Mouse Move Scrolling
+    QAction* TBItem18 = nullptr;    // Save as an EXE... (the page pop-up menu, "-canexe")
+    QAction* TBItem54 = nullptr;    // Web Site
+    QAction* TBItem55 = nullptr;    // Customer Support E-mail
+    QAction* actAbout = nullptr;    // About E-Book Reader
 };
 
 // The buttons of the status bar.
@@ -155,6 +161,15 @@ public:
     // Finds the next occurrence of the find-in-page text, or opens the window.
     void FindNextOnPageClick();
 
+    // --- Desktop
+    // Save as an EXE...: this program with the open book file appended, as one program.
+    void TBItem18Click();
+    void TBItem54Click();  // the book's web site
+    void TBItem55Click();  // the book's e-mail address
+    // The logo: the book says whether it acts as the web site or the e-mail item.
+    void PanelLogoClick();
+    void showAboutBox();
+
     // --- Settings and themes
     void LoadSettings();
     void SaveSettings();
@@ -172,6 +187,9 @@ public:
     void selectNavigatorTab(int tag);
     // Loads the word index beside the program or builds it ("-build_lexicon").
     void LoadOrBuildLexicon();
+    // A second start of this program signalled: follow the link or run the search its
+    // hand-over value names.
+    void followHandOver();
     TSearchPanel* searchPanel() const { return searchPanel_; }
     QTabWidget* navigatorTabs() const { return navigatorTabs_; }
     LexiconProgress* lexiconProgress() const { return lexiconProgress_; }
@@ -210,6 +228,7 @@ protected:
     void customEvent(QEvent* event) override;      // the deferred start
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the logo
 
 private:
     // Creation, split by area.
@@ -222,6 +241,8 @@ private:
     void createAutoScroll();
     void offerFullScreen(bool offered);
     void createPagePopupMenu();
+    void createDesktopCommands(QMenu* pagePopup);
+    void openBookAddress(const std::string& address);
     void createBookmarkAndFindActions();
     void addBookmarkAndFindButtons();
     void showToolbarButton(QAction* command, bool visible);
@@ -267,6 +288,7 @@ private:
     void showProblems();
 
     void DeferredStart();
+    void runCommand(const DeferredCommand& command);
 
     // Search.
     void createSearchTab();

@@ -11,12 +11,12 @@
 #include <QVBoxLayout>
 
 #include "controls/win_magnet_form.h"
+#include "desktop/about_form.h"
 #include "display/links.h"
 
 namespace qb {
 namespace {
 
-constexpr const char* kMakerWebAddress = "https://www.example.org/karu";
 constexpr int kFadeIntervalMs = 50;
 constexpr int kFadeStep = 10;
 

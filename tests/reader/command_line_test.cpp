@@ -29,6 +29,28 @@ TEST(CommandLine, OnlyTheFirstCompleteCommandActs) {
     EXPECT_FALSE(HasSwitch({"-CANEXE"}, "-canexe"));
 }
 
+TEST(CommandLine, AHandedOverWordIsANoteNameUnlessItHoldsSearch) {
+    struct Case {
+        const char* word;
+        DeferredCommand::Kind kind;
+        const char* value;
+    } cases[] = {
+        {"Intro", DeferredCommand::Goto, "Intro"},
+        {"", DeferredCommand::Goto, ""},  // a start with only a book file name
+        {"-searchword", DeferredCommand::Search, "word"},
+        {"a-searchb-search", DeferredCommand::Search, "ab"},
+        {"-search", DeferredCommand::Search, ""},
+        {"-SEARCHword", DeferredCommand::Goto, "-SEARCHword"},
+        {"-id", DeferredCommand::Goto, "-id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word);
+        const DeferredCommand command = handOverCommandOf(c.word);
+        EXPECT_EQ(command.kind, c.kind);
+        EXPECT_EQ(command.value, c.value);
+    }
+}
+
 TEST(CommandLine, TheBookIsFoundBehindSwitches) {
     const QStringList existing{"book.qbp", "other.qbp"};
     auto exists = [&](const QString& path) { return existing.contains(path); };
