@@ -17,6 +17,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -40,6 +41,8 @@ class NoteNode;
 class NoticeBar;
 class HitMarkOverlay;
 class LexiconProgress;
+class NotePrintJob;
+struct PrintReport;
 class ReaderDocument;
 class StartPage;
 class TSearchPanel;
@@ -82,6 +85,13 @@ struct ReaderActions {
     QAction* MMButton15 = nullptr;  // Back to Normal Window
     QAction* TBItem13 = nullptr;    // Stop Scrolling
     QAction* TBItem14 = nullptr;    // Use Mouse Move Scrolling
+    QAction* MMButton13 = nullptr;  // Print Current Page
+    QAction* TBItem81 = nullptr;    // Printer Setup
+    QAction* MMButton1 = nullptr;   // Document Information
+    QAction* actPrintPreview = nullptr;
+    QAction* actPrintChapter = nullptr;
+    QAction* actPreviewChapter = nullptr;
+    QAction* actExportChapter = nullptr;
 };
 
 // The buttons of the status bar.
@@ -155,6 +165,11 @@ public:
     // Finds the next occurrence of the find-in-page text, or opens the window.
     void FindNextOnPageClick();
 
+    // --- Printing and document information
+    void MMButton13Click();  // Print Current Page
+    void TBItem81Click();    // Printer Setup
+    void MMButton1Click();   // Document Information
+
     // --- Settings and themes
     void LoadSettings();
     void SaveSettings();
@@ -225,6 +240,9 @@ private:
     void createBookmarkAndFindActions();
     void addBookmarkAndFindButtons();
     void showToolbarButton(QAction* command, bool visible);
+    void createPrintActions();
+    void addPrintButtons();
+    void applyPrintSwitch();
     void createCentralArea();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());
@@ -267,6 +285,16 @@ private:
     void showProblems();
 
     void DeferredStart();
+
+    // Printing: the printer the setup dialog and every print share, the two jobs the
+    // commands print (null when there is nothing to print), and the dialogs.
+    QPrinter& printer();
+    std::unique_ptr<NotePrintJob> currentPageJob() const;
+    std::unique_ptr<NotePrintJob> chapterJob() const;
+    void runPrintDialog(const NotePrintJob& job);
+    void previewPrint(std::unique_ptr<NotePrintJob> job);
+    void exportChapterToPdf();
+    void reportPrint(const PrintReport& report);
 
     // Search.
     void createSearchTab();
@@ -322,6 +350,8 @@ private:
     // The page auto-scroll moves outlives the auto-scroll.
     std::unique_ptr<ScrollingPage> scrollingPage_;
     std::unique_ptr<AutoScroll> autoScroll_;
+    std::unique_ptr<QPrinter> printer_;
+    QAction* printButton_ = nullptr;  // the toolbar's "Print..." drop-down
 };
 
 }  // namespace qb
