@@ -10,7 +10,6 @@
 #include <QTextDocument>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bench_figure.h"
@@ -123,14 +122,6 @@ BENCHMARK(BM_PrintLargeNote)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QtPrintChapterText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintChapter)->Unit(benchmark::kMillisecond);
 
-long peakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 // Run as a fresh program: how far the peak resident size rose while printing a
 // chapter of `notes` notes (the notes' book data made beforehand).
 int measurePeakChild(int argc, char** argv, int notes) {
@@ -138,9 +129,9 @@ int measurePeakChild(int argc, char** argv, int notes) {
     const qb::NoteTree tree = chapter(notes);
     qb::NotePrintJob job;
     job.addChapter(*tree.first());
-    const long before = peakKilobytes();
+    const long before = qb::bench::peakKilobytes();
     const int pages = printJob(job);
-    std::printf("%ld %d\n", peakKilobytes() - before, pages);
+    std::printf("%ld %d\n", qb::bench::peakKilobytes() - before, pages);
     return 0;
 }
 
