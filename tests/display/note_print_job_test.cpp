@@ -46,9 +46,9 @@ public:
     std::vector<double> firstWordBox() const {
         const std::string html = test::runCommand("pdftotext -bbox -l 1 " + path() + " -").out;
         std::smatch m;
-        std::regex word(R"(<word xMin="([\d.]+)" yMin = "([\d.]+)" xMax = "([\d.]+)" yMax =
-                            "([\d.]+)") ");
-            if (!std::regex_search(html, m, word)) return {};
+        const std::regex word(
+            R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
+        if (!std::regex_search(html, m, word)) return {};
         return {std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])};
     }
 
