@@ -64,16 +64,13 @@ qb::NoteTree chapter(int notes) {
 // The same text as one plain document, printed by Qt.
 void printPlainText(benchmark::State& state, const std::u16string& text) {
     const QString plain = QString::fromStdU16String(text);
-    int pages = 0;
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         toPdf(printer);
         QTextDocument doc;
         doc.setPlainText(plain);
         doc.print(&printer);
-        pages = doc.pageCount();
     }
-    state.counters["pages"] = pages;
 }
 
 int printJob(const qb::NotePrintJob& job) {

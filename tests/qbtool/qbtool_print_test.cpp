@@ -28,8 +28,8 @@ TNoteRecord richNote(int32_t id, const std::u16string& name, const std::string& 
 }
 
 // Note 1 fills three pages. Note 2 is a notebook with, in tree order, a page, an image
-// that does not decode, a page of two pages and a page under that one; note 7 follows
-// the chapter.
+// that does not decode, a page of two pages, a page under that one and a page that does
+// not decode; note 7 follows the chapter.
 std::filesystem::path printBook(bool allowPrinting, const std::string& name) {
     Book book = test::emptyBook(40);
     book.hasProperties = true;
@@ -43,6 +43,9 @@ std::filesystem::path printBook(bool allowPrinting, const std::string& name) {
     writer.addNote(broken, 1);
     writer.addNote(richNote(5, u"Second", "second body\\page second body page two"), 1);
     writer.addNote(richNote(6, u"Deep", "deep body"), 2);
+    TNoteRecord garbled = test::note(8, nkRichText, u"Garbled page");
+    garbled.ContentStream = std::vector<uint8_t>(64, 'x');  // plain RVF that has no record
+    writer.addNote(garbled, 1);
     writer.addNote(richNote(7, u"After", "after body"), 0);
     return test::writeTemp(name, writer.bookFile());
 }
@@ -135,6 +138,7 @@ TEST(QbtoolPrint, ChapterPrintsEachNoteOnItsOwnPagesUnderItsNameAndSkipsTheDamag
     EXPECT_EQ(run.exitCode, 3) << "a note was left out";
     EXPECT_TRUE(has(run.err, "note 4 \"Broken picture\" cannot be read and was not printed"))
         << run.err;
+    EXPECT_TRUE(has(run.err, "note 8 \"Garbled page\" cannot be read")) << run.err;
     ASSERT_EQ(pdf.pages(), 5);
     const std::vector<std::vector<std::string>> pages = {
         {"Chapter"},

@@ -60,6 +60,7 @@ TEST(Printing, CommandsFollowTheBookSwitch) {
         PrintBook b(allowed);
         DialogScript dialogs;
         TMainReaderForm form({b.f.write()});
+        form.ApplyBookProperties();
         const ReaderActions& a = form.actions();
         for (QAction* command :
              {a.MMButton13, a.TBItem81, a.actPrintPreview, a.actPrintChapter, a.actExportChapter}) {
@@ -95,6 +96,7 @@ TEST(Printing, PrintCurrentPageDoesNothingForOtherKinds) {
     PrintBook b(true);
     DialogScript dialogs;
     TMainReaderForm form({b.f.write()});
+    form.ApplyBookProperties();
     form.vst()->SelectNoteById(b.drawing->record.NoteId);
     ASSERT_EQ(form.vst()->focusedNode()->record.Kind, nkDrawing);
     EXPECT_FALSE(runAnsweringDialog(form.actions().MMButton13, [](QWidget* dialog) {
