@@ -351,7 +351,6 @@ private:
     std::unique_ptr<ScrollingPage> scrollingPage_;
     std::unique_ptr<AutoScroll> autoScroll_;
     std::unique_ptr<QPrinter> printer_;
-    QAction* printButton_ = nullptr;  // the toolbar's "Print..." drop-down
 };
 
 }  // namespace qb

@@ -67,7 +67,7 @@ void TMainReaderForm::addPrintButtons() {
     print->setPopupMode(QToolButton::MenuButtonPopup);
     print->setDefaultAction(a.MMButton13);
     print->setToolTip("Print...");
-    printButton_ = mainToolbar_->addWidget(print);
+    mainToolbar_->addWidget(print);
     mainToolbar_->addAction(a.MMButton1);
 }
 
@@ -75,7 +75,7 @@ void TMainReaderForm::applyPrintSwitch() {
     const Book* book = document_->book();
     const bool allowed = book && book->properties.allowPrinting();
     const ReaderActions& a = actions_;
-    printButton_->setVisible(allowed);
+    showToolbarButton(a.MMButton13, allowed);
     for (QAction* command : {a.MMButton13, a.TBItem81, a.actPrintPreview, a.actPrintChapter,
                              a.actPreviewChapter, a.actExportChapter}) {
         command->setVisible(allowed);
