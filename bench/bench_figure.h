@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,15 @@ inline std::string milliseconds(double seconds) {
 
 inline std::string megabytes(double mb) {
     return std::to_string(static_cast<long>(mb + 0.5)) + " MB";
+}
+
+// The process's peak resident size so far, in kilobytes; -1 when it cannot be read.
+inline long peakKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
 }
 
 // Keeps each benchmark's time per iteration, by function name, so that main can print

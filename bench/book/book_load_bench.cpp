@@ -155,22 +155,14 @@ void BM_ZlibInflateSameBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflateSameBlocks)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-long peakKilobytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    return -1;
-}
-
 // Run as a fresh program so that nothing else of the benchmark counts: prints how far
 // the peak resident size rose while loading, and how long the load took.
 int measurePeakChild(const std::string& path) {
-    long before = peakKilobytes();
+    long before = qb::bench::peakKilobytes();
     const auto start = std::chrono::steady_clock::now();
     auto book = qb::LoadBookFile(path);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    long after = peakKilobytes();
+    long after = qb::bench::peakKilobytes();
     std::printf("%ld %f\n", book.ok() ? after - before : -1, took.count());
     return 0;
 }

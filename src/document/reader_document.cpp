@@ -18,7 +18,9 @@ struct ReaderDocument::State {
     NoteNode* focused = nullptr;
     bool noteRefused = false;
     Diagnostics pageProblems;
-    std::optional<rich::RichPage> page;  // the rich-text page on screen, as read
+    // The last rich-text page shown, as read, and whether it is still on screen.
+    std::optional<rich::RichPage> page;
+    bool pageShown = false;
 };
 
 namespace {
@@ -186,7 +188,7 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
     if (Loading || !node || state_->noteRefused) return;
     const bool hadProblems = !state_->pageProblems.empty();
     state_->pageProblems.clear();
-    state_->page.reset();
+    state_->pageShown = false;
     if (hadProblems) emit problemsChanged();
     emit noteShown(node);
     state_->history.record(node->record.NoteId);
@@ -195,11 +197,16 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
 const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
     note.LastViewed = delphiNow();
     state_->page = rich::loadPage(note.ContentFormat, note.ContentStream);
+    state_->pageShown = true;
     addPageProblems(state_->page->diagnostics, note.NoteId);
     return *state_->page;
 }
 
 const rich::RichPage* ReaderDocument::page() const {
+    return state_->pageShown ? lastPage() : nullptr;
+}
+
+const rich::RichPage* ReaderDocument::lastPage() const {
     return state_->page ? &*state_->page : nullptr;
 }
 

@@ -82,6 +82,9 @@ public:
     const rich::RichPage& LoadPage(TNoteRecord& note);
     // The rich-text page on screen as read, or null when the note shown is not one.
     const rich::RichPage* page() const;
+    // The last rich-text page shown, still kept while a note of another kind is on
+    // screen (the page viewer keeps it hidden); null before the first.
+    const rich::RichPage* lastPage() const;
 
     // --- History
     const NoteHistory& history() const;

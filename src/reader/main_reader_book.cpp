@@ -130,7 +130,6 @@ void TMainReaderForm::applyNavigatorLook() {
     vst_->setBackgroundPicture(picture);
 }
 
-
 void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     const Book& book = document_->book() ? *document_->book() : noBook();
     const TBookProperties& p = book.properties;
@@ -170,6 +169,7 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     a.actCopy->setEnabled(p.allowCopy());
     a.actSelectAll->setEnabled(p.allowCopy());
     applyBookmarkAndFindSwitches();
+    applyPrintSwitch();
 
     if (book.logoPicture.size() > 2) {
         QPixmap logo;

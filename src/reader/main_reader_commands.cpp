@@ -132,18 +132,21 @@ void TMainReaderForm::createActions() {
     });
     idle->start();
     createBookmarkAndFindActions();
+    createPrintActions();
 }
 
 void TMainReaderForm::createMenus() {
     const ReaderActions& a = actions_;
-    addInOrder(menuBar()->addMenu("&File"), {a.actOpen, nullptr, a.actExit});
+    addInOrder(menuBar()->addMenu("&File"),
+               {a.actOpen, nullptr, a.MMButton13, a.actPrintPreview, a.TBItem81, nullptr,
+                a.actPrintChapter, a.actPreviewChapter, a.actExportChapter, nullptr, a.actExit});
     addInOrder(menuBar()->addMenu("&Edit"),
                {a.actCopy, a.actSelectAll, nullptr, a.actSearchOnPage, a.actFindNextOnPage, nullptr,
                 a.MMButton4, a.MMButton5, a.MMButton6});
     QMenu* view = menuBar()->addMenu("&View");
-    addInOrder(view,
-               {a.actShowMainToolbar, a.actToggleNavigator, a.MMButton14, a.MMButton15, nullptr,
-                a.actZoomIn, a.actZoomOut, a.actZoomNormal, a.actFitToWindow, nullptr});
+    addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, a.MMButton14, a.MMButton15,
+                      nullptr, a.actZoomIn, a.actZoomOut, a.actZoomNormal, a.actFitToWindow,
+                      nullptr, a.MMButton1, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
     fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
     addInOrder(menuBar()->addMenu("&Go To"),
@@ -159,6 +162,8 @@ void TMainReaderForm::createToolbars() {
     addInOrder(mainToolbar_, {a.actOpen, nullptr, a.actHistoryBack, a.actHistoryForward, nullptr,
                               a.actToggleNavigator, a.MMButton14, a.MMButton15});
     addBookmarkAndFindButtons();
+    addPrintButtons();
+    applyPrintSwitch();
     auto* theme = new QToolButton(mainToolbar_);
     theme->setObjectName("ThemeButton");
     theme->setToolTip("Change Theme Color");

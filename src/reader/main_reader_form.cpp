@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPrinter>  // the printer the window keeps
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>

@@ -18,6 +18,7 @@ class QAction;
 class QCloseEvent;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QSplitter;
 class QTabWidget;
 class QToolBar;
@@ -42,6 +43,8 @@ class NoteNode;
 class NoticeBar;
 class HitMarkOverlay;
 class LexiconProgress;
+class NotePrintJob;
+struct PrintReport;
 class ReaderDocument;
 class StartPage;
 class TSearchPanel;
@@ -88,6 +91,13 @@ struct ReaderActions {
     QAction* TBItem54 = nullptr;    // Web Site
     QAction* TBItem55 = nullptr;    // Customer Support E-mail
     QAction* actAbout = nullptr;    // About E-Book Reader
+    QAction* MMButton13 = nullptr;  // Print Current Page
+    QAction* TBItem81 = nullptr;    // Printer Setup
+    QAction* MMButton1 = nullptr;   // Document Information
+    QAction* actPrintPreview = nullptr;
+    QAction* actPrintChapter = nullptr;
+    QAction* actPreviewChapter = nullptr;
+    QAction* actExportChapter = nullptr;
 };
 
 // The buttons of the status bar.
@@ -169,6 +179,10 @@ public:
     // The logo: the book says whether it acts as the web site or the e-mail item.
     void PanelLogoClick();
     void showAboutBox();
+    // --- Printing and document information
+    void MMButton13Click();  // Print Current Page
+    void TBItem81Click();    // Printer Setup
+    void MMButton1Click();   // Document Information
 
     // --- Settings and themes
     void LoadSettings();
@@ -246,6 +260,9 @@ private:
     void createBookmarkAndFindActions();
     void addBookmarkAndFindButtons();
     void showToolbarButton(QAction* command, bool visible);
+    void createPrintActions();
+    void addPrintButtons();
+    void applyPrintSwitch();
     void createCentralArea();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());
@@ -289,6 +306,16 @@ private:
 
     void DeferredStart();
     void runCommand(const DeferredCommand& command);
+
+    // Printing: the printer the setup dialog and every print share, the two jobs the
+    // commands print (null when there is nothing to print), and the dialogs.
+    QPrinter& printer();
+    std::unique_ptr<NotePrintJob> currentPageJob() const;
+    std::unique_ptr<NotePrintJob> chapterJob() const;
+    void runPrintDialog(const NotePrintJob& job);
+    void previewPrint(std::unique_ptr<NotePrintJob> job);
+    void exportChapterToPdf();
+    void reportPrint(const PrintReport& report);
 
     // Search.
     void createSearchTab();
@@ -344,6 +371,7 @@ private:
     // The page auto-scroll moves outlives the auto-scroll.
     std::unique_ptr<ScrollingPage> scrollingPage_;
     std::unique_ptr<AutoScroll> autoScroll_;
+    std::unique_ptr<QPrinter> printer_;
 };
 
 }  // namespace qb

@@ -24,7 +24,8 @@ private:
 };
 
 // Exit codes every verb uses.
-enum ExitCode { kDone = 0, kUsage = 1, kNotABook = 2, kDamaged = 3, kPassword = 4 };
+// kRefused: the book forbids what was asked, or there was nothing to do.
+enum ExitCode { kDone = 0, kUsage = 1, kNotABook = 2, kDamaged = 3, kPassword = 4, kRefused = 5 };
 
 struct Verb {
     const char* name;
