@@ -1,0 +1,45 @@
+#include "display/karu_flash_inner.h"
+
+#include <QDir>
+
+#include "drawing/text_compare.h"
+#include "richtext/control_properties.h"
+
+namespace qb {
+
+TKaruFlashInner::TKaruFlashInner(QWidget* parent)
+    : LabelledControl(tr("Flash movie (no movie)"), parent) {}
+
+// The file goes with the control, as a player's copy would.
+TKaruFlashInner::~TKaruFlashInner() = default;
+
+void TKaruFlashInner::applyStoredProperties(const streaming::Object& record) {
+    for (const auto& p : record.properties)
+        if (drawing::sameTextAscii(p.path, "FlashMovie") &&
+            p.value.type == streaming::ValueType::Binary)
+            LoadMovie(rich::storedDocumentBytes(p.value.toBinary()));
+}
+
+void TKaruFlashInner::LoadMovie(std::span<const uint8_t> movie) {
+    movie_.assign(movie.begin(), movie.end());
+    file_.reset();
+    if (movie_.empty()) {
+        setLabel(tr("Flash movie (no movie)"));
+        return;
+    }
+    setLabel(tr("Flash movie, %1 bytes").arg(movie_.size()));
+    // A file that cannot be written only means the movie would not play.
+    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/XXXXXXXX.swf");
+    if (!file->open()) return;
+    const auto size = static_cast<qint64>(movie_.size());
+    if (file->write(reinterpret_cast<const char*>(movie_.data()), size) != size || !file->flush())
+        return;
+    file->close();
+    file_ = std::move(file);
+}
+
+QString TKaruFlashInner::moviePath() const {
+    return file_ ? file_->fileName() : QString();
+}
+
+}  // namespace qb
