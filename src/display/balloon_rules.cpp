@@ -26,6 +26,7 @@ void wrapParagraph(std::u16string_view text, size_t column, std::vector<std::u16
         lines.emplace_back(text.substr(start, end - start));
     };
     for (size_t i = 0; i < text.size(); ++i) {
+        if (i < start) continue;  // blanks skipped at a break
         if (i - start >= column) {
             if (isBlank(text[i])) {
                 pushLine(i);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTextBlock>
 #include <QTextObjectInterface>
 #include <map>
 
