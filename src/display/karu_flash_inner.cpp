@@ -1,17 +1,13 @@
 #include "display/karu_flash_inner.h"
 
-#include <QDir>
-
 #include "drawing/text_compare.h"
+#include "platform/temporary_file.h"
 #include "richtext/control_properties.h"
 
 namespace qb {
 
 TKaruFlashInner::TKaruFlashInner(QWidget* parent)
     : LabelledControl(tr("Flash movie (no movie)"), parent) {}
-
-// The file goes with the control, as a player's copy would.
-TKaruFlashInner::~TKaruFlashInner() = default;
 
 void TKaruFlashInner::applyStoredProperties(const streaming::Object& record) {
     for (const auto& p : record.properties)

@@ -17,7 +17,6 @@ class TKaruFlashInner : public LabelledControl {
     Q_OBJECT
 public:
     explicit TKaruFlashInner(QWidget* parent = nullptr);
-    ~TKaruFlashInner() override;
 
     // Takes the movie from "FlashMovie" (an i32 length, then the bytes); a length that
     // is not positive or runs past the payload leaves the control without a movie.
