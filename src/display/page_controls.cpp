@@ -129,8 +129,14 @@ QRectF objectRect(const QTextDocument& doc, int position, QSizeF size,
 PageControls::PageControls(TkaruRichView& view, const rich::BridgeOptions& options)
     : QObject(view.document()), view_(view), options_(options) {}
 
+// A link in a control can load another page while the control is still handling the
+// click: the controls go once that is over.
 PageControls::~PageControls() {
-    for (const auto& [position, control] : controls_) delete control.data();
+    for (const auto& [position, control] : controls_)
+        if (control) {
+            control->hide();
+            control->deleteLater();
+        }
 }
 
 PageControls* PageControls::attach(TkaruRichView& view, const rich::BridgeOptions& options) {

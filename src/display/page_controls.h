@@ -20,7 +20,7 @@ class TkaruRichView;
 // itself into that painter in its place.
 //
 // Owned by the view's document, so the controls go when the page does (their pop-ups,
-// balloons and temporary files with them).
+// balloons and temporary files with them), as soon as the event loop runs again.
 class PageControls : public QObject {
     Q_OBJECT
 public:

@@ -211,9 +211,23 @@ TEST(PageControls, AnotherPageTakesTheControlsAway) {
     const QString movie = shown.find<TKaruFlashInner>()->moviePath();
     ASSERT_TRUE(QFileInfo::exists(movie));
     shown.view.setPageDocument(std::make_unique<QTextDocument>());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(marker.isNull());
     EXPECT_TRUE(popup.isNull());
     EXPECT_FALSE(QFileInfo::exists(movie));
+}
+
+TEST(PageControls, ALinkThatLoadsAnotherPageOutlivesItsClick) {
+    ShownPage shown(pageWithControls());
+    QObject::connect(&shown.view, &TkaruRichView::rvJump, &shown.view, [&] {
+        shown.view.setPageDocument(std::make_unique<QTextDocument>());
+    });
+    QPointer<TKaruRVE> box = shown.find<TKaruRVE>();
+    emit box->anchorClicked(QUrl("quillbox://id.2"));
+    EXPECT_FALSE(box.isNull());
+    EXPECT_FALSE(box->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(box.isNull());
 }
 
 TEST(PageControls, DamagedControlsStillLeaveAPage) {
