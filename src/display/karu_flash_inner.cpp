@@ -25,13 +25,7 @@ void TKaruFlashInner::LoadMovie(std::span<const uint8_t> movie) {
     }
     setLabel(tr("Flash movie, %1 bytes").arg(movie_.size()));
     // A file that cannot be written only means the movie would not play.
-    auto file = std::make_unique<QTemporaryFile>(QDir::tempPath() + "/XXXXXXXX.swf");
-    if (!file->open()) return;
-    const auto size = static_cast<qint64>(movie_.size());
-    if (file->write(reinterpret_cast<const char*>(movie_.data()), size) != size || !file->flush())
-        return;
-    file->close();
-    file_ = std::move(file);
+    file_ = writeTemporaryFile(movie_, ".swf");
 }
 
 QString TKaruFlashInner::moviePath() const {
