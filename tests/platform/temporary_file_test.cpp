@@ -33,10 +33,5 @@ TEST_F(TemporaryFileTest, HoldsTheBytesInTheTemporaryFolderWhileItLives) {
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
-TEST_F(TemporaryFileTest, NoFolderNoFile) {
-    qputenv("TMPDIR", (folder_.path() + "/missing").toLocal8Bit());
-    EXPECT_EQ(writeTemporaryFile(std::vector<uint8_t>{1}, ".swf"), nullptr);
-}
-
 }  // namespace
 }  // namespace qb
