@@ -219,9 +219,8 @@ TEST(PageControls, AnotherPageTakesTheControlsAway) {
 
 TEST(PageControls, ALinkThatLoadsAnotherPageOutlivesItsClick) {
     ShownPage shown(pageWithControls());
-    QObject::connect(&shown.view, &TkaruRichView::rvJump, &shown.view, [&] {
-        shown.view.setPageDocument(std::make_unique<QTextDocument>());
-    });
+    QObject::connect(&shown.view, &TkaruRichView::rvJump, &shown.view,
+                     [&] { shown.view.setPageDocument(std::make_unique<QTextDocument>()); });
     QPointer<TKaruRVE> box = shown.find<TKaruRVE>();
     emit box->anchorClicked(QUrl("quillbox://id.2"));
     EXPECT_FALSE(box.isNull());
