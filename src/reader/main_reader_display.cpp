@@ -8,6 +8,7 @@
 
 #include "display/auto_scroll.h"
 #include "display/image_view.h"
+#include "display/page_controls.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "drawing/viewer/block_viewer.h"
@@ -84,6 +85,7 @@ void TMainReaderForm::layOutPage(const rich::RichPage& page) {
     rich::BridgeOptions options;
     options.zoomPercent = document_->zoom();
     rv_->setPageDocument(rich::buildTextDocument(page, options));
+    PageControls::attach(*rv_, options);
 }
 
 void TMainReaderForm::zoomPage() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "richtext/rich_page.h"
 #include "streaming/component_reader.h"
 #include "streaming/component_writer.h"
 
@@ -26,11 +27,23 @@ bool readControlProperties(Control& control) {
 
 std::vector<uint8_t> controlDocumentBytes(const Control& control, std::string_view property) {
     const auto* value = streaming::findProperty(control.properties, property);
-    if (!value || value->type != streaming::ValueType::Binary || value->bytes.size() < 4) return {};
+    if (!value || value->type != streaming::ValueType::Binary) return {};
+    return storedDocumentBytes(value->toBinary());
+}
+
+std::vector<uint8_t> storedDocumentBytes(std::span<const uint8_t> payload) {
+    if (payload.size() < 4) return {};
     int32_t n = 0;
-    std::memcpy(&n, value->bytes.data(), 4);
-    if (n <= 0 || static_cast<size_t>(n) > value->bytes.size() - 4) return {};
-    return {value->bytes.begin() + 4, value->bytes.begin() + 4 + n};
+    std::memcpy(&n, payload.data(), 4);
+    if (n <= 0 || static_cast<size_t>(n) > payload.size() - 4) return {};
+    return {payload.begin() + 4, payload.begin() + 4 + n};
+}
+
+RichPage loadControlPage(std::span<const uint8_t> payload) {
+    RichPage page;
+    page.styles = StyleSheet::pageDefaults();
+    insertRvf(page, storedDocumentBytes(payload));
+    return page;
 }
 
 std::vector<uint8_t> writeControlStream(std::string_view className,

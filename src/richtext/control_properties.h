@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "richtext/document.h"
+#include "richtext/rich_page.h"
 #include "streaming/object.h"
 
 // The component stream of a control ("TPF0", root object, properties), read through the
@@ -17,6 +19,12 @@ bool readControlProperties(Control& control);
 // The RVF document a control keeps in a binary property as an i32 length and bytes
 // ("KaruRVAnnotate", "KaruRVDocument"); empty when there is none.
 std::vector<uint8_t> controlDocumentBytes(const Control& control, std::string_view property);
+// The same from the property's payload; empty when the length is not positive or runs
+// past the payload.
+std::vector<uint8_t> storedDocumentBytes(std::span<const uint8_t> payload);
+// The page a control shows for such a payload: the page viewer's default styles with the
+// document's own merged in. Damaged RVF keeps what could be read, with diagnostics.
+RichPage loadControlPage(std::span<const uint8_t> payload);
 
 // A control's stream for tests and samples: root object of `className` with `properties`.
 std::vector<uint8_t> writeControlStream(std::string_view className,

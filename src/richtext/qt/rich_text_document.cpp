@@ -45,18 +45,7 @@ public:
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int,
                     const QTextFormat& format) override {
-        painter->save();
-        painter->setPen(QColor(0x80, 0x80, 0x80));
-        painter->setBrush(QColor(0xF0, 0xF0, 0xF0));
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-        if (rect.height() >= 12) {
-            QFont font = painter->font();
-            font.setPixelSize(10);
-            painter->setFont(font);
-            painter->drawText(rect, Qt::AlignCenter | Qt::TextWrapAnywhere,
-                              format.property(kControlClassProperty).toString());
-        }
-        painter->restore();
+        drawControlPlaceholder(*painter, rect, format.property(kControlClassProperty).toString());
     }
 };
 
@@ -407,6 +396,8 @@ void DocumentBuilder::item(QTextCursor& cursor, const Item& it, int index) {
             f.setObjectType(kControlObjectType);
             f.setProperty(kControlClassProperty, qUtf8(c.className));
             f.setProperty(kControlItemProperty, index);
+            f.setProperty(kControlModelProperty,
+                          QVariant::fromValue(reinterpret_cast<quintptr>(&c)));
             f.setProperty(kControlSizeProperty,
                           QSizeF(c.width > 0 ? c.width : 80, c.height > 0 ? c.height : 20));
             f.setVerticalAlignment(verticalAlignment(c.vAlign));
@@ -525,6 +516,20 @@ void DocumentBuilder::table(QTextCursor& cursor, const Table& t) {
 }
 
 }  // namespace
+
+void drawControlPlaceholder(QPainter& painter, const QRectF& rect, const QString& label) {
+    painter.save();
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.setBrush(QColor(0xF0, 0xF0, 0xF0));
+    painter.drawRect(rect.adjusted(0, 0, -1, -1));
+    if (rect.height() >= 12) {
+        QFont font = painter.font();
+        font.setPixelSize(10);
+        painter.setFont(font);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextWrapAnywhere, label);
+    }
+    painter.restore();
+}
 
 QImage decodeItemPicture(const std::string& className, const std::vector<uint8_t>& data) {
     if (data.empty()) return {};

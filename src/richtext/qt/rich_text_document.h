@@ -23,6 +23,8 @@ inline constexpr int kControlObjectType = QTextFormat::UserObject + 1;
 inline constexpr int kControlClassProperty = QTextFormat::UserProperty + 1;  // QString
 inline constexpr int kControlItemProperty = QTextFormat::UserProperty + 2;   // item index
 inline constexpr int kControlSizeProperty = QTextFormat::UserProperty + 3;   // QSizeF
+// The model's control (a `const Control*` as quintptr), valid while the page lives.
+inline constexpr int kControlModelProperty = QTextFormat::UserProperty + 4;
 
 struct BridgeOptions {
     // Images of the application's image list for bullets and hotspots; a null image
@@ -41,6 +43,9 @@ std::unique_ptr<QTextDocument> buildTextDocument(const RichPage& page,
 
 // Lays the page out at `width` pixels and paints it, background included.
 QImage renderPage(const RichPage& page, int width, const BridgeOptions& options = {});
+
+// A control that shows no content of its own: a grey framed box with `label`.
+void drawControlPlaceholder(QPainter& painter, const QRectF& rect, const QString& label);
 
 // The picture an item stores, decoded; a null image when it cannot be decoded.
 QImage decodeItemPicture(const std::string& className, const std::vector<uint8_t>& data);
