@@ -11,6 +11,7 @@
 
 #include "controls/color_scheme.h"
 #include "core/result.h"
+#include "desktop/theme_menu.h"
 #include "reader/dialog_prompts.h"
 
 class QAction;
@@ -160,6 +161,10 @@ public:
     void SaveSettings();
     void ApplyThemeColor();
     void chooseThemeColor(const QColor& color);
+    // The book's own colours: light, dark or as the desktop prefers, pictures dimmed or
+    // not. Applied at once to the page, the overview and the drawing viewer.
+    void chooseReadingTheme(ReadingTheme theme, bool dimPictures);
+    ReadingColors readingColors() const;
     void MMButton18Click();  // Show or Hide the Navigator
     void showNavigator(bool shown);
     void toggleMainToolbar();
@@ -210,6 +215,7 @@ protected:
     void customEvent(QEvent* event) override;      // the deferred start
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void changeEvent(QEvent* event) override;  // the desktop's palette, for "System"
 
 private:
     // Creation, split by area.
@@ -267,6 +273,7 @@ private:
     void showProblems();
 
     void DeferredStart();
+    void applyReadingColors();
 
     // Search.
     void createSearchTab();
@@ -277,6 +284,9 @@ private:
 
     QStringList arguments_;
     DialogPrompts prompts_;
+    ReadingTheme readingTheme_ = ReadingTheme::Light;
+    bool dimPictures_ = false;
+    ReadingThemeItems readingItems_;
     ReaderDocument* document_ = nullptr;
     ReaderActions actions_;
     StatusButtons buttons_;

@@ -40,6 +40,7 @@ private:
 
 TSearchResultsView::TSearchResultsView(QWidget* parent) : QTreeWidget(parent) {
     setObjectName("vstSearch");
+    setAccessibleName("Search results");
     setColumnCount(3);
     setHeaderLabels({"Num", "Name", "Ranking"});
     setSelectionMode(QAbstractItemView::ExtendedSelection);
