@@ -1,5 +1,6 @@
 #include "reader/painted_items_accessible.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -8,8 +9,7 @@ namespace {
 
 class PaintedItem : public QAccessibleInterface {
 public:
-    PaintedItem(const PaintedItemsAccessible& container, int index)
-        : widget_(container.widget()), index_(index) {}
+    PaintedItem(QWidget* widget, int index) : widget_(widget), index_(index) {}
 
     bool isValid() const override { return container() && index_ < container()->childCount(); }
     QObject* object() const override { return nullptr; }
@@ -84,7 +84,7 @@ QAccessibleInterface* PaintedItemsAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
     if (auto found = children_.constFind(index); found != children_.constEnd())
         return QAccessible::accessibleInterface(*found);
-    auto* item = new PaintedItem(*this, index);
+    auto* item = new PaintedItem(widget(), index);
     children_.insert(index, QAccessible::registerAccessibleInterface(item));
     return item;
 }

@@ -21,6 +21,22 @@ def fail(message):
     sys.exit(1)
 
 
+APP = None  # the reader once found, to show what it offers when something is missing
+
+
+def outline(root, limit=120):
+    lines = []
+    for node, depth in walk(root):
+        try:
+            lines.append("  " * depth + "%s %r" % (node.getRoleName(), node.name))
+        except Exception:
+            continue
+        if len(lines) >= limit:
+            lines.append("...")
+            break
+    return "\n".join(lines)
+
+
 def wait_for(what, probe, timeout=TIMEOUT):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -28,7 +44,7 @@ def wait_for(what, probe, timeout=TIMEOUT):
         if found:
             return found
         time.sleep(0.2)
-    fail("timed out waiting for " + what)
+    fail("timed out waiting for " + what + ("\n" + outline(APP) if APP else ""))
 
 
 def children(node):
@@ -38,23 +54,31 @@ def children(node):
         return []
 
 
-def descendants(node, depth=0):
+def walk(node, depth=0):
     # Deep enough for the window's nesting, bounded so that a cycle cannot hang the test.
     if node is None or depth > 40:
         return
-    yield node
+    yield node, depth
     for child in children(node):
-        yield from descendants(child, depth + 1)
+        yield from walk(child, depth + 1)
 
 
-def find(root, role, name):
+def descendants(node):
+    return (n for n, _ in walk(node))
+
+
+def find(root, roles, name):
     for node in descendants(root):
         try:
-            if node.getRole() == role and node.name == name:
+            if node.getRole() in roles and node.name == name:
                 return node
         except Exception:
             continue
     return None
+
+
+TREE = (pyatspi.ROLE_TREE, pyatspi.ROLE_TREE_TABLE, pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST)
+TEXT = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_DOCUMENT_TEXT)
 
 
 def names_below(node):
@@ -73,8 +97,7 @@ def reader_app(pid):
 
 
 def check_navigator(app):
-    tree = wait_for("the navigator", lambda: find(app, pyatspi.ROLE_TREE, "Contents")
-                    or find(app, pyatspi.ROLE_TREE_TABLE, "Contents"))
+    tree = wait_for("the navigator", lambda: find(app, TREE, "Contents"))
     rows = names_below(tree)
     for expected in ("Welcome", "Every kind of note", "A rich-text page", "Drawings"):
         if expected not in rows:
@@ -82,7 +105,7 @@ def check_navigator(app):
 
 
 def check_page(app):
-    page = wait_for("the page", lambda: find(app, pyatspi.ROLE_TEXT, "Page"))
+    page = wait_for("the page", lambda: find(app, TEXT, "Page"))
     text = page.queryText()
     whole = wait_for("the page text", lambda: text.getText(0, -1))
     if "Welcome to the Karu eBook Reader" not in whole:
@@ -105,14 +128,13 @@ def press(node):
 
 
 def check_search(app):
-    tab = wait_for("the Search tab", lambda: find(app, pyatspi.ROLE_PAGE_TAB, "Search"))
+    tab = wait_for("the Search tab", lambda: find(app, (pyatspi.ROLE_PAGE_TAB,), "Search"))
     press(tab)
     box = wait_for("the search box",
-                   lambda: find(app, pyatspi.ROLE_TEXT, "Enter words to search for:"))
+                   lambda: find(app, TEXT, "Enter words to search for:"))
     box.queryEditableText().setTextContents("navigator")
-    press(wait_for("the Find button", lambda: find(app, pyatspi.ROLE_PUSH_BUTTON, "Find")))
-    results = wait_for("the search results", lambda: find(app, pyatspi.ROLE_TREE, "Search results")
-                       or find(app, pyatspi.ROLE_TREE_TABLE, "Search results"))
+    press(wait_for("the Find button", lambda: find(app, (pyatspi.ROLE_PUSH_BUTTON,), "Find")))
+    results = wait_for("the search results", lambda: find(app, TREE, "Search results"))
     rows = wait_for("a result row", lambda: "Welcome" in names_below(results)
                     and names_below(results))
     print("atspi: search results " + ", ".join(sorted(rows)))
@@ -122,7 +144,9 @@ def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     reader = subprocess.Popen([READER, BOOK, "-nosplash"], env=env)
     try:
-        app = wait_for("the reader on the accessibility bus", lambda: reader_app(reader.pid))
+        global APP
+        app = APP = wait_for("the reader on the accessibility bus",
+                             lambda: reader_app(reader.pid))
         check_navigator(app)
         check_page(app)
         check_search(app)

@@ -60,7 +60,8 @@ TEST_F(ViewAccessibility, OverviewCellsAreListItemsNamedByTheirTitles) {
         SCOPED_TRACE(step.key);
         QTest::keyClick(&view, step.key);
         EXPECT_EQ(view.FocusedCell(), view.Cells()[step.selected].get());
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(list->child(i)->state().selected, i == step.selected);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(bool(list->child(i)->state().selected), i == step.selected);
     }
     QSignalSpy opened(&view, &TMindscape::doubleClicked);
     QTest::keyClick(&view, Qt::Key_Return);
