@@ -251,6 +251,7 @@ private:
     bool LoadBook(const Result<const Book*>& loaded, const QString& fileName);
     void showBook();
     void applyNavigatorLook();
+    void showNavigatorColors();
     void showBookSplash(bool fromShowHandler);
     void showBookBookmarks();
     void applyBookmarkAndFindSwitches();

@@ -9,6 +9,7 @@
 #include "controls/color_scheme.h"
 #include "desktop/reader_settings.h"
 #include "display/page_view.h"
+#include "document/reader_document.h"
 #include "drawing/painter/drawing_colors.h"
 #include "drawing/viewer/block_viewer.h"
 #include "overview/mindscape.h"
@@ -112,6 +113,7 @@ void TMainReaderForm::applyReadingColors() {
     overview_->setReadingColors(colors);
     drawing::setDrawingColors({colors.dark, colors.dimPictures});
     blockViewer_->viewport()->update();
+    if (document_->book()) showNavigatorColors();
 }
 
 void TMainReaderForm::changeEvent(QEvent* event) {
