@@ -105,7 +105,7 @@ def check_navigator(app):
 
 
 def check_page(app):
-    page = wait_for("the page", lambda: find(app, TEXT, "Page"))
+    page = wait_for("the page", lambda: find(app, TEXT + (pyatspi.ROLE_LABEL,), "Page"))
     text = page.queryText()
     whole = wait_for("the page text", lambda: text.getText(0, -1))
     if "Welcome to the Karu eBook Reader" not in whole:
