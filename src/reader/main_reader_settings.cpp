@@ -8,6 +8,7 @@
 
 #include "controls/color_scheme.h"
 #include "desktop/reader_settings.h"
+#include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "drawing/painter/drawing_colors.h"
@@ -113,6 +114,7 @@ void TMainReaderForm::applyReadingColors() {
     overview_->setReadingColors(colors);
     drawing::setDrawingColors({colors.dark, colors.dimPictures});
     blockViewer_->viewport()->update();
+    ivDoodle_->setDimmed(colors.dimPictures);
     if (document_->book()) showNavigatorColors();
 }
 
