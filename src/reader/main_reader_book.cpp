@@ -127,6 +127,7 @@ void TMainReaderForm::showNavigatorColors() {
         text = readableOn(darkReadingColor(text), back);
     }
     vst_->setNavigatorColors(text, back);
+    vst_->navigatorModel()->setDarkColors(readingColors().dark ? back : QColor());
 }
 
 void TMainReaderForm::applyNavigatorLook() {
