@@ -8,6 +8,7 @@
 #include "display/page_view.h"
 #include "drawing/painter/drawing_colors.h"
 #include "overview/mindscape.h"
+#include "reader/navigator_view.h"
 #include "reader_fixtures.h"
 
 namespace qb::test {
@@ -38,6 +39,11 @@ TEST(DarkReading, ThemeMenuRecoloursThePageInPlaceAndIsRemembered) {
         EXPECT_TRUE(form.overview()->readingColors().dark);
         EXPECT_TRUE(drawing::drawingColors().dark);
         EXPECT_LT(form.rv()->palette().color(QPalette::Base).lightness(), 64);
+        // The note's own caption colour (the window text, black) turns light on the dark
+        // navigator.
+        NavigatorModel& rows = *form.vst()->navigatorModel();
+        const QColor caption = rows.data(rows.index(0, 0), Qt::ForegroundRole).value<QColor>();
+        EXPECT_GT(caption.lightness(), 160);
 
         themeItem(form, "Dim Pictures")->trigger();
         EXPECT_TRUE(form.rv()->readingColors().dimPictures);
@@ -48,6 +54,8 @@ TEST(DarkReading, ThemeMenuRecoloursThePageInPlaceAndIsRemembered) {
             << "pictures are dimmed only in the dark";
         EXPECT_EQ(form.rv()->palette().color(QPalette::Base), lightBase);
         EXPECT_FALSE(drawing::drawingColors().dark);
+        EXPECT_EQ(rows.data(rows.index(0, 0), Qt::ForegroundRole).value<QColor>(),
+                  QColor(Qt::black));
 
         themeItem(form, "Dark")->trigger();
         form.close();
