@@ -40,6 +40,8 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.FilterIndex = readInt(r, "OpenDialog.FilterIndex");
     if (r.ValueExists("OpenFilename")) s.OpenFilename = r.ReadString("OpenFilename");
     if (auto theme = readInt(r, "ThemeColor")) s.ThemeColor = static_cast<uint32_t>(*theme);
+    if (r.ValueExists("ReadingTheme")) s.ReadingTheme = r.ReadString("ReadingTheme");
+    s.DimPictures = readBool(r, "DimPictures");
     return s;
 }
 
@@ -59,6 +61,8 @@ void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state)
     r.WriteBool("VstShrunken", state.vstShrunken);
     r.WriteInteger("LastVstPositionW2", state.vstWidth);
     r.WriteInteger("ThemeColor", static_cast<int>(state.themeColor));
+    r.WriteString("ReadingTheme", state.readingTheme);
+    r.WriteBool("DimPictures", state.dimPictures);
 }
 
 }  // namespace qb

@@ -16,7 +16,9 @@ struct ReaderSettings {
     std::optional<int> Top, Left, Width, Height;
     std::optional<int> FilterIndex;  // "OpenDialog.FilterIndex"
     std::optional<QString> OpenFilename;
-    std::optional<uint32_t> ThemeColor;  // 0x00BBGGRR
+    std::optional<uint32_t> ThemeColor;   // 0x00BBGGRR
+    std::optional<QString> ReadingTheme;  // "Light", "Dark" or "System"
+    std::optional<bool> DimPictures;
 };
 
 // What the window writes when it closes.
@@ -28,6 +30,8 @@ struct ReaderStateToSave {
     bool vstShrunken = false;
     int vstWidth = 195;
     uint32_t themeColor = 0;
+    QString readingTheme = "Light";
+    bool dimPictures = false;
 };
 
 // The settings file of this executable: folder "Karu eBooks" of the user's

@@ -1,5 +1,6 @@
 #include "desktop/theme_menu.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QColorDialog>
 #include <QGridLayout>
@@ -43,9 +44,45 @@ QWidget* makePalette(QMenu* menu, const std::function<void(QColor)>& choose) {
     return grid;
 }
 
+ReadingThemeItems addReadingItems(QMenu* menu,
+                                  const std::function<void(ReadingTheme, bool)>& choose) {
+    ReadingThemeItems items;
+    auto* group = new QActionGroup(menu);
+    auto add = [&](const char* caption) {
+        QAction* item = menu->addAction(caption);
+        item->setCheckable(true);
+        group->addAction(item);
+        return item;
+    };
+    items.light = add("Light");
+    items.dark = add("Dark");
+    items.system = add("System");
+    items.dimPictures = menu->addAction("Dim Pictures");
+    items.dimPictures->setCheckable(true);
+    items.light->setChecked(true);
+    auto chosen = [items, choose] {
+        const ReadingTheme theme = items.dark->isChecked()     ? ReadingTheme::Dark
+                                   : items.system->isChecked() ? ReadingTheme::System
+                                                               : ReadingTheme::Light;
+        choose(theme, items.dimPictures->isChecked());
+    };
+    for (QAction* item : {items.light, items.dark, items.system, items.dimPictures})
+        QObject::connect(item, &QAction::triggered, menu, chosen);
+    return items;
+}
+
 }  // namespace
 
-void fillThemeMenu(QMenu* menu, QWidget* dialogParent, std::function<void(QColor)> choose) {
+void ReadingThemeItems::show(ReadingTheme theme, bool dim) const {
+    light->setChecked(theme == ReadingTheme::Light);
+    dark->setChecked(theme == ReadingTheme::Dark);
+    system->setChecked(theme == ReadingTheme::System);
+    dimPictures->setChecked(dim);
+}
+
+ReadingThemeItems fillThemeMenu(QMenu* menu, QWidget* dialogParent,
+                                std::function<void(QColor)> choose,
+                                std::function<void(ReadingTheme, bool dim)> chooseReading) {
     menu->addAction("Karu Default", [choose] { choose(colorFromTColor(kKaruDefaultThemeColor)); });
     menu->addAction("Windows Style",
                     [choose] { choose(QApplication::palette().color(QPalette::Button)); });
@@ -58,7 +95,11 @@ void fillThemeMenu(QMenu* menu, QWidget* dialogParent, std::function<void(QColor
         const QColor chosen = QColorDialog::getColor(themeColor(), dialogParent);
         if (chosen.isValid()) choose(chosen);
     });
+    menu->addSeparator();
+    const ReadingThemeItems reading = addReadingItems(menu, chooseReading);
+    menu->addSeparator();
     menu->addAction("Cancel", [] {});
+    return reading;
 }
 
 }  // namespace qb

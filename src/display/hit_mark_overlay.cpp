@@ -75,12 +75,16 @@ std::vector<HitMarkOverlay::Mark> HitMarkOverlay::visibleMarks() const {
     return marks;
 }
 
+// On a dark page the marks keep their hues at the page's lightness, so that each query
+// word keeps its colour and every mark stays visible.
 void HitMarkOverlay::paint(QPainter& painter) const {
+    const bool dark = page_.readingColors().dark;
     for (const Mark& m : visibleMarks()) {
-        painter.setPen(QPen(m.color, 1));
+        const QColor color = dark ? darkReadingColor(m.color) : m.color;
+        painter.setPen(QPen(color, 1));
         painter.drawLine(m.x1, m.y - 3, m.x1, m.y);
         painter.drawLine(m.x2, m.y - 3, m.x2, m.y);
-        painter.setPen(QPen(m.color, 3));
+        painter.setPen(QPen(color, 3));
         painter.drawLine(m.x1, m.y, m.x2, m.y);
     }
 }

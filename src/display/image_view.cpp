@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include "controls/reading_theme.h"
+
 namespace qb {
 
 TImgView32::TImgView32(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -14,6 +16,7 @@ TImgView32::TImgView32(QWidget* parent) : QAbstractScrollArea(parent) {
 
 void TImgView32::SetBitmap(QImage bitmap) {
     bitmap_ = std::move(bitmap);
+    dimmed_ = dim_ && !bitmap_.isNull() ? dimmedPicture(bitmap_) : QImage();
     updateScrollBars();
     viewport()->update();
 }
@@ -61,7 +64,13 @@ void TImgView32::paintEvent(QPaintEvent*) {
     if (bitmap_.isNull()) return;
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::SmoothPixmapTransform, shownSize() != bitmap_.size());
-    painter.drawImage(QRect(bitmapOrigin(), shownSize()), bitmap_);
+    painter.drawImage(QRect(bitmapOrigin(), shownSize()), dim_ ? dimmed_ : bitmap_);
+}
+
+void TImgView32::setDimmed(bool dimmed) {
+    if (dimmed == dim_) return;
+    dim_ = dimmed;
+    SetBitmap(std::move(bitmap_));
 }
 
 void TImgView32::resizeEvent(QResizeEvent* event) {

@@ -27,6 +27,9 @@ public:
     void setFitToWindow(bool fit);
     // The bitmap's size on screen.
     QSize shownSize() const;
+    // Shows the bitmap dimmed (for reading in the dark) or as it is; the bitmap itself
+    // is kept.
+    void setDimmed(bool dimmed);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +40,8 @@ private:
     void updateScrollBars();
 
     QImage bitmap_;
+    QImage dimmed_;  // the bitmap as shown while dimmed; null otherwise
+    bool dim_ = false;
     double scale_ = 1;
     bool fit_ = false;
 };

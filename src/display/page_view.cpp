@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "display/clipboard_text.h"
+#include "display/page_colors.h"
 
 namespace qb {
 namespace {
@@ -26,6 +27,7 @@ constexpr int kWheelStep = 32;
 
 TkaruRichView::TkaruRichView(QWidget* parent) : QTextBrowser(parent) {
     setFrameShape(QFrame::NoFrame);
+    setAccessibleName("Page");
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setViewportMargins(0, 0, 0, 0);
@@ -60,6 +62,28 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     page->setParent(this);
     setDocument(page.release());
     if (ours) delete previous;
+    if (colors_.dark) applyPageColors(*document(), colors_);
+}
+
+void TkaruRichView::setReadingColors(ReadingColors colors) {
+    if (colors == colors_) return;
+    colors_ = colors;
+    applyPageColors(*document(), colors_);
+    showReadingColors();
+}
+
+// Where the page brings no colour of its own, the view's palette shows: the page's base
+// and text, and a selection that stands out from both. In the light the view takes the
+// window's palette as before.
+void TkaruRichView::showReadingColors() {
+    QPalette p;
+    if (colors_.dark) {
+        p.setColor(QPalette::Base, pageBaseColor(colors_));
+        p.setColor(QPalette::Text, darkReadingColor(Qt::black));
+        p.setColor(QPalette::Highlight, darkReadingColor(QColor(0xB4, 0xD5, 0xFE)));
+        p.setColor(QPalette::HighlightedText, darkReadingColor(Qt::black));
+    }
+    setPalette(p);
 }
 
 // The first line that shows more than a pixel at the top of the view; a hit test at the

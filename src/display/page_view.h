@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "controls/reading_theme.h"
+
 class QMenu;
 class QPainter;
 
@@ -20,6 +22,11 @@ public:
 
     // Shows a new page; the view owns it from now on and frees the previous one.
     void setPageDocument(std::unique_ptr<QTextDocument> page);
+
+    // Colours the page shown now and every later one: dark or as the book stores them.
+    // Instant: the page is recoloured where it stands, nothing is read again.
+    void setReadingColors(ReadingColors colors);
+    ReadingColors readingColors() const { return colors_; }
 
     void setAllowSelection(bool allow);
     bool allowSelection() const { return allowSelection_; }
@@ -69,7 +76,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void showReadingColors();
+
     bool allowSelection_ = true;
+    ReadingColors colors_;
     QMenu* popup_ = nullptr;
     std::function<QString(const QString&)> hint_;
     std::function<void(QPainter&)> overlayPainter_;

@@ -23,6 +23,19 @@ QColor argbColor(uint32_t argb) {
     return QColor::fromRgba(argb);
 }
 
+// The cell's colours as they are painted: as the book stores them or dark, with text
+// made readable on the band it is drawn on.
+struct CellColors {
+    ReadingColors reading;
+    QColor fill(uint32_t argb) const {
+        const QColor c = argbColor(argb);
+        return reading.dark ? darkReadingColor(c) : c;
+    }
+    QColor text(const QColor& color, uint32_t backgroundArgb) const {
+        return reading.dark ? readableOn(darkReadingColor(color), fill(backgroundArgb)) : color;
+    }
+};
+
 // Corners as the rectangle's edges give them: right and bottom lie just outside.
 bool anyCornerInside(const QRect& r, const QRect& buffer) {
     const int right = r.left() + r.width(), bottom = r.top() + r.height();
@@ -62,9 +75,8 @@ void paintIcon(QPainter& painter, const TmmObjectBase& cell, const QRect& band, 
 
 // Draws the picture into the body and returns the body's text area without the part
 // the picture keeps for itself.
-QRect paintPicture(QPainter& painter, const TmmObjectBase& cell, const QRect& body,
-                   QRect textArea) {
-    const QImage& picture = cell.Picture;
+QRect paintPicture(QPainter& painter, const TmmObjectBase& cell, const QImage& picture,
+                   const QRect& body, QRect textArea) {
     const QRect clip = body.adjusted(kBodyPadding, kBodyPadding, -kBodyPadding, -kBodyPadding);
     const int centredX = body.left() + (body.width() - picture.width()) / 2;
     painter.save();
@@ -122,7 +134,9 @@ bool cellCaptionIsCut(const TmmObjectBase& cell, QPaintDevice* device) {
     return QFontMetrics(cell.CaptionFont.font, device).horizontalAdvance(caption) > width;
 }
 
-void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectBase& cell) {
+void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectBase& cell,
+               ReadingColors reading) {
+    const CellColors colors{reading};
     const int titleHeight = cellTitleHeight(cell, painter.device());
     const QRect cellRect = cell.rect().translated(-scroll);
     if (!anyCornerInside(cellRect.adjusted(-kVisibilityMargin, -kVisibilityMargin,
@@ -141,27 +155,29 @@ void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectB
         QRect ring = cellRect;
         for (int i = 0; i < cell.BorderWidth; ++i) {
             ring.adjust(-1, -1, 1, 1);
-            outlineRect(painter, ring, argbColor(cell.BorderColor));
+            outlineRect(painter, ring, colors.fill(cell.BorderColor));
         }
     }
     QRect captionRect = band.adjusted(kCaptionPadding, 0, -kCaptionPadding, 0);
     if (cell.ShowCaption) {
-        painter.fillRect(band, argbColor(cell.CaptionColor));
+        painter.fillRect(band, colors.fill(cell.CaptionColor));
         paintIcon(painter, cell, band, titleHeight, captionRect);
     }
-    painter.fillRect(body, argbColor(cell.BodyColor));
+    painter.fillRect(body, colors.fill(cell.BodyColor));
     QRect textArea = body.adjusted(kBodyPadding, kBodyPadding, -kBodyPadding, -kBodyPadding);
     if (cell.HasPicture && !cell.Picture.isNull())
-        textArea = paintPicture(painter, cell, body, textArea);
-    if (cell.ShowFooter) painter.fillRect(footer, argbColor(cell.FooterColor));
+        textArea = paintPicture(painter, cell,
+                                reading.dimPictures ? dimmedPicture(cell.Picture) : cell.Picture,
+                                body, textArea);
+    if (cell.ShowFooter) painter.fillRect(footer, colors.fill(cell.FooterColor));
     if (cell.ShowCaption) {
         painter.setFont(cell.CaptionFont.font);
-        painter.setPen(cell.CaptionFont.color);
+        painter.setPen(colors.text(cell.CaptionFont.color, cell.CaptionColor));
         drawElidedLine(painter, captionRect, cell.Caption);
     }
     if (cell.ShowText) {
         painter.setFont(cell.TextFont.font);
-        painter.setPen(cell.TextFont.color);
+        painter.setPen(colors.text(cell.TextFont.color, cell.BodyColor));
         drawWrappedElided(painter, textArea, cell.Text);
     }
 }

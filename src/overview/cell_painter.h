@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include "controls/reading_theme.h"
 #include "overview/mindscape_cell.h"
 
 namespace qb {
@@ -19,7 +20,9 @@ bool cellCaptionIsCut(const TmmObjectBase& cell, QPaintDevice* device);
 // text, footer) into the buffer `painter` draws on, whose rectangle is `buffer`;
 // `scroll` is the document point at the buffer's top-left corner. A cell whose
 // rectangle grown by 4 pixels has no corner inside the buffer is skipped. Builds the
-// cell's shadow on first use and keeps it in the cell.
-void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectBase& cell);
+// cell's shadow on first use and keeps it in the cell. `reading` says whether the cell's
+// colours are painted dark and its picture dimmed.
+void PaintCell(QPainter& painter, const QRect& buffer, QPoint scroll, TmmObjectBase& cell,
+               ReadingColors reading = {});
 
 }  // namespace qb

@@ -1,6 +1,8 @@
 #include "overview/mindscape.h"
 
+#include <QAccessible>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -56,7 +58,7 @@ TMindscape::TMindscape(QWidget* parent)
       horizontalBar_(new QScrollBar(Qt::Horizontal, this)),
       verticalBar_(new QScrollBar(Qt::Vertical, this)),
       ticks_(steadyTicks) {
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (QScrollBar* bar : {horizontalBar_, verticalBar_}) {
@@ -148,21 +150,29 @@ void TMindscape::PaintBuffer() {
         buffer_.setDotsPerMeterX(kScreenDotsPerMeter);
         buffer_.setDotsPerMeterY(kScreenDotsPerMeter);
     }
-    buffer_.fill(QColor::fromRgba(BackgroundColor));
+    const QColor background = QColor::fromRgba(BackgroundColor);
+    buffer_.fill(readingColors_.dark ? darkReadingColor(background) : background);
     QPainter painter(&buffer_);
     paintBackground(painter);
     if (ShowGrid) paintGrid(painter);
     const QRect view = buffer_.rect();
     const QPoint scroll = scrollPosition();
-    for (auto& cell : cells_) PaintCell(painter, view, scroll, *cell);
+    for (auto& cell : cells_) PaintCell(painter, view, scroll, *cell, readingColors_);
     paintSelectionFrame(painter);
     paintChrome(painter);
+}
+
+void TMindscape::setReadingColors(ReadingColors colors) {
+    if (colors == readingColors_) return;
+    readingColors_ = colors;
+    UpdateView();
 }
 
 void TMindscape::paintBackground(QPainter& painter) {
     if (!ShowBackgroundPicture || BackgroundPicture.isNull()) return;
     const QRect view = buffer_.rect();
-    const QImage& picture = BackgroundPicture;
+    const QImage picture =
+        readingColors_.dimPictures ? dimmedPicture(BackgroundPicture) : BackgroundPicture;
     switch (BackgroundPictureMode) {
         case bpmTiledScrolling:
         case bpmTiledFixed: {
@@ -304,6 +314,57 @@ void TMindscape::mouseReleaseEvent(QMouseEvent* event) {
             break;
         }
     }
+}
+
+// Keys reach every cell: the arrows, Home and End move the focus through the cells in
+// their order, and Return opens the focused cell's note as a double click does.
+void TMindscape::keyPressEvent(QKeyEvent* event) {
+    const size_t count = cells_.size();
+    size_t index = count;
+    for (size_t i = 0; i < count; ++i)
+        if (cells_[i].get() == focusedCell_) index = i;
+    const bool none = index == count;
+    switch (event->key()) {
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            if (count) focusCellByKey(none ? 0 : std::min(index + 1, count - 1));
+            return;
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            if (count) focusCellByKey(none ? 0 : (index == 0 ? 0 : index - 1));
+            return;
+        case Qt::Key_Home:
+            if (count) focusCellByKey(0);
+            return;
+        case Qt::Key_End:
+            if (count) focusCellByKey(count - 1);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (focusedCell_) emit doubleClicked();
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+// The focused cell is the only selected one, scrolled into view, and assistive
+// technology hears of it.
+void TMindscape::focusCellByKey(size_t index) {
+    for (auto& cell : cells_) cell->Selected = false;
+    focusedCell_ = cells_[index].get();
+    focusedCell_->Selected = true;
+    const QRect r = focusedCell_->rect();
+    const QPoint scroll = scrollPosition();
+    const QSize view = size() - QSize(kBarThickness, kBarThickness);
+    if (r.left() < scroll.x() || r.right() > scroll.x() + view.width())
+        horizontalBar_->setValue(r.left() - kSelectionMargin);
+    if (r.top() < scroll.y() || r.bottom() > scroll.y() + view.height())
+        verticalBar_->setValue(r.top() - kSelectionMargin);
+    repaintView();
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(static_cast<int>(index));
+    QAccessible::updateAccessibility(&focus);
 }
 
 void TMindscape::mouseMoveEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "controls/reading_theme.h"
 #include "overview/mindscape_cell.h"
 #include "overview/mindscape_layout.h"
 
@@ -54,6 +55,10 @@ public:
     bool ShowGrid = false;
     TImageList Images = nullptr;  // handed to every new cell
 
+    // Paints the book's colours dark or as stored from now on, at once.
+    void setReadingColors(ReadingColors colors);
+    ReadingColors readingColors() const { return readingColors_; }
+
     // Renders the whole buffer now (what a repaint does before the screen is updated).
     void PaintBuffer();
     const QImage& buffer() const { return buffer_; }
@@ -82,11 +87,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    ReadingColors readingColors_;
+
     void repaintView();
     void updateScrollBars();
     void placeScrollBars();
@@ -95,6 +103,7 @@ private:
     void paintSelectionFrame(QPainter& painter);
     void paintChrome(QPainter& painter);
     void focusCellAt(QPoint documentPoint);
+    void focusCellByKey(size_t index);
     // The topmost cell under a document point whose title or body was hit; or null.
     TmmObjectBase* cellAt(QPoint documentPoint) const;
     QPoint toDocument(QPoint viewPoint) const { return viewPoint + scrollPosition(); }

@@ -35,6 +35,7 @@ public:
 BookmarksView::BookmarksView(QWidget* parent)
     : QTreeView(parent), model_(new BookmarkListModel(this)) {
     setObjectName("vstBookmarks");
+    setAccessibleName("Bookmarks");
     setModel(model_);
     setItemDelegate(new GridRowDelegate(this));
     setRootIsDecorated(false);

@@ -117,11 +117,22 @@ void TMainReaderForm::showBook() {
     QApplication::restoreOverrideCursor();
 }
 
+// The navigator's text and background are the book's own colours, shown dark in the dark.
+void TMainReaderForm::showNavigatorColors() {
+    const NavigatorFont& nf = document_->book()->navigatorFont;
+    QColor text = windowsColor(nf.Color, QApplication::palette());
+    QColor back = windowsColor(nf.BackColor, QApplication::palette());
+    if (readingColors().dark) {
+        back = darkReadingColor(back);
+        text = readableOn(darkReadingColor(text), back);
+    }
+    vst_->setNavigatorColors(text, back);
+    vst_->navigatorModel()->setDarkColors(readingColors().dark ? back : QColor());
+}
+
 void TMainReaderForm::applyNavigatorLook() {
     const Book& book = *document_->book();
-    const NavigatorFont& nf = book.navigatorFont;
-    vst_->setNavigatorColors(windowsColor(nf.Color, QApplication::palette()),
-                             windowsColor(nf.BackColor, QApplication::palette()));
+    showNavigatorColors();
     if (!book.hasNavigatorBackground) return;  // older books keep the previous picture
     QPixmap picture;
     if (!book.navigatorBackground.empty())

@@ -148,7 +148,9 @@ void TMainReaderForm::createMenus() {
                       nullptr, a.actZoomIn, a.actZoomOut, a.actZoomNormal, a.actFitToWindow,
                       nullptr, a.MMButton1, nullptr});
     themeMenu_ = view->addMenu("&Change Color Theme...");
-    fillThemeMenu(themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); });
+    readingItems_ = fillThemeMenu(
+        themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); },
+        [this](ReadingTheme theme, bool dim) { chooseReadingTheme(theme, dim); });
     addInOrder(menuBar()->addMenu("&Go To"),
                {a.TBItem11, a.TBItem12, a.TBItem9, a.TBItem10, nullptr, a.TBItem7, a.TBItem8,
                 a.TBItem46, a.TBItem47, nullptr, a.actHistoryBack, a.actHistoryForward});

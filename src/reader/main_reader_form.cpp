@@ -25,6 +25,7 @@
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
 #include "reader/start_page.h"
+#include "reader/view_accessibility.h"
 
 namespace qb {
 namespace {
@@ -45,6 +46,7 @@ QWidget* makePanel(const char* name, QWidget* parent) {
 TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), arguments_(arguments) {
     setObjectName("TMainReaderForm");
+    installViewAccessibility();
     QApplication::setApplicationName(GetExeBaseName().toLower());
     setWindowTitle(GetExeBaseName());
     new TWinMagnetForm(this);  // snaps the window to screen edges; owned by the window

@@ -12,6 +12,7 @@
 
 #include "controls/color_scheme.h"
 #include "core/result.h"
+#include "desktop/theme_menu.h"
 #include "reader/dialog_prompts.h"
 
 class QAction;
@@ -189,6 +190,10 @@ public:
     void SaveSettings();
     void ApplyThemeColor();
     void chooseThemeColor(const QColor& color);
+    // The book's own colours: light, dark or as the desktop prefers, pictures dimmed or
+    // not. Applied at once to the page, the overview and the drawing viewer.
+    void chooseReadingTheme(ReadingTheme theme, bool dimPictures);
+    ReadingColors readingColors() const;
     void MMButton18Click();  // Show or Hide the Navigator
     void showNavigator(bool shown);
     void toggleMainToolbar();
@@ -243,6 +248,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the logo
+    void changeEvent(QEvent* event) override;  // the desktop's palette, for "System"
 
 private:
     // Creation, split by area.
@@ -283,6 +289,7 @@ private:
     bool LoadBook(const Result<const Book*>& loaded, const QString& fileName);
     void showBook();
     void applyNavigatorLook();
+    void showNavigatorColors();
     void showBookSplash(bool fromShowHandler);
     void showBookBookmarks();
     void applyBookmarkAndFindSwitches();
@@ -316,6 +323,7 @@ private:
     void previewPrint(std::unique_ptr<NotePrintJob> job);
     void exportChapterToPdf();
     void reportPrint(const PrintReport& report);
+    void applyReadingColors();
 
     // Search.
     void createSearchTab();
@@ -326,6 +334,9 @@ private:
 
     QStringList arguments_;
     DialogPrompts prompts_;
+    ReadingTheme readingTheme_ = ReadingTheme::Light;
+    bool dimPictures_ = false;
+    ReadingThemeItems readingItems_;
     ReaderDocument* document_ = nullptr;
     ReaderActions actions_;
     StatusButtons buttons_;

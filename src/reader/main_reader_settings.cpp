@@ -1,4 +1,5 @@
 // Window state kept between runs, the colour theme and the view switches.
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
@@ -7,6 +8,12 @@
 
 #include "controls/color_scheme.h"
 #include "desktop/reader_settings.h"
+#include "display/image_view.h"
+#include "display/page_view.h"
+#include "document/reader_document.h"
+#include "drawing/painter/drawing_colors.h"
+#include "drawing/viewer/block_viewer.h"
+#include "overview/mindscape.h"
 #include "platform/user_folders.h"
 #include "reader/bookmarks_view.h"
 #include "reader/find_in_page_form.h"
@@ -49,6 +56,10 @@ void TMainReaderForm::LoadSettings() {
     if (s.FilterIndex) openDialogFilterIndex_ = *s.FilterIndex;
     if (s.OpenFilename) FileName = *s.OpenFilename;
     if (s.ThemeColor) setThemeColor(colorFromTColor(*s.ThemeColor));
+    if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
+    if (s.DimPictures) dimPictures_ = *s.DimPictures;
+    readingItems_.show(readingTheme_, dimPictures_);
+    applyReadingColors();
 }
 
 void TMainReaderForm::SaveSettings() {
@@ -60,6 +71,8 @@ void TMainReaderForm::SaveSettings() {
     state.vstShrunken = navigatorHiddenByUser_;
     state.vstWidth = navigatorCollapsed() ? navigatorWidth_ : splitter_->sizes().value(0);
     state.themeColor = tcolorFromColor(themeColor());
+    state.readingTheme = nameOfReadingTheme(readingTheme_);
+    state.dimPictures = dimPictures_;
     writeReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, true)), state);
 }
 
@@ -82,6 +95,33 @@ void TMainReaderForm::ApplyThemeColor() {
 void TMainReaderForm::chooseThemeColor(const QColor& color) {
     setThemeColor(color);
     ApplyThemeColor();
+}
+
+void TMainReaderForm::chooseReadingTheme(ReadingTheme theme, bool dimPictures) {
+    readingTheme_ = theme;
+    dimPictures_ = dimPictures;
+    readingItems_.show(theme, dimPictures);
+    applyReadingColors();
+}
+
+ReadingColors TMainReaderForm::readingColors() const {
+    return resolveReadingColors(readingTheme_, dimPictures_, QGuiApplication::palette());
+}
+
+void TMainReaderForm::applyReadingColors() {
+    const ReadingColors colors = readingColors();
+    rv_->setReadingColors(colors);
+    overview_->setReadingColors(colors);
+    drawing::setDrawingColors({colors.dark, colors.dimPictures});
+    blockViewer_->viewport()->update();
+    ivDoodle_->setDimmed(colors.dimPictures);
+    if (document_->book()) showNavigatorColors();
+}
+
+void TMainReaderForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ApplicationPaletteChange && readingTheme_ == ReadingTheme::System)
+        applyReadingColors();
 }
 
 void TMainReaderForm::MMButton18Click() {

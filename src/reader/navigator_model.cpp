@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "book/book_format.h"
+#include "controls/reading_theme.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "reader/builtin_icons.h"
@@ -21,6 +22,11 @@ void NavigatorModel::setTree(const NoteTree* tree) {
 
 void NavigatorModel::setBaseFont(const QFont& font) {
     baseFont_ = font;
+}
+
+void NavigatorModel::setDarkColors(const QColor& background) {
+    darkBackground_ = background;
+    if (tree_ && !tree_->empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
 NoteNode* NavigatorModel::nodeOf(const QModelIndex& index) {
@@ -104,12 +110,21 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::FontRole:
             return captionFont(r);
-        case Qt::ForegroundRole:
+        case Qt::ForegroundRole: {
             if (r.CaptionFontColor == 0) return {};
-            return windowsColor(r.CaptionFontColor, QPalette());
-        case Qt::BackgroundRole:
+            const QColor text = windowsColor(r.CaptionFontColor, QPalette());
+            if (!darkBackground_.isValid()) return text;
+            const QColor row =
+                r.NavigatorBackColor > 200
+                    ? darkReadingColor(windowsColor(r.NavigatorBackColor, QPalette()))
+                    : darkBackground_;
+            return readableOn(darkReadingColor(text), row);
+        }
+        case Qt::BackgroundRole: {
             if (r.NavigatorBackColor <= 200) return {};
-            return windowsColor(r.NavigatorBackColor, QPalette());
+            const QColor row = windowsColor(r.NavigatorBackColor, QPalette());
+            return darkBackground_.isValid() ? darkReadingColor(row) : row;
+        }
         case Qt::SizeHintRole: {
             const QFontMetrics m(captionFont(r));
             const int height = std::max(18, m.boundingRect("Wy").height() + 4);

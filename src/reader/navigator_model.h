@@ -29,6 +29,10 @@ public:
     // The tree's font, as the book's navigator font record sets it; set it before the tree.
     void setBaseFont(const QFont& font);
     const QFont& baseFont() const { return baseFont_; }
+    // Shows the notes' own caption and row colours dark, each caption readable on its
+    // row or, without a row colour, on `background` (the navigator's dark background);
+    // an invalid background shows them as the book stores them.
+    void setDarkColors(const QColor& background);
 
     QModelIndex indexOf(const NoteNode* node) const;
     static NoteNode* nodeOf(const QModelIndex& index);
@@ -56,6 +60,7 @@ private:
     const NoteTree* tree_ = nullptr;
     std::vector<QIcon> icons_;
     QFont baseFont_;
+    QColor darkBackground_;
     mutable std::unordered_map<std::string, QString> fontFamilies_;
 };
 

@@ -21,6 +21,7 @@ NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent) {
     model_ = new NavigatorModel(this);
     setModel(model_);
     setObjectName("vst");
+    setAccessibleName("Contents");
     setHeaderHidden(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -7,6 +7,7 @@ namespace qb {
 TSearchResultsView::TSearchResultsView(QWidget* parent) : QTreeView(parent) {
     setObjectName("vstSearch");
     setModel(&rows_);
+    setAccessibleName("Search results");
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);

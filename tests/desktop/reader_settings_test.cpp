@@ -19,6 +19,8 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     state.vstShrunken = true;
     state.vstWidth = 240;
     state.themeColor = 0xF5E6D6;
+    state.readingTheme = "Dark";
+    state.dimPictures = true;
     writeReaderSettings(path, state);
 
     const ReaderSettings s = readReaderSettings(path);
@@ -32,6 +34,8 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     EXPECT_EQ(s.VstShrunken, true);
     EXPECT_EQ(s.LastVstPositionW2, 240);
     EXPECT_EQ(s.ThemeColor, 16115414u);
+    EXPECT_EQ(s.ReadingTheme, "Dark");
+    EXPECT_EQ(s.DimPictures, true);
 }
 
 // A maximized window keeps the bounds it had before, which it returns to when the user
@@ -59,7 +63,8 @@ TEST(ReaderSettings, MaximizedKeepsItsNormalBounds) {
 TEST(ReaderSettings, MissingFileOrFolderLeavesDefaults) {
     QTemporaryDir dir;
     const ReaderSettings s = readReaderSettings(dir.filePath("none.ini"));
-    EXPECT_FALSE(s.Maximized || s.Top || s.OpenFilename || s.ThemeColor);
+    EXPECT_FALSE(s.Maximized || s.Top || s.OpenFilename || s.ThemeColor || s.ReadingTheme ||
+                 s.DimPictures);
     writeReaderSettings(dir.filePath("missing/qbreader.ini"), ReaderStateToSave{});
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/qbreader.ini")));
     EXPECT_EQ(settingsFilePath({}), QString());

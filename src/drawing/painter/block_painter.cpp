@@ -4,6 +4,7 @@
 
 #include "drawing/figure.h"
 #include "drawing/painter/brushes.h"
+#include "drawing/painter/drawing_colors.h"
 #include "drawing/painter/strokes.h"
 #include "drawing/painter/text_path.h"
 #include "drawing/units.h"
@@ -51,7 +52,11 @@ void paintPicture(QPainter& painter, const Block& block, const QRectF& area) {
         auto metafile = decodeMetafile(bytes, device);
         if (metafile.ok()) image = std::move(metafile).value();
     }
-    if (!image.isNull()) painter.drawImage(area, image);
+    if (image.isNull()) return;
+    painter.save();
+    if (drawingColors().dimPictures) painter.setOpacity(kDimmedPictureOpacity);
+    painter.drawImage(area, image);
+    painter.restore();
 }
 
 void paintShape(QPainter& painter, const Block& block, double unitsPerPixel) {

@@ -1,4 +1,5 @@
 #include "drawing/painter/brushes.h"
+#include "drawing/painter/drawing_colors.h"
 
 #include <QHash>
 #include <QLinearGradient>
@@ -156,7 +157,7 @@ void fillClipped(QPainter& painter, const QPainterPath& area, const QPainterPath
 }  // namespace
 
 QColor toQColor(Argb argb) {
-    return QColor::fromRgba(argb);
+    return documentColor(argb);
 }
 
 void fillArea(QPainter& painter, const QPainterPath& area, const FillStyle& fill,

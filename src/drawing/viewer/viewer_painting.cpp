@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "drawing/painter/block_painter.h"
+#include "drawing/painter/drawing_colors.h"
 #include "drawing/viewer/block_viewer.h"
 
 namespace qb::drawing {
@@ -11,9 +12,11 @@ namespace {
 
 const QColor kDesk(0x70, 0x70, 0x70);
 const QColor kShadow(0x20, 0x20, 0x20);
-const QColor kGridMajor(0xDD, 0xDD, 0xDD);
-const QColor kGridMinor(0xEE, 0xEE, 0xEE);
-const QColor kGridDot(0xBB, 0xBB, 0xBB);
+// The paper and its grid follow the drawing's colours (dark when the drawing is).
+constexpr Argb kPaper = 0xFFFFFFFF;
+constexpr Argb kGridMajor = 0xFFDDDDDD;
+constexpr Argb kGridMinor = 0xFFEEEEEE;
+constexpr Argb kGridDot = 0xFFBBBBBB;
 // The shared control theme's ruler colours.
 const QColor kRulerFace(0xF0, 0xF0, 0xF0);
 const QColor kRulerBorder(0x80, 0x80, 0x80);
@@ -38,9 +41,9 @@ void TBlockViewer::renderBackBuffer(const std::optional<QRegion>& clip) {
         p.fillRect(QRectF(page.left() + kShadowPixels, page.bottom(), page.width() - kShadowPixels,
                           kShadowPixels),
                    kShadow);
-        p.fillRect(page, Qt::white);
+        p.fillRect(page, documentColor(kPaper));
     } else {
-        p.fillRect(buffer_.rect(), Qt::white);
+        p.fillRect(buffer_.rect(), documentColor(kPaper));
     }
     if (showGrid_) {
         // The grid covers the paper on the desk, the visible area on a blank canvas.
@@ -51,12 +54,12 @@ void TBlockViewer::renderBackBuffer(const std::optional<QRegion>& clip) {
             double q = rulerStep_ / 4.0;
             for (int k = static_cast<int>(std::floor(area.left() / q)); k * q <= area.right();
                  ++k) {
-                p.setPen(k % 4 == 0 ? kGridMajor : kGridMinor);
+                p.setPen(documentColor(k % 4 == 0 ? kGridMajor : kGridMinor));
                 p.drawLine(DocToDevice(k * q, area.top()), DocToDevice(k * q, area.bottom()));
             }
             for (int k = static_cast<int>(std::floor(area.top() / q)); k * q <= area.bottom();
                  ++k) {
-                p.setPen(k % 4 == 0 ? kGridMajor : kGridMinor);
+                p.setPen(documentColor(k % 4 == 0 ? kGridMajor : kGridMinor));
                 p.drawLine(DocToDevice(area.left(), k * q), DocToDevice(area.right(), k * q));
             }
         } else if (gridH_ * pixelsPerUnit() > kMinDotSpacingPixels &&
@@ -64,7 +67,7 @@ void TBlockViewer::renderBackBuffer(const std::optional<QRegion>& clip) {
             double right = onDesk ? paperW : layout_.canvasWidth;
             for (double x = gridH_; x <= right; x += gridH_)
                 for (double y = gridV_; y <= paperH; y += gridV_)
-                    p.fillRect(QRectF(DocToDevice(x, y), QSizeF(1, 1)), kGridDot);
+                    p.fillRect(QRectF(DocToDevice(x, y), QSizeF(1, 1)), documentColor(kGridDot));
         }
     }
     if (onDesk) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "controls/reading_theme.h"
+
+class QTextDocument;
+
+namespace qb {
+
+// Recolours a page built from a note for the reading colours, in place and at once (no
+// new layout of the note's content, text positions unchanged): backgrounds of the page,
+// frames, tables, cells, paragraphs and runs, table and cell borders, and text colours,
+// dark or as the book stores them. The book's own colour of every format is kept beside
+// it, so switching back and forth neither drifts nor loses it. In the dark, each text
+// colour is made readable on the background it is drawn on, and pictures are shown
+// dimmed when asked (the picture itself is kept).
+void applyPageColors(QTextDocument& page, ReadingColors colors);
+
+// The page's background where the document brings none, for these colours.
+QColor pageBaseColor(ReadingColors colors);
+
+}  // namespace qb
