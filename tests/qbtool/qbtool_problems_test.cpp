@@ -1,46 +1,17 @@
 // The problem channel of qbtool: what the cores tolerated reaches standard error and the
 // JSON output, and --strict turns it into the damage exit code.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "book/book_fixtures.h"
 #include "core/error.h"
 #include "drawing/unknown_class_drawing.h"
+#include "qbtool_run.h"
 
 namespace qb {
 namespace {
-
-struct ToolRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readWhole(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-ToolRun runQbtool(const std::string& arguments) {
-    // ctest runs each case in a process of its own, possibly side by side.
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string run = std::to_string(getpid());
-    const auto out = dir / ("qbtool-test-out-" + run);
-    const auto err = dir / ("qbtool-test-err-" + run);
-    const std::string command =
-        std::string(QBTOOL_PATH) + " " + arguments + " >" + out.string() + " 2>" + err.string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
-}
 
 // Three rich-text notes, the file cut inside the last one's content.
 std::filesystem::path cutBook() {

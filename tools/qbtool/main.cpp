@@ -19,7 +19,7 @@ int usage() {
     std::cerr << "usage:\n";
     for (const auto& [name, verb] : verbs()) std::cerr << "  qbtool " << verb.usage << "\n";
     std::cerr << "exit codes: 0 done, 1 usage, 2 not a book, 3 damaged book, "
-                 "4 book password missing or wrong\n";
+                 "4 book password missing or wrong, 5 the book does not allow copying\n";
     return kUsage;
 }
 }  // namespace

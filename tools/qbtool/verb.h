@@ -24,7 +24,7 @@ private:
 };
 
 // Exit codes every verb uses.
-enum ExitCode { kDone = 0, kUsage = 1, kNotABook = 2, kDamaged = 3, kPassword = 4 };
+enum ExitCode { kDone = 0, kUsage = 1, kNotABook = 2, kDamaged = 3, kPassword = 4, kNoCopying = 5 };
 
 struct Verb {
     const char* name;
