@@ -136,6 +136,11 @@ private:
                              std::string& pageStyles) {
         const TNoteRecord& note = node.record;
         rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
+        // A page read in part keeps what was read; one of which nothing could be read is
+        // skipped, with the reason.
+        if (page.document.items.empty() && !page.diagnostics.empty())
+            throw Error(ErrorCode::Inconsistent, page.diagnostics.front().offset,
+                        page.diagnostics.front().message);
         for (const auto& d : page.diagnostics)
             report_.warnings.push_back({d.code, d.message, d.offset, note.NoteId});
         CssClasses classes;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "book/packed_stream.h"
 #include "book/password.h"
 #include "convert/book_site.h"
 #include "convert/site_check.h"
@@ -61,8 +62,12 @@ Book hostileBook() {
     secret->record.Password = ScramblePassword("open");
     f.addRich(nullptr, 6, u"Link to secret", pageWithText(u"secret", "quillbox://id.5"));
     NoteNode* broken = f.add(nullptr, 7, nkRichText, u"Broken");
-    broken->record.ContentFormat = 35;  // RTF that is not
-    broken->record.ContentStream = std::vector<uint8_t>{'{', '\\', 'r', 't', 'f', '1'};
+    // Packed content whose zlib stream ends early: nothing of it can be read.
+    const RichPage lost = pageWithText(u"lost words");
+    std::vector<uint8_t> packed = TCompAlgo_Zip().Pack(writeRvf(lost.document, &lost.styles));
+    packed.resize(packed.size() / 2);
+    broken->record.ContentFormat = kContentPackedRvf;
+    broken->record.ContentStream = std::move(packed);
     TBookmarkRecord mark;
     mark.NoteId = 3;
     mark.Name = "Mark <b>";

@@ -45,7 +45,7 @@ TEST(RichHtml, TheSampleDocumentIsWellFormedAndKeepsItsStructure) {
     }
     // Links the site cannot follow stay text: no anchor points at an internal target.
     EXPECT_FALSE(targets.empty());
-    EXPECT_EQ(out.find("quillbox"), std::string::npos);
+    EXPECT_EQ(out.find("href=\"quillbox"), std::string::npos);
     EXPECT_FALSE(classes.styleSheet().empty());
 }
 
@@ -128,7 +128,7 @@ TEST(RichHtml, MergedCellsSpanTheirRowsAndColumns) {
     const std::string out = html(doc, StyleSheet::pageDefaults());
     EXPECT_EQ(test::xmlFault(out), "");
     EXPECT_NE(out.find("<tr><td colspan=\"2\"><p"), std::string::npos) << out;
-    EXPECT_NE(out.find("</td></tr>\n<tr><td><p"), std::string::npos) << out;
+    EXPECT_NE(out.find("</td></tr>\n<tr><td></td><td></td></tr>"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ std::optional<WebFile> pictureNotePng(const qb::TNoteRecord& note, qb::Diagnosti
                             decoded.error().offset(), note.NoteId});
         return std::nullopt;
     }
-    return *decoded ? pngOf(**decoded) : std::nullopt;
+    return decoded.value() ? pngOf(*decoded.value()) : std::nullopt;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ std::optional<WebFile> QtNoteArtist::webPicture(std::string_view className,
                                                 std::span<const uint8_t> bytes) {
     auto decoded = qb::decodePictureOfClass(className, bytes);
     if (!decoded) return std::nullopt;
-    return pngOf(*decoded);
+    return pngOf(decoded.value());
 }
 
 std::optional<WebFile> QtNoteArtist::drawNote(const qb::Book& book, const qb::NoteNode& node,
