@@ -39,7 +39,9 @@ inline void expectLinksResolve(const fs::path& site) {
             const size_t hash = target.find('#');
             const std::string file = target.substr(0, hash);
             const auto page = pages.find(file);
-            const std::string& holder = file.empty() ? text : page != pages.end() ? page->second : "";
+            const std::string& holder = file.empty()          ? text
+                                        : page != pages.end() ? page->second
+                                                              : "";
             EXPECT_TRUE(fs::exists(site / file)) << target;
             if (hash != std::string::npos) {
                 EXPECT_NE(holder.find("id=\"" + target.substr(hash + 1) + "\""), std::string::npos)

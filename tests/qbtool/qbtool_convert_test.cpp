@@ -56,8 +56,8 @@ TEST(QbtoolConvert, SampleBookBecomesAnEpubThatEpubcheckAccepts) {
     ASSERT_TRUE(fs::exists(epub));
     // The container's first entry is the uncompressed mimetype, at its fixed place.
     EXPECT_EQ(test::readFile(epub).substr(30, 28), "mimetypeapplication/epub+zip");
-#ifdef EPUBCHECK_PATH
-    const ToolRun check = runCommand(EPUBCHECK_PATH " " + epub.string());
+#ifdef EPUBCHECK_COMMAND
+    const ToolRun check = runCommand(EPUBCHECK_COMMAND " " + epub.string());
     EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
     EXPECT_EQ(check.err.find("ERROR"), std::string::npos) << check.err;
 #endif

@@ -29,6 +29,17 @@ std::optional<WebFile> pngOf(const QImage& image) {
     return WebFile{bytes.toStdString(), "png", "image/png"};
 }
 
+// Qt writes SVG 1.2 Tiny; EPUB readers expect SVG 1.1, which lacks this one attribute.
+std::string withoutVectorEffects(std::string svg) {
+    static const std::string kAttribute = " vector-effect=\"";
+    for (size_t at = svg.find(kAttribute); at != std::string::npos; at = svg.find(kAttribute, at)) {
+        const size_t end = svg.find('"', at + kAttribute.size());
+        if (end == std::string::npos) break;
+        svg.erase(at, end + 1 - at);
+    }
+    return svg;
+}
+
 // Paints into an SVG document of `size` pixels.
 template <typename Paint>
 WebFile svgOf(QSize size, Paint paint) {
@@ -41,7 +52,7 @@ WebFile svgOf(QSize size, Paint paint) {
     QPainter painter(&generator);
     paint(painter);
     painter.end();
-    return WebFile{bytes.toStdString(), "svg", "image/svg+xml"};
+    return WebFile{withoutVectorEffects(bytes.toStdString()), "svg", "image/svg+xml"};
 }
 
 std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& problems) {
