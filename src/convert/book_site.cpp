@@ -90,7 +90,7 @@ private:
     void writeFile(const std::string& path, const std::string& bytes, const char* mediaType,
                    const std::string& properties = {}) {
         output_.write(path, bytes);
-        manifest_.push_back({path, mediaType, properties});
+        if (epub_) manifest_.push_back({path, mediaType, properties});
     }
 
     void skip(const NoteNode& node, std::string reason) {
