@@ -44,7 +44,8 @@ public:
             output_.write("META-INF/container.xml", containerXml());
         }
         writeFile("style.css",
-                  siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"), "#ffffff"),
+                  siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"),
+                                 navigatorColor(book_.navigatorFont.BackColor, "#ffffff")),
                   "text/css");
         size_t done = 0;
         book_.notes.forEach([&](const NoteNode& node) {

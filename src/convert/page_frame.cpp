@@ -23,10 +23,12 @@ std::string framedPage(const PageFrame& frame) {
     return page + "</body>\n</html>\n";
 }
 
-std::string siteStyleSheet(const std::string& text, const std::string& background) {
-    return "body{color:" + text + ";background:" + background +
-           ";margin:0;font-family:Verdana,sans-serif}\n"
-           "nav.contents{float:left;width:18em;padding:0 1em;font-size:90%}\n"
+std::string siteStyleSheet(const std::string& contentsText, const std::string& contentsBackground) {
+    return "body{color:#000000;background:#ffffff;margin:0;font-family:Verdana,sans-serif}\n"
+           "nav.contents{float:left;width:18em;padding:0 1em;font-size:90%;color:" +
+           contentsText + ";background:" + contentsBackground +
+           "}\n"
+           "nav.contents a{color:inherit}\n"
            "nav.contents ul{list-style:none;padding-left:1em;margin:0}\n"
            "nav.contents a.current{font-weight:bold}\n"
            "main{margin-left:21em;padding:0 1em 2em 1em;max-width:50em}\n"

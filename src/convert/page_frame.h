@@ -17,8 +17,8 @@ struct PageFrame {
 
 std::string framedPage(const PageFrame& frame);
 
-// The style sheet all pages link to, with the page colours of the theme and a print style
-// that leaves the contents out. Colours are "#rrggbb".
-std::string siteStyleSheet(const std::string& text, const std::string& background);
+// The style sheet all pages link to: the contents in the colours of the book's navigator,
+// and a print style that leaves the contents out. Colours are "#rrggbb".
+std::string siteStyleSheet(const std::string& contentsText, const std::string& contentsBackground);
 
 }  // namespace qb::convert

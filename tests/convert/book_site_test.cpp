@@ -53,6 +53,7 @@ Book hostileBook() {
     Fixture f;
     f.book.properties.Title = "Guide <script>alert(1)</script>";
     f.book.properties.Author = "A \"quoted\" author";
+    f.book.logoPicture = samplePng();
     NoteNode* top = f.add(nullptr, 1, nkNotebook, u"Part");
     f.addRich(top, 2, u"Same", sampleRichPage());
     f.addRich(top, 3, u"Same", pageWithText(u"to the other", "quillbox://id.2#middle", "here"));
@@ -161,6 +162,12 @@ TEST(BookSite, EpubPackageListsEveryFileAndThePagesInTreeOrder) {
         EXPECT_NE(opf.find("href=\"" + name + "\""), std::string::npos) << name;
     }
     EXPECT_LT(opf.find("<itemref"), opf.find("</spine>"));
+    // The logo is the cover.
+    EXPECT_NE(opf.find("href=\"pictures/cover.png\" media-type=\"image/png\" "
+                       "properties=\"cover-image\""),
+              std::string::npos);
+    EXPECT_NE(test::readFile(out.path() / "index.xhtml").find("<img src=\"pictures/cover.png\""),
+              std::string::npos);
     EXPECT_FALSE(fs::exists(out.path() / "search.html"));
     test::expectLinksResolve(out.path());
     // The identifier is the same for every conversion of the book.
