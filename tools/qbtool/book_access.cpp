@@ -18,7 +18,7 @@ static int exitCodeFor(qb::ErrorCode code) {
     }
 }
 
-std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
+std::optional<qb::Book> openBook(const Args& args, int& exitCode, const qb::AskPasswordFn& ask) {
     if (args.positional().empty()) {
         exitCode = kUsage;
         std::cerr << "qbtool: name a book file\n";
@@ -28,6 +28,11 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
     qb::LoadOptions options;
     options.password = args.option("--password");
     auto result = qb::LoadBookFile(path, options);
+    if (!result && result.error().code() == qb::ErrorCode::NeedsPassword && !options.password &&
+        ask) {
+        options.password = ask();
+        if (options.password) result = qb::LoadBookFile(path, options);
+    }
     if (!result) {
         exitCode = exitCodeFor(result.error().code());
         std::cerr << "qbtool: " << path << ": " << result.error().what() << "\n";
@@ -35,6 +40,13 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode) {
     }
     exitCode = kDone;
     return std::move(result).value();
+}
+
+bool allowsCopying(const qb::Book& book, const Args& args, const char* done) {
+    if (book.properties.allowCopy()) return true;
+    std::cerr << "qbtool: " << args.positional().front()
+              << ": the book does not allow copying its text, so it is not " << done << "\n";
+    return false;
 }
 
 const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "book/password.h"
 #include "json_writer.h"
 #include "problems.h"
 #include "verb.h"
@@ -13,8 +14,15 @@ namespace qbtool {
 // Loads the book named by the first positional argument (a book file or a
 // self-contained program), with --password when given. On failure prints why on
 // standard error and sets exitCode to the matching exit code. What the loader tolerated
-// stays in the book's diagnostics, for the verb's Problems.
-std::optional<qb::Book> openBook(const Args& args, int& exitCode);
+// stays in the book's diagnostics, for the verb's Problems. When the book needs a
+// password that --password does not give and `ask` is set, the book is opened once
+// more with the password `ask` answers, as the reader asks for it.
+std::optional<qb::Book> openBook(const Args& args, int& exitCode,
+                                 const qb::AskPasswordFn& ask = {});
+
+// Verbs that put a book's text out stop where the book forbids copying, as the window
+// forbids selecting: prints why ("..., so it is not <done>") and answers false.
+bool allowsCopying(const qb::Book& book, const Args& args, const char* done);
 
 // The note whose identifier the second positional argument gives. On failure prints
 // why on standard error and returns nullptr.

@@ -19,7 +19,7 @@ int run(const Args& args) {
     }
     int code = kDone;
     Problems problems;
-    auto page = loadRichNote(args, code, problems);
+    auto page = loadRichNote(args, code, problems, true);
     if (!page) return code;
     if (html) {
         ensureQtApplication();

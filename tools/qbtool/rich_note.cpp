@@ -8,8 +8,8 @@
 
 namespace qbtool {
 
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
-                                               Problems& problems) {
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, Problems& problems,
+                                               bool forCopy) {
     if (args.positional().size() < 2) {
         std::cerr << "qbtool: BOOK and NOTEID are needed\n";
         exitCode = kUsage;
@@ -17,6 +17,10 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
     }
     auto book = openBook(args, exitCode);
     if (!book) return std::nullopt;
+    if (forCopy && !allowsCopying(*book, args, "exported")) {
+        exitCode = kRefused;
+        return std::nullopt;
+    }
     problems.add(book->diagnostics);
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node || node->record.Kind != qb::nkRichText) {

@@ -1,0 +1,148 @@
+// Converting a 20,000-note book to a site: notes per second against the plain-text export
+// of the same notes written to the same number of files, and the peak memory a conversion
+// adds to the open book against what the book itself holds. Pages are written and freed one
+// by one; what stays is a few hundred bytes per note (page names, link targets, the search
+// index), so the memory added stays a small, fixed share of the book's.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench_figure.h"
+#include "convert/book_site.h"
+#include "core/code_page.h"
+#include "richtext/note_content.h"
+#include "richtext/rvf_writer.h"
+#include "richtext/text_export.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kNotes = 20000;
+constexpr int kSmallNotes = 5000;
+constexpr int kChapter = 100;
+
+// A page of a few styled paragraphs with a link to the next page, as books hold them.
+std::vector<uint8_t> pageContent(int id) {
+    using namespace qb::rich;
+    StyleSheet styles = StyleSheet::pageDefaults();
+    Document doc;
+    static const char16_t* const words[] = {u"the ", u"reader ", u"book ",  u"notes ", u"page ",
+                                            u"and ", u"of ",     u"links ", u"tree ",  u"zoom "};
+    for (int p = 0; p < 8; ++p) {
+        std::u16string text;
+        for (int w = 0; w < 60; ++w) text += words[(id * 7 + p * 3 + w) % 10];
+        Item& item = doc.append(TextRun{text});
+        item.styleNo = p % 3;
+        item.paraNo = p % 2;
+    }
+    Item& link = doc.append(TextRun{u"next"});
+    link.styleNo = 4;
+    link.tag = "quillbox://id." + std::to_string(id + 1);
+    return writeRvf(doc, &styles);
+}
+
+qb::Book makeBook(int notes) {
+    qb::Book book;
+    book.version = 40;
+    book.properties.Title = "Benchmark";
+    qb::NoteNode* chapter = nullptr;
+    for (int i = 0; i < notes; ++i) {
+        const bool isChapter = i % kChapter == 0;
+        qb::NoteNode* node = book.notes.append(isChapter ? nullptr : chapter);
+        if (isChapter) chapter = node;
+        node->record.NoteId = i;
+        node->record.Name = u"Note " + qb::utf8ToUtf16(std::to_string(i));
+        node->record.ContentStream = pageContent(i);
+    }
+    return book;
+}
+
+long kilobytesOf(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
+    return 0;
+}
+
+// Forgets the peak so far, so that the next reading is the peak of what follows.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+fs::path scratch(const std::string& name) {
+    const fs::path path = fs::temp_directory_path() / ("qb-bench-convert-" + name);
+    fs::remove_all(path);
+    return path;
+}
+
+struct Run {
+    double seconds = 0;
+    long addedKilobytes = 0;  // peak resident memory over what the open book held
+};
+
+Run convertToSite(const qb::Book& book) {
+    const fs::path out = scratch("site");
+    const long before = kilobytesOf("VmRSS:");
+    resetPeak();
+    const auto start = Clock::now();
+    qb::convert::FolderOutput folder(out);
+    const auto report = qb::convert::convertBook(book, {}, nullptr, folder);
+    Run run{std::chrono::duration<double>(Clock::now() - start).count(),
+            kilobytesOf("VmHWM:") - before};
+    if (report.notesWritten != static_cast<int>(book.notes.size()))
+        std::fprintf(stderr, "only %d notes written\n", report.notesWritten);
+    fs::remove_all(out);
+    return run;
+}
+
+// The baseline: each note read and written as plain text, one file per note.
+double exportPlainText(const qb::Book& book) {
+    const fs::path out = scratch("text");
+    fs::create_directories(out);
+    const auto start = Clock::now();
+    book.notes.forEach([&](const qb::NoteNode& node) {
+        const auto page = qb::rich::loadPage(node.record.ContentFormat, node.record.ContentStream);
+        std::ofstream(out / (std::to_string(node.record.NoteId) + ".txt"))
+            << qb::utf16ToUtf8(qb::rich::plainText(page.document));
+    });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    fs::remove_all(out);
+    return seconds;
+}
+
+std::string perSecond(double notes, double seconds) {
+    return std::to_string(static_cast<long>(notes / seconds)) + " notes/s";
+}
+
+}  // namespace
+
+int main() {
+    using qb::bench::printFigure;
+    const qb::Book small = makeBook(kSmallNotes);
+    const Run smallRun = convertToSite(small);
+    const long withSmall = kilobytesOf("VmRSS:");
+    const qb::Book book = makeBook(kNotes);
+    const long bookKilobytes = kilobytesOf("VmRSS:") - withSmall;
+    const Run run = convertToSite(book);
+    const double text = exportPlainText(book);
+    std::printf("converted %d notes in %.2f s (plain text: %.2f s)\n", kNotes, run.seconds, text);
+    printFigure("convert to site", perSecond(kNotes, run.seconds), perSecond(kNotes, text),
+                text / run.seconds, "> 0.1");
+    std::printf(
+        "memory added: %ld KB for %d notes, %ld KB for %d notes; the %d-note book: %ld KB\n",
+        smallRun.addedKilobytes, kSmallNotes, run.addedKilobytes, kNotes, kNotes, bookKilobytes);
+    printFigure(
+        "convert: memory added", qb::bench::megabytes(run.addedKilobytes / 1024.0),
+        qb::bench::megabytes(bookKilobytes / 1024.0) + " book",
+        static_cast<double>(run.addedKilobytes) / static_cast<double>(std::max(1L, bookKilobytes)),
+        "< 0.5");
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "convert/book_site.h"
+
+#include "book/password.h"
+#include "convert/contents_tree.h"
+#include "convert/css_classes.h"
+#include "convert/epub_package.h"
+#include "convert/markup.h"
+#include "convert/page_frame.h"
+#include "convert/picture_files.h"
+#include "convert/rich_html.h"
+#include "convert/search_index.h"
+#include "convert/site_links.h"
+#include "convert/site_plan.h"
+#include "core/code_page.h"
+#include "core/error.h"
+#include "richtext/note_content.h"
+#include "richtext/text_export.h"
+
+namespace qb::convert {
+namespace {
+
+// Above this many notes a page lists only the path to its note, so that pages stay small
+// and a conversion takes time in proportion to the notes.
+constexpr size_t kWholeContentsLimit = 300;
+
+constexpr const char* kXhtml = "application/xhtml+xml";
+
+class BookConverter {
+public:
+    BookConverter(const Book& book, const ConvertOptions& options, NoteArtist* artist,
+                  SiteOutput& output)
+        : book_(book),
+          options_(options),
+          artist_(artist),
+          output_(output),
+          epub_(options.format == SiteFormat::Epub),
+          extension_(epub_ ? ".xhtml" : ".html"),
+          plan_(book, extension_, [this](const NoteNode& node) { return readable(node); }),
+          pictures_(output, artist, manifest_) {}
+
+    ConvertReport run() {
+        if (epub_) {
+            output_.write("mimetype", kEpubMimetype);
+            output_.write("META-INF/container.xml", containerXml());
+        }
+        writeFile("style.css",
+                  siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"),
+                                 navigatorColor(book_.navigatorFont.BackColor, "#ffffff")),
+                  "text/css");
+        size_t done = 0;
+        book_.notes.forEach([&](const NoteNode& node) {
+            note(node);
+            if (options_.progress) options_.progress(++done, book_.notes.size());
+        });
+        titlePage();
+        bookmarksPage();
+        if (epub_)
+            package();
+        else
+            searchPages();
+        report_.pictures = pictures_.count();
+        return std::move(report_);
+    }
+
+private:
+    const Book& book_;
+    const ConvertOptions& options_;
+    NoteArtist* artist_;
+    SiteOutput& output_;
+    bool epub_;
+    std::string extension_;
+    std::vector<EpubItem> manifest_;
+    SitePlan plan_;
+    PictureFiles pictures_;
+    SearchIndex search_;
+    ConvertReport report_;
+
+    bool readable(const NoteNode& node) const {
+        const TNoteRecord& note = node.record;
+        return !note.hasPassword() ||
+               (options_.notePassword && PasswordMatches(*options_.notePassword, note.Password));
+    }
+
+    static std::string navigatorColor(int32_t color, const std::string& fallback) {
+        std::string css = cssColor(color);
+        return css.empty() ? fallback : css;
+    }
+
+    std::string title() const { return ansiToUtf8(book_.properties.Title); }
+
+    void writeFile(const std::string& path, const std::string& bytes, const char* mediaType,
+                   const std::string& properties = {}) {
+        output_.write(path, bytes);
+        if (epub_) manifest_.push_back({path, mediaType, properties});
+    }
+
+    void skip(const NoteNode& node, std::string reason) {
+        report_.skipped.push_back(
+            {node.record.NoteId, utf16ToUtf8(node.record.Name), std::move(reason)});
+    }
+
+    void note(const NoteNode& node) {
+        const std::string* file = plan_.fileOf(node);
+        if (!file) {
+            skip(node, "protected by a password");
+            return;
+        }
+        PageFrame frame;
+        frame.title = utf16ToUtf8(node.record.Name);
+        frame.epub = epub_;
+        try {
+            frame.body = body(node, *file, frame.pageStyles);
+            ++report_.notesWritten;
+        } catch (const std::exception& e) {
+            // A damaged note keeps its page, so that links and contents still lead somewhere.
+            skip(node, e.what());
+            frame.body = "<p>This note could not be converted.</p>\n";
+        }
+        if (!epub_)
+            frame.contents =
+                contentsTree(book_, plan_, &node, book_.notes.size() <= kWholeContentsLimit);
+        writeFile(*file, framedPage(frame), kXhtml);
+    }
+
+    std::string body(const NoteNode& node, const std::string& file, std::string& pageStyles) {
+        const TNoteRecord& note = node.record;
+        if (note.Kind == nkRichText) return richTextBody(node, file, pageStyles);
+        std::string body = "<h1>" + escaped(note.Name) + "</h1>\n";
+        if (auto art = drawing(node, file))
+            body +=
+                "<p><img src=\"" + escaped(*art) + "\" alt=\"" + escaped(note.Name) + "\"/></p>\n";
+        if (note.Kind == nkNotebook) body += childList(node);
+        return body;
+    }
+
+    std::string richTextBody(const NoteNode& node, const std::string& file,
+                             std::string& pageStyles) {
+        const TNoteRecord& note = node.record;
+        rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
+        // A page read in part keeps what was read; one of which nothing could be read is
+        // skipped, with the reason.
+        if (page.document.items.empty() && !page.diagnostics.empty())
+            throw Error(ErrorCode::Inconsistent, page.diagnostics.front().offset,
+                        page.diagnostics.front().message);
+        for (const auto& d : page.diagnostics)
+            report_.warnings.push_back({d.code, d.message, d.offset, note.NoteId});
+        CssClasses classes;
+        RichHtmlLinks links{
+            [this](const std::string& target) { return siteHref(plan_, target); },
+            [this, &note](const rich::Picture& picture) -> std::optional<std::string> {
+                if (!picture.bodySaved || picture.data.empty()) return std::nullopt;
+                std::string path = pictures_.add(picture.className, picture.data);
+                if (path.empty()) {
+                    report_.warnings.push_back(
+                        {ErrorCode::Unsupported,
+                         "a picture of class " + picture.className + " could not be converted", -1,
+                         note.NoteId});
+                    return std::nullopt;
+                }
+                return path;
+            }};
+        std::string body = richHtml(page.document, page.styles, links, classes);
+        pageStyles = classes.styleSheet();
+        if (page.document.background)
+            if (std::string color = cssColor(page.document.background->color); !color.empty())
+                pageStyles += "main{background:" + color + "}\n";
+        if (!epub_) search_.addPage(file, note.Name, rich::plainText(page.document));
+        return body;
+    }
+
+    std::optional<std::string> drawing(const NoteNode& node, const std::string& file) {
+        if (!artist_) return std::nullopt;
+        Diagnostics problems;
+        std::optional<WebFile> art = artist_->drawNote(book_, node, problems);
+        report_.warnings.insert(report_.warnings.end(), problems.begin(), problems.end());
+        if (!art) return std::nullopt;
+        const std::string path =
+            "art/" + file.substr(0, file.size() - extension_.size()) + "." + art->extension;
+        pictures_.write(path, *art);
+        return path;
+    }
+
+    std::string childList(const NoteNode& node) {
+        std::string list = "<ul>\n";
+        for (const auto& child : node.children()) {
+            const std::string* file = plan_.fileOf(*child);
+            const std::string name = escaped(child->record.Name);
+            list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
+                         : "<li>" + name + "</li>\n";
+        }
+        return list + "</ul>\n";
+    }
+
+    void titlePage() {
+        PageFrame frame;
+        frame.title = title();
+        frame.epub = epub_;
+        std::string& body = frame.body;
+        if (auto logo = logoFile())
+            body += "<p><img src=\"" + escaped(*logo) + "\" alt=\"\"/></p>\n";
+        body += "<h1>" + escaped(title()) + "</h1>\n";
+        if (!book_.properties.Author.empty())
+            body +=
+                "<p class=\"author\">" + escaped(ansiToUtf8(book_.properties.Author)) + "</p>\n";
+        if (!book_.properties.Copyright.empty())
+            body += "<p class=\"copyright\">" + escaped(ansiToUtf8(book_.properties.Copyright)) +
+                    "</p>\n";
+        if (!epub_) body += "<h2>Contents</h2>\n" + contentsTree(book_, plan_, nullptr, true);
+        writeFile("index" + extension_, framedPage(frame), kXhtml);
+    }
+
+    std::optional<std::string> logoFile() {
+        if (book_.logoPicture.empty()) return std::nullopt;
+        std::optional<WebFile> logo = webPictureOf("TBitmap", book_.logoPicture, artist_);
+        if (!logo) return std::nullopt;
+        const std::string path = "pictures/cover." + logo->extension;
+        pictures_.write(path, *logo, epub_ ? "cover-image" : "");
+        return path;
+    }
+
+    void bookmarksPage() {
+        PageFrame frame;
+        frame.title = "Bookmarks";
+        frame.epub = epub_;
+        frame.body = "<h1>Bookmarks</h1>\n" +
+                     bookmarkList("Bookmarks of the book", book_.bookmarks) +
+                     bookmarkList("Your bookmarks", options_.userBookmarks);
+        if (!epub_) frame.contents = contentsTree(book_, plan_, nullptr, false);
+        writeFile("bookmarks" + extension_, framedPage(frame), kXhtml);
+    }
+
+    std::string bookmarkList(const char* heading, const std::vector<TBookmarkRecord>& rows) {
+        std::string list;
+        for (const TBookmarkRecord& row : rows) {
+            const NoteNode* node = plan_.findRichTextNote(row.NoteId);
+            const std::string* file = node ? plan_.fileOf(*node) : nullptr;
+            const std::string name = escaped(ansiToUtf8(row.Name));
+            list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
+                         : "<li>" + name + "</li>\n";
+        }
+        if (list.empty()) return {};
+        return "<h2>" + std::string(heading) + "</h2>\n<ul>\n" + list + "</ul>\n";
+    }
+
+    void searchPages() {
+        PageFrame frame;
+        frame.title = "Search";
+        frame.body = searchPageBody();
+        frame.contents = contentsTree(book_, plan_, nullptr, false);
+        frame.script = "search.js";
+        output_.write("search.html", framedPage(frame));
+        output_.write("search-index.js", search_.script());
+        output_.write("search.js", searchScript());
+    }
+
+    void package() {
+        EpubMetadata metadata{bookIdentifier(book_), title(), ansiToUtf8(book_.properties.Author),
+                              ansiToUtf8(book_.properties.Copyright), options_.modified};
+        writeFile("nav.xhtml", navigationDocument(book_, plan_, title()), kXhtml, "nav");
+        output_.write("toc.ncx", ncxDocument(book_, plan_, metadata));
+        std::vector<std::string> spine{"index.xhtml"};
+        for (const NoteNode* node : plan_.pages()) spine.push_back(*plan_.fileOf(*node));
+        spine.push_back("bookmarks.xhtml");
+        output_.write(kPackagePath, packageDocument(metadata, manifest_, spine));
+    }
+};
+
+}  // namespace
+
+ConvertReport convertBook(const Book& book, const ConvertOptions& options, NoteArtist* artist,
+                          SiteOutput& output) {
+    return BookConverter(book, options, artist, output).run();
+}
+
+}  // namespace qb::convert

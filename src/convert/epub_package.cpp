@@ -1,0 +1,159 @@
+#include "convert/epub_package.h"
+
+#include <cstdio>
+#include <functional>
+#include <unordered_map>
+
+#include "convert/markup.h"
+#include "core/code_page.h"
+
+namespace qb::convert {
+namespace {
+
+using Nodes = std::vector<std::unique_ptr<NoteNode>>;
+
+// Calls `enter` for every planned note among `nodes`, in order, and passes the children
+// of notes left out to the same level.
+void forEachPlanned(const SitePlan& plan, const Nodes& nodes,
+                    const std::function<void(const NoteNode&, const std::string&)>& enter) {
+    for (const auto& node : nodes) {
+        if (const std::string* file = plan.fileOf(*node))
+            enter(*node, *file);
+        else
+            forEachPlanned(plan, node->children(), enter);
+    }
+}
+
+bool hasPlanned(const SitePlan& plan, const Nodes& nodes) {
+    for (const auto& node : nodes)
+        if (plan.fileOf(*node) || hasPlanned(plan, node->children())) return true;
+    return false;
+}
+
+void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out) {
+    forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
+        out += "<li><a href=\"" + escaped(file) + "\">" + escaped(node.record.Name) + "</a>";
+        if (hasPlanned(plan, node.children())) {
+            out += "\n<ol>\n";
+            navItems(plan, node.children(), out);
+            out += "</ol>\n";
+        }
+        out += "</li>\n";
+    });
+}
+
+void navPoints(const SitePlan& plan, const Nodes& nodes, int& order, std::string& out) {
+    forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
+        const std::string n = std::to_string(++order);
+        out += "<navPoint id=\"np-" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" +
+               escaped(node.record.Name) + "</text></navLabel><content src=\"" + escaped(file) +
+               "\"/>\n";
+        navPoints(plan, node.children(), order, out);
+        out += "</navPoint>\n";
+    });
+}
+
+uint64_t fnv1a(std::string_view bytes, uint64_t hash) {
+    for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+    return hash;
+}
+
+}  // namespace
+
+std::string containerXml() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+           "<rootfiles><rootfile full-path=\"" +
+           std::string(kPackagePath) +
+           "\" media-type=\"application/oebps-package+xml\"/></rootfiles>\n</container>\n";
+}
+
+std::string packageDocument(const EpubMetadata& m, const std::vector<EpubItem>& manifest,
+                            const std::vector<std::string>& spine) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
+        "unique-identifier=\"book-id\">\n"
+        "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "<dc:identifier id=\"book-id\">" +
+        escaped(m.identifier) + "</dc:identifier>\n<dc:title>" +
+        escaped(m.title.empty() ? std::string("Untitled") : m.title) +
+        "</dc:title>\n<dc:language>und</dc:language>\n";
+    if (!m.author.empty()) out += "<dc:creator>" + escaped(m.author) + "</dc:creator>\n";
+    if (!m.rights.empty()) out += "<dc:rights>" + escaped(m.rights) + "</dc:rights>\n";
+    out += "<meta property=\"dcterms:modified\">" + escaped(m.modified) + "</meta>\n";
+    for (const EpubItem& item : manifest)
+        if (item.properties == "cover-image") out += "<meta name=\"cover\" content=\"cover\"/>\n";
+    out += "</metadata>\n<manifest>\n";
+    for (size_t i = 0; i < manifest.size(); ++i) {
+        const EpubItem& item = manifest[i];
+        const std::string id = item.properties == "cover-image" ? "cover" : "i" + std::to_string(i);
+        out += "<item id=\"" + id + "\" href=\"" + escaped(item.path) + "\" media-type=\"" +
+               escaped(item.mediaType) + "\"";
+        if (!item.properties.empty()) out += " properties=\"" + escaped(item.properties) + "\"";
+        out += "/>\n";
+    }
+    out += "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n";
+    out += "</manifest>\n<spine toc=\"ncx\">\n";
+    std::unordered_map<std::string_view, size_t> indexOf;
+    for (size_t i = 0; i < manifest.size(); ++i) indexOf.emplace(manifest[i].path, i);
+    for (const std::string& path : spine)
+        if (auto it = indexOf.find(path); it != indexOf.end())
+            out += "<itemref idref=\"i" + std::to_string(it->second) + "\"/>\n";
+    return out + "</spine>\n</package>\n";
+}
+
+std::string navigationDocument(const Book& book, const SitePlan& plan, const std::string& title) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+        "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+        "xmlns:epub=\"http://www.idpf.org/2007/ops\">\n"
+        "<head><meta charset=\"utf-8\"/><title>" +
+        escaped(title) +
+        "</title></head>\n<body>\n<nav epub:type=\"toc\" id=\"toc\">\n<h1>Contents</h1>\n"
+        "<ol>\n<li><a href=\"index.xhtml\">" +
+        escaped(title.empty() ? std::string("Title page") : title) + "</a></li>\n";
+    navItems(plan, book.notes.topLevel(), out);
+    out += "</ol>\n";
+    return out + "</nav>\n</body>\n</html>\n";
+}
+
+std::string ncxDocument(const Book& book, const SitePlan& plan, const EpubMetadata& m) {
+    std::string out =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
+        "<head><meta name=\"dtb:uid\" content=\"" +
+        escaped(m.identifier) + "\"/></head>\n<docTitle><text>" + escaped(m.title) +
+        "</text></docTitle>\n<navMap>\n"
+        "<navPoint id=\"np-0\" playOrder=\"1\"><navLabel><text>" +
+        escaped(m.title.empty() ? std::string("Title page") : m.title) +
+        "</text></navLabel><content src=\"index.xhtml\"/></navPoint>\n";
+    int order = 1;
+    navPoints(plan, book.notes.topLevel(), order, out);
+    return out + "</navMap>\n</ncx>\n";
+}
+
+std::string bookIdentifier(const Book& book) {
+    uint64_t a = 0xCBF29CE484222325ull, b = 0x84222325CBF29CE4ull;
+    auto add = [&](std::string_view bytes) {
+        a = fnv1a(bytes, a);
+        b = fnv1a(bytes, b ^ 0x9E3779B97F4A7C15ull);
+    };
+    add(book.properties.Title);
+    add(book.properties.Author);
+    book.notes.forEach([&](const NoteNode& node) {
+        add(std::to_string(node.record.NoteId));
+        add(utf16ToUtf8(node.record.Name));
+    });
+    // Version 5 and the RFC 4122 variant mark it as a name-based identifier.
+    a = (a & ~0xF000ull) | 0x5000ull;
+    b = (b & ~(0xC000000000000000ull)) | 0x8000000000000000ull;
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-%04x-%04x-%04x-%012llx", static_cast<unsigned>(a >> 32),
+                  static_cast<unsigned>((a >> 16) & 0xFFFF), static_cast<unsigned>(a & 0xFFFF),
+                  static_cast<unsigned>(b >> 48),
+                  static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
+    return "urn:uuid:" + std::string(text);
+}
+
+}  // namespace qb::convert
