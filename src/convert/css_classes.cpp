@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "richtext/colors.h"
+// Colour values and their names come with the style sheet they belong to.
+#include "richtext/style_sheet.h"
 
 namespace qb::convert {
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 // The style classes of one page: each distinct set of CSS declarations gets one class,
 // so that pages carry a short style block instead of styles on every element.
