@@ -71,6 +71,7 @@ void TMainReaderForm::PanelLogoClick() {
     const int link = book ? book->properties.LogoLink : 0;
     if (link == 1) TBItem54Click();
     if (link == 2) TBItem55Click();
+    if (link == 3) MMButton1Click();
 }
 
 void TMainReaderForm::showAboutBox() {

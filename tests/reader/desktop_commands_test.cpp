@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QTimer>
 
+#include "display/note_info_form.h"
 #include "platform/url_launcher.h"
 #include "reader_fixtures.h"
 
@@ -50,8 +53,13 @@ TEST(DesktopCommands, TheLogoActsAsTheBookSays) {
     const struct {
         int logoLink;
         const char* opened;  // empty: nothing is opened
+        bool documentInformation;
     } cases[] = {
-        {0, ""}, {1, "www.example.org/book"}, {2, "ann@example.org"}, {3, ""}, {7, ""},
+        {0, "", false},
+        {1, "www.example.org/book", false},
+        {2, "ann@example.org", false},
+        {3, "", true},
+        {7, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logoLink);
@@ -63,7 +71,16 @@ TEST(DesktopCommands, TheLogoActsAsTheBookSays) {
         f.book.properties.EMailAddress = " ann@example.org";
         TMainReaderForm form({f.write()});
         OpenedTargets opened;
+        bool informationShown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* info = qobject_cast<TEB_NoteInfoForm*>(QApplication::activeModalWidget())) {
+                informationShown = true;
+                info->reject();
+            }
+        });
         QTest::mouseClick(form.logo(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(informationShown, c.documentInformation);
         if (*c.opened) {
             ASSERT_EQ(opened.targets.size(), 1u);
             EXPECT_TRUE(opened.targets[0].contains(c.opened)) << opened.targets[0].toStdString();
