@@ -64,7 +64,7 @@ TEST(DesktopCommands, TheLogoActsAsTheBookSays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.logoLink);
         BookFixture f;
-        f.page(nullptr, u"One");
+        f.book.initialNoteId = f.page(nullptr, u"One")->record.NoteId;
         f.allowEverything();
         f.book.properties.LogoLink = c.logoLink;
         f.book.properties.WebAddress = "  www.example.org/book ";
