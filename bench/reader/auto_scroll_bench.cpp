@@ -7,9 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -87,8 +88,10 @@ Run watch(TMainReaderForm& form, double seconds) {
         lastStepAt = now;
     });
     const double cpuBefore = cpuSeconds();
-    while (clock.elapsed() < static_cast<qint64>(seconds * 1000))
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    // The window's own event loop, which sleeps while nothing is due.
+    QEventLoop loop;
+    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+    loop.exec();
     const double wall = static_cast<double>(clock.nsecsElapsed()) / 1e9;
     run.coreShare = (cpuSeconds() - cpuBefore) / wall;
     run.stepsPerSecond = steps / wall;
