@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
-#include <cmath>
+#include <algorithm>
 
 #include "core/code_page.h"
 #include "drawing/block_document.h"
@@ -62,18 +62,10 @@ std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& pro
         d.noteId = node.record.NoteId;
         problems.push_back(std::move(d));
     }
-    const double ppu = qb::drawing::pixelsPerUnit(document.unitType(), 1);
-    const double width = std::ceil(document.Paper.Width * ppu);
-    const double height = std::ceil(document.Paper.Height * ppu);
-    if (!(width >= 1 && height >= 1 && width <= qb::drawing::kMaxRenderSide &&
-          height <= qb::drawing::kMaxRenderSide))
-        return std::nullopt;
-    const QSize size(static_cast<int>(width), static_cast<int>(height));
-    return svgOf(size, [&](QPainter& painter) {
-        painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-        painter.scale(ppu, ppu);
-        qb::drawing::paintRoot(painter, document.root(), 1 / ppu);
-    });
+    const QSize size = qb::drawing::renderedSize(document, 1);
+    if (size.isEmpty()) return std::nullopt;
+    return svgOf(size,
+                 [&](QPainter& painter) { qb::drawing::paintDocument(painter, document, 1); });
 }
 
 std::optional<WebFile> overviewSvg(const qb::Book& book, const qb::NoteNode& node,

@@ -111,19 +111,33 @@ double pixelsPerUnit(UnitType unit, double scale) {
     return kScreenDpi * inchesPerUnit(unit) * scale;
 }
 
-QImage renderDocument(const BlockDocument& document, double scale) {
-    double ppu = pixelsPerUnit(document.unitType(), scale);
-    double width = std::ceil(document.Paper.Width * ppu);
-    double height = std::ceil(document.Paper.Height * ppu);
+QSize renderedSize(const BlockDocument& document, double scale) {
+    const double ppu = pixelsPerUnit(document.unitType(), scale);
+    const double width = std::ceil(document.Paper.Width * ppu);
+    const double height = std::ceil(document.Paper.Height * ppu);
     if (!(width >= 1 && height >= 1 && width <= kMaxRenderSide && height <= kMaxRenderSide))
         return {};
-    QImage image(static_cast<int>(width), static_cast<int>(height),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+void paintDocument(QPainter& painter, const BlockDocument& document, double scale) {
+    const double ppu = pixelsPerUnit(document.unitType(), scale);
+    painter.save();
+    painter.fillRect(
+        QRectF(0, 0, std::ceil(document.Paper.Width * ppu), std::ceil(document.Paper.Height * ppu)),
+        Qt::white);
     painter.scale(ppu, ppu);
     paintRoot(painter, document.root(), 1 / ppu);
+    painter.restore();
+}
+
+QImage renderDocument(const BlockDocument& document, double scale) {
+    const QSize size = renderedSize(document, scale);
+    if (size.isEmpty()) return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    paintDocument(painter, document, scale);
     return image;
 }
 

@@ -20,9 +20,16 @@ void paintRoot(QPainter& painter, const Root& root, double unitsPerPixel);
 // Device pixels per document unit at `scale` on a 96 dpi screen.
 double pixelsPerUnit(UnitType unit, double scale);
 
-// The document's page rendered on white at `scale` (1 = screen size), anti-aliased.
-// Returns a null image when the page would be larger than kMaxRenderSide pixels a side.
+// The document's page in device pixels at `scale` (1 = screen size); empty when the page
+// is empty or larger than kMaxRenderSide pixels a side.
 inline constexpr int kMaxRenderSide = 16384;
+QSize renderedSize(const BlockDocument& document, double scale);
+
+// Paints the document's page on white from the painter's origin, at `scale`.
+void paintDocument(QPainter& painter, const BlockDocument& document, double scale);
+
+// The document's page rendered by paintDocument into an image, anti-aliased; a null image
+// when renderedSize is empty.
 QImage renderDocument(const BlockDocument& document, double scale);
 
 }  // namespace qb::drawing
