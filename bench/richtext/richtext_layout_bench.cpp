@@ -34,8 +34,14 @@ void buildAndLayOut(benchmark::State& state) {
     }
 }
 
+// The bridge alone: what a page costs before any of it is laid out.
+void buildOnly(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(qb::rich::buildTextDocument(page()));
+}
+
 BENCHMARK(baselinePlainLayout)->Unit(benchmark::kMillisecond);
 BENCHMARK(buildAndLayOut)->Unit(benchmark::kMillisecond);
+BENCHMARK(buildOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -143,7 +143,9 @@ private:
     void note(QTextCursor& cursor, const Item& item);
     void notes(QTextCursor& cursor);
     QTextCharFormat charFormat(int style) const;
+    QTextCharFormat makeCharFormat(int style) const;
     QTextBlockFormat blockFormat(int para) const;
+    QTextBlockFormat makeBlockFormat(int para) const;
     void anchor(QTextCursor& cursor, const Checkpoint& checkpoint);
 
     const RichPage& page_;
@@ -153,15 +155,31 @@ private:
     // Notes met so far, shown after the text; and the one whose text is being filled.
     std::vector<const Note*> footnotes_, endnotes_;
     std::optional<NoteAnchors> shownNote_;
+    // Made once per style and shared by every run of it: a page uses few styles over
+    // many runs, and the document finds a format it has seen by its cached hash.
     mutable std::vector<std::optional<QTextCharFormat>> charFormats_;
+    mutable std::vector<std::optional<QTextBlockFormat>> blockFormats_;
 };
 
-// Formats are made once per style: a page uses few styles over many items.
+// The slot of a style number in a cache of `count` styles: an unknown number shows
+// as the style the sheet falls back to, which is style 0.
+size_t styleSlot(int styleNo, size_t count) {
+    return styleNo >= 0 && static_cast<size_t>(styleNo) < count ? static_cast<size_t>(styleNo) : 0;
+}
+
+template <typename Format, typename Make>
+const Format& cachedFormat(std::vector<std::optional<Format>>& cache, size_t slot, Make make) {
+    if (slot >= cache.size()) cache.resize(slot + 1);
+    if (!cache[slot]) cache[slot] = make();
+    return *cache[slot];
+}
+
 QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
-    size_t slot = styleNo >= 0 && static_cast<size_t>(styleNo) < page_.styles.textStyles.size()
-                      ? static_cast<size_t>(styleNo)
-                      : 0;
-    if (slot < charFormats_.size() && charFormats_[slot]) return *charFormats_[slot];
+    const size_t slot = styleSlot(styleNo, page_.styles.textStyles.size());
+    return cachedFormat(charFormats_, slot, [&] { return makeCharFormat(styleNo); });
+}
+
+QTextCharFormat DocumentBuilder::makeCharFormat(int styleNo) const {
     const TextStyle& s = page_.styles.textStyle(styleNo);
     QTextCharFormat f;
     f.setFontFamilies({qUtf8(s.fontName)});
@@ -184,6 +202,11 @@ QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
 }
 
 QTextBlockFormat DocumentBuilder::blockFormat(int paraNo) const {
+    const size_t slot = styleSlot(paraNo, page_.styles.paraStyles.size());
+    return cachedFormat(blockFormats_, slot, [&] { return makeBlockFormat(paraNo); });
+}
+
+QTextBlockFormat DocumentBuilder::makeBlockFormat(int paraNo) const {
     const ParaStyle& p = page_.styles.paraStyle(paraNo);
     QTextBlockFormat f;
     switch (p.alignment) {
@@ -247,8 +270,8 @@ void DocumentBuilder::build() {
     }
     doc_.rootFrame()->setFrameFormat(root);
     QTextCursor cursor(&doc_);
-    // One edit block: the layout catches up once at the end instead of after every
-    // insertion, which made long pages quadratic.
+    // One edit block: the document settles its cursors and change notices once, not
+    // after every run.
     cursor.beginEditBlock();
     fill(cursor, doc, true);
     if (doc.endCheckpoint) anchor(cursor, *doc.endCheckpoint);
@@ -544,13 +567,15 @@ std::unique_ptr<QTextDocument> buildTextDocument(const RichPage& page,
     auto doc = std::make_unique<QTextDocument>();
     doc->setUndoRedoEnabled(false);
     doc->setDocumentMargin(0);
-    auto* handler = new ControlPlaceholder(doc.get());
-    doc->documentLayout()->registerHandler(kControlObjectType, handler);
     const TextStyle& normal = page.styles.textStyle(0);
     QFont font(qUtf8(normal.fontName));
     font.setPointSize(zoomedSize(normal.size, options.zoomPercent));
     doc->setDefaultFont(font);
     DocumentBuilder(page, options, *doc).build();
+    // The layout comes after the content: one that exists while the content goes in lays
+    // the whole page out at once, before anyone has said how wide it is. Made now, it
+    // lays out only what its reader asks for, from the top down.
+    doc->documentLayout()->registerHandler(kControlObjectType, new ControlPlaceholder(doc.get()));
     return doc;
 }
 
