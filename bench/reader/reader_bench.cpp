@@ -1,7 +1,8 @@
 // Start-up to the first painted window, for the sample-sized book and a 200 MB book of
-// 20,000 notes, and the time to show a 1 MB rich-text note after a click. Baselines in
-// the same run: an empty main window shown and painted, reading the 200 MB book once
-// (cat into a pipe), and the same note loaded as plain text into a bare QTextBrowser.
+// 20,000 notes, and the time to show a 1 MB rich-text note after a click until its first
+// screen is painted. Baselines in the same run: an empty main window shown and painted,
+// reading the 200 MB book once (cat into a pipe), and the note's text shown as plain text
+// in a bare QTextBrowser.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,6 +19,8 @@
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
+#include "richtext/note_content.h"
+#include "richtext/text_export.h"
 
 namespace qb {
 namespace {
@@ -107,8 +110,17 @@ void BM_CatLargeBookIntoPipe(benchmark::State& state) {
     }
 }
 
+// The text the note shows, paragraphs and all; the RTF source would be one paragraph of a
+// megabyte, which no view can lay out in parts.
+QString noteText() {
+    const std::string rtf = bigRtf(1 << 20);
+    const rich::RichPage page = rich::loadPage(
+        kContentRtf, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
+    return QString::fromStdU16String(rich::plainText(page.document));
+}
+
 void BM_PlainTextBaseline(benchmark::State& state) {
-    const QString text = QString::fromStdString(bigRtf(1 << 20));
+    const QString text = noteText();
     QTextBrowser view;
     view.resize(600, 500);
     view.show();
@@ -151,6 +163,15 @@ void printStartRatio(std::map<std::string, double>& s) {
                        start / cat, "< 400 ms");
 }
 
+void printBigNoteRatio(std::map<std::string, double>& s) {
+    if (!s.count("BM_ShowOneMegabyteNote") || !s.count("BM_PlainTextBaseline")) return;
+    const double show = s["BM_ShowOneMegabyteNote"];
+    const double plain = s["BM_PlainTextBaseline"];
+    bench::printFigure(
+        "open a 1 MB rich-text note, first screen painted", bench::milliseconds(show),
+        "QTextBrowser plain text " + bench::milliseconds(plain), show / plain, "< 100 ms");
+}
+
 }  // namespace
 }  // namespace qb
 
@@ -162,6 +183,7 @@ int main(int argc, char** argv) {
     qb::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     qb::printStartRatio(reporter.seconds);
+    qb::printBigNoteRatio(reporter.seconds);
     benchmark::Shutdown();
     return 0;
 }
