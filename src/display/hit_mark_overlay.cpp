@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextFrame>
 #include <QTextLayout>
 #include <algorithm>
 
@@ -46,6 +47,28 @@ void addBlockMarks(const QTextBlock& block, const QPointF& origin,
     }
 }
 
+// The first block that can show at `y`, or where the table or frame around it starts,
+// whose blocks stand beside each other and not only below. Blocks are laid out from the
+// top down and those on screen are laid out already, so the search lays out nothing.
+QTextBlock firstBlockAt(const QTextDocument& document, qreal y) {
+    const QAbstractTextDocumentLayout* layout = document.documentLayout();
+    int above = 0, below = document.blockCount();
+    while (above < below) {
+        const int middle = above + (below - above) / 2;
+        const QTextBlock block = document.findBlockByNumber(middle);
+        if (block.layout()->lineCount() > 0 && layout->blockBoundingRect(block).bottom() <= y)
+            above = middle + 1;
+        else
+            below = middle;
+    }
+    const QTextBlock block = document.findBlockByNumber(above);
+    if (!block.isValid()) return block;
+    QTextFrame* frame = document.frameAt(block.position());
+    while (frame->parentFrame() && frame->parentFrame() != document.rootFrame())
+        frame = frame->parentFrame();
+    return frame == document.rootFrame() ? block : document.findBlock(frame->firstPosition());
+}
+
 }  // namespace
 
 HitMarkOverlay::HitMarkOverlay(TkaruRichView& page) : QObject(&page), page_(page) {
@@ -67,8 +90,13 @@ std::vector<HitMarkOverlay::Mark> HitMarkOverlay::visibleMarks() const {
     const QTextDocument* document = page_.document();
     const QPointF scroll(page_.horizontalScrollBar()->value(), page_.verticalScrollBar()->value());
     const QRectF shown(scroll, page_.viewport()->size());
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    // Only what is shown: the rest of a long page need not be laid out for the marks.
+    for (QTextBlock block = firstBlockAt(*document, shown.top()); block.isValid();
+         block = block.next()) {
         const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        if (box.top() > shown.bottom() &&
+            document->frameAt(block.position()) == document->rootFrame())
+            break;
         if (!box.intersects(shown)) continue;
         addBlockMarks(block, box.topLeft() - scroll, *words_, marks);
     }

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <QTextObjectInterface>
+#include <algorithm>
 #include <cmath>
 
 #include "display/annotation_icons.h"
@@ -145,8 +146,9 @@ PageControls* PageControls::attach(TkaruRichView& view, const rich::BridgeOption
     QTextDocument* doc = view.document();
     doc->documentLayout()->registerHandler(rich::kControlObjectType,
                                            new ControlObjects(*controls, controls));
-    // Sizes are known only now: the objects are laid out again with them.
-    doc->markContentsDirty(0, doc->characterCount());
+    // Sizes are known only now: the objects are laid out again with them. Without a
+    // widget an object keeps the size it was laid out with.
+    if (!controls->controls_.empty()) doc->markContentsDirty(0, doc->characterCount());
     auto place = [controls] { controls->placeControls(); };
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, controls,
             place);
@@ -159,6 +161,12 @@ PageControls* PageControls::attach(TkaruRichView& view, const rich::BridgeOption
 
 void PageControls::createControls() {
     QTextDocument* doc = view_.document();
+    // A long page without controls is not walked run by run: its few formats tell.
+    const QList<QTextFormat> formats = doc->allFormats();
+    if (std::none_of(formats.begin(), formats.end(), [](const QTextFormat& f) {
+            return f.objectType() == rich::kControlObjectType;
+        }))
+        return;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextCharFormat format = it.fragment().charFormat();

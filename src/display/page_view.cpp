@@ -116,11 +116,18 @@ void TkaruRichView::scrollToTextPosition(int position) {
 int TkaruRichView::scrollPosition() const {
     return verticalScrollBar()->value();
 }
+
+// The scroll bar ends where a page still being laid out is expected to end; only the
+// finished layout knows where it does.
 int TkaruRichView::maxScrollPosition() const {
-    return verticalScrollBar()->maximum();
+    const int height = qRound(document()->documentLayout()->documentSize().height());
+    return std::max(0, height - viewport()->height());
 }
+
 void TkaruRichView::scrollToPosition(int pixels) {
-    verticalScrollBar()->setValue(pixels);
+    QScrollBar* bar = verticalScrollBar();
+    if (pixels > bar->maximum()) bar->setMaximum(maxScrollPosition());
+    bar->setValue(pixels);
 }
 
 bool TkaruRichView::GoToCheckpoint(const QString& name) {

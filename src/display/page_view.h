@@ -36,6 +36,8 @@ public:
     int topTextPosition() const;
     void scrollToTextPosition(int position);
 
+    // A long page is laid out as far as it is shown and the rest in the background;
+    // the bottom of the page lays out what is not laid out yet.
     int scrollPosition() const;
     int maxScrollPosition() const;
     void scrollToPosition(int pixels);

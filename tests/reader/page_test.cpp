@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QClipboard>
 #include <QLabel>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QWheelEvent>
 
 #include "book/packed_stream.h"
+#include "display/hit_mark_overlay.h"
 #include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -128,6 +130,71 @@ TEST(Page, LinksToAnchorsOfThePageScrollThere) {
     EXPECT_TRUE(jumps.isEmpty());
     emit view.anchorClicked(QUrl("#nowhere"));
     EXPECT_EQ(jumps, QStringList{"#nowhere"}) << "an anchor the page lacks is a link as before";
+}
+
+// A page far longer than the view, with a bookmark and a word of its own near the end.
+rich::RichPage longPage() {
+    std::string rtf = "{\\rtf1 ";
+    for (int i = 0; i < 3000; ++i)
+        rtf += "Paragraph " + std::to_string(i) + " of a long page, in many words.\\par ";
+    rtf += "{\\*\\bkmkstart late}Late words: Zanzibar.\\par ";
+    for (int i = 0; i < 20; ++i) rtf += "The end comes.\\par ";
+    return rich::loadPage(kContentRtf, bytesOf(rtf + "}"));
+}
+
+struct LongPageView {
+    TkaruRichView view;
+    explicit LongPageView(const rich::RichPage& page) {
+        view.resize(300, 200);
+        view.setPageDocument(rich::buildTextDocument(page));
+        view.show();
+        view.grab();  // the first screen painted, no event handled yet
+    }
+    bool laidOut(const QTextBlock& block) const { return block.layout()->lineCount() > 0; }
+    bool shows(const QTextCursor& at) const {
+        return view.viewport()->rect().contains(view.cursorRect(at).center());
+    }
+};
+
+TEST(Page, LongPagesAreLaidOutAsFarAsShownAndReachableAtOnce) {
+    const rich::RichPage page = longPage();
+    {
+        LongPageView v(page);
+        EXPECT_TRUE(v.laidOut(v.view.document()->firstBlock()));
+        EXPECT_FALSE(v.laidOut(v.view.document()->lastBlock())) << "laid out as far as shown";
+        const int expected = v.view.verticalScrollBar()->maximum();
+        const int bottom = v.view.maxScrollPosition();
+        EXPECT_TRUE(v.laidOut(v.view.document()->lastBlock()));
+        EXPECT_GT(expected, bottom / 2) << "the scroll bar spans the whole page meanwhile";
+        EXPECT_LT(expected, bottom * 2);
+    }
+    {
+        LongPageView v(page);
+        v.view.scrollToPosition(v.view.maxScrollPosition());
+        QTextCursor end(v.view.document());
+        end.movePosition(QTextCursor::End);
+        EXPECT_TRUE(v.shows(end)) << "the page's own bottom, not an estimate of it";
+        EXPECT_EQ(v.view.scrollPosition(), v.view.maxScrollPosition());
+    }
+    {
+        LongPageView v(page);
+        ASSERT_TRUE(v.view.find("Zanzibar"));
+        EXPECT_TRUE(v.shows(v.view.textCursor())) << "found and scrolled into view";
+    }
+    {
+        LongPageView v(page);
+        ASSERT_TRUE(v.view.GoToCheckpoint("late"));
+        const QTextCursor late = v.view.document()->find("Late words");
+        EXPECT_TRUE(v.shows(late));
+    }
+    {
+        LongPageView v(page);
+        HitMarkOverlay marks(v.view);
+        marks.setWords({u"paragraph"});
+        v.view.grab();
+        EXPECT_FALSE(marks.visibleMarks().empty());
+        EXPECT_FALSE(v.laidOut(v.view.document()->lastBlock())) << "marks only what shows";
+    }
 }
 
 TEST(Page, NotebooksShowTheirChildrenAsCells) {
