@@ -9,7 +9,11 @@
 #include "book/book_fixtures.h"
 #include "book/password.h"
 #include "convert/site_check.h"
+#include "drawing/doodle_picture.h"
+#include "drawing/sample_documents.h"
 #include "qbtool_run.h"
+#include "richtext/control_fixtures.h"
+#include "richtext/rvf_writer.h"
 
 namespace qb {
 namespace {
@@ -131,6 +135,51 @@ bool siteHolds(const fs::path& site, const std::string& text) {
         if (entry.is_regular_file() && test::readFile(entry.path()).find(text) != std::string::npos)
             return true;
     return false;
+}
+
+// A page holding a drawing and a doodle, each a control of the page.
+TNoteRecord pageWithArt() {
+    rich::Document doc = test::textDocument(u"A drawing ");
+    auto add = [&doc](const std::string& name, const char* property, std::vector<uint8_t> bytes) {
+        doc.append(std::make_unique<rich::Control>(
+                       test::storedControl(name, {{"Width", test::Value::integerValue(60), -1},
+                                                  {"Height", test::Value::integerValue(40), -1},
+                                                  {property, test::Value::binary(bytes), -1}})))
+            .startsParagraph = false;
+    };
+    add("TKaruDTP", "KaruDTPDocument",
+        test::lengthPrefixed(drawing::makeShowcaseDocument().WriteBinary()));
+    add("TKaruPaint", "Bitmap.Data",
+        drawing::writeDoodlePicture({3, 2, std::vector<uint32_t>(6, 0x00FF0000)}));
+    TNoteRecord note = test::note(1, nkRichText, u"Art");
+    note.ContentStream = rich::writeRvf(doc, nullptr);
+    return note;
+}
+
+TEST(QbtoolConvert, DrawingsAndDoodlesInPagesBecomePictures) {
+    Book book = permissiveBook();
+    BookWriter writer(book);
+    writer.addNote(pageWithArt(), 0);
+    // Neither the book nor this note has a name; the EPUB still needs titles.
+    writer.addNote(rtfNote(2, u"", "no name"), 0);
+    const fs::path path = test::writeTemp("qbtool-art.qbp", writer.bookFile());
+    const fs::path site = scratch("art");
+    const ToolRun run = runQbtool("convert --to html " + path.string() + " " + site.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    test::expectLinksResolve(site);
+    const std::string page = test::readFile(site / "art.html");
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-1.svg\""), std::string::npos);
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-2.png\""), std::string::npos);
+    EXPECT_NE(test::readFile(site / "art" / "art-1.svg").find("<svg"), std::string::npos);
+#ifdef EPUBCHECK_COMMAND
+    const fs::path epub = scratch("art.epub");
+    ASSERT_EQ(runQbtool("convert --to epub " + path.string() + " " + epub.string()).exitCode, 0);
+    const ToolRun check = runCommand(EPUBCHECK_COMMAND " " + epub.string());
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    fs::remove(epub);
+#endif
+    fs::remove_all(site);
+    fs::remove(path);
 }
 
 TEST(QbtoolConvert, PasswordsOpenProtectedNotesAndProtectedBooks) {
