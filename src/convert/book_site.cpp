@@ -86,7 +86,10 @@ private:
         return css.empty() ? fallback : css;
     }
 
-    std::string title() const { return ansiToUtf8(book_.properties.Title); }
+    std::string title() const {
+        return book_.properties.Title.empty() ? options_.untitled
+                                              : ansiToUtf8(book_.properties.Title);
+    }
 
     void writeFile(const std::string& path, const std::string& bytes, const char* mediaType,
                    const std::string& properties = {}) {
@@ -106,7 +109,7 @@ private:
             return;
         }
         PageFrame frame;
-        frame.title = utf16ToUtf8(node.record.Name);
+        frame.title = utf16ToUtf8(shownName(node));
         frame.epub = epub_;
         try {
             frame.body = body(node, *file, frame.pageStyles);
@@ -158,6 +161,10 @@ private:
                     return std::nullopt;
                 }
                 return path;
+            },
+            [this, &note, &file, drawn = 0](const rich::Control& control) mutable {
+                return controlArt(control, note.NoteId,
+                                  artPath(file, "-" + std::to_string(++drawn)));
             }};
         std::string body = richHtml(page.document, page.styles, links, classes);
         pageStyles = classes.styleSheet();
@@ -168,23 +175,43 @@ private:
         return body;
     }
 
+    // Where the art of the page `file` goes, before its extension.
+    std::string artPath(const std::string& file, const std::string& suffix) const {
+        return "art/" + file.substr(0, file.size() - extension_.size()) + suffix;
+    }
+
+    std::optional<std::string> writeArt(const std::optional<WebFile>& art, std::string path) {
+        if (!art) return std::nullopt;
+        path += "." + art->extension;
+        pictures_.write(path, *art);
+        return path;
+    }
+
     std::optional<std::string> drawing(const NoteNode& node, const std::string& file) {
         if (!artist_) return std::nullopt;
         Diagnostics problems;
         std::optional<WebFile> art = artist_->drawNote(book_, node, problems);
         report_.warnings.insert(report_.warnings.end(), problems.begin(), problems.end());
-        if (!art) return std::nullopt;
-        const std::string path =
-            "art/" + file.substr(0, file.size() - extension_.size()) + "." + art->extension;
-        pictures_.write(path, *art);
-        return path;
+        return writeArt(art, artPath(file, ""));
+    }
+
+    std::optional<std::string> controlArt(const rich::Control& control, int32_t noteId,
+                                          std::string path) {
+        if (!artist_) return std::nullopt;
+        Diagnostics problems;
+        std::optional<WebFile> art = artist_->drawControl(control, problems);
+        for (Diagnostic& d : problems) {
+            d.noteId = noteId;
+            report_.warnings.push_back(std::move(d));
+        }
+        return writeArt(art, std::move(path));
     }
 
     std::string childList(const NoteNode& node) {
         std::string list = "<ul>\n";
         for (const auto& child : node.children()) {
             const std::string* file = plan_.fileOf(*child);
-            const std::string name = escaped(child->record.Name);
+            const std::string name = escaped(shownName(*child));
             list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
                          : "<li>" + name + "</li>\n";
         }

@@ -10,6 +10,7 @@
 #include "book/book.h"
 #include "convert/site_output.h"
 #include "core/diagnostic.h"
+#include "richtext/document.h"
 
 // A whole book converted to a static site or to the contents of an EPUB: a page per note,
 // the title page with the contents, the bookmarks, and for the site an offline search.
@@ -37,6 +38,10 @@ public:
     // to `problems`.
     virtual std::optional<WebFile> drawNote(const Book& book, const NoteNode& node,
                                             Diagnostics& problems) = 0;
+    // A drawing or doodle control of a page as the page shows it: SVG for drawings, PNG
+    // for doodles; nothing for other controls or when nothing can be drawn.
+    virtual std::optional<WebFile> drawControl(const rich::Control& control,
+                                               Diagnostics& problems) = 0;
 };
 
 struct ConvertOptions {
@@ -45,6 +50,8 @@ struct ConvertOptions {
     std::optional<std::string> notePassword;
     std::vector<TBookmarkRecord> userBookmarks;
     std::string modified;  // EPUB: "CCYY-MM-DDThh:mm:ssZ"
+    // The title of a book that has none (UTF-8): pages and packages need one.
+    std::string untitled = "Untitled";
     // Told after each note, with the count done and the count of all notes.
     std::function<void(size_t done, size_t total)> progress;
 };

@@ -44,7 +44,7 @@ private:
     }
 
     void title(const NoteNode& node) {
-        const std::string name = escaped(node.record.Name);
+        const std::string name = escaped(shownName(node));
         const std::string* file = plan_.fileOf(node);
         if (!file)
             out += "<span>" + name + "</span>";

@@ -32,7 +32,7 @@ bool hasPlanned(const SitePlan& plan, const Nodes& nodes) {
 
 void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out) {
     forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
-        out += "<li><a href=\"" + escaped(file) + "\">" + escaped(node.record.Name) + "</a>";
+        out += "<li><a href=\"" + escaped(file) + "\">" + escaped(shownName(node)) + "</a>";
         if (hasPlanned(plan, node.children())) {
             out += "\n<ol>\n";
             navItems(plan, node.children(), out);
@@ -46,7 +46,7 @@ void navPoints(const SitePlan& plan, const Nodes& nodes, int& order, std::string
     forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
         const std::string n = std::to_string(++order);
         out += "<navPoint id=\"np-" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" +
-               escaped(node.record.Name) + "</text></navLabel><content src=\"" + escaped(file) +
+               escaped(shownName(node)) + "</text></navLabel><content src=\"" + escaped(file) +
                "\"/>\n";
         navPoints(plan, node.children(), order, out);
         out += "</navPoint>\n";

@@ -37,6 +37,8 @@ std::string siteStyleSheet(const std::string& contentsText, const std::string& c
            "img{max-width:100%;height:auto}\n"
            "span.tab{white-space:pre}\n"
            "section.notes{border-top:1px solid #808080;margin-top:2em;font-size:90%}\n"
+           "div.text-box{border:1px solid #808080;padding:2px 4px;margin:4px 0}\n"
+           "span.control{border:1px dotted #808080;padding:0 2px;font-size:90%}\n"
            "@media (max-width:40em){nav.contents{float:none;width:auto}main{margin-left:0}}\n"
            "@media print{nav.contents{display:none}main{margin:0;max-width:none}"
            "body{color:#000;background:#fff}a{color:inherit;text-decoration:none}}\n";

@@ -5,6 +5,8 @@
 
 #include "convert/markup.h"
 #include "core/ascii.h"
+#include "core/code_page.h"
+#include "richtext/control_properties.h"
 #include "richtext/text_export.h"
 
 namespace qb::convert {
@@ -94,10 +96,26 @@ bool isOrdered(ListType type) {
            type != ListType::UnicodeBullet;
 }
 
+// The document a text box or an annotation keeps, with the styles it is shown in.
+std::optional<RichPage> controlPage(const Control& control, ControlKind kind) {
+    const char* property = kind == ControlKind::Annotation ? "KaruRVAnnotate" : "KaruRVDocument";
+    const auto* value = streaming::findProperty(control.properties, property);
+    if (!value || value->type != streaming::ValueType::Binary) return std::nullopt;
+    return loadControlPage(value->toBinary());
+}
+
+bool isTextBox(const Item& item) {
+    const Control* control = item.control();
+    return control && controlKindOf(control->className) == ControlKind::TextBox &&
+           !controlCannotBeRead(*control);
+}
+
 class Writer {
 public:
-    Writer(const StyleSheet& styles, const RichHtmlLinks& links, CssClasses& classes)
-        : styles_(styles), links_(links), classes_(classes) {}
+    // `idPrefix` keeps the ids of a control's own document apart from the page's.
+    Writer(const StyleSheet& styles, const RichHtmlLinks& links, CssClasses& classes,
+           std::string idPrefix = {})
+        : styles_(styles), links_(links), classes_(classes), idPrefix_(std::move(idPrefix)) {}
 
     std::string page(const Document& document) {
         blocks(document);
@@ -115,9 +133,12 @@ private:
     const StyleSheet& styles_;
     const RichHtmlLinks& links_;
     CssClasses& classes_;
+    std::string idPrefix_;
     std::string out_;
-    std::vector<const Item*> notes_;  // footnotes and endnotes, in order of reference
+    // Footnotes, endnotes and annotations, in order of reference.
+    std::vector<const Item*> notes_;
     std::set<std::string> ids_;
+    int controlPages_ = 0;
 
     std::string classAttribute(const std::string& declarations) {
         const std::string name = classes_.classFor(declarations);
@@ -128,8 +149,8 @@ private:
         std::vector<OpenList> lists;
         std::vector<const Item*> paragraph;
         for (const Item& item : document.items) {
-            // A table or a line stands alone: HTML has no paragraph around either.
-            const bool alone = item.table() || item.kind() == ItemKind::Break;
+            // A table, a line or a text box stands alone: HTML has no paragraph around any.
+            const bool alone = item.table() || item.kind() == ItemKind::Break || isTextBox(item);
             if ((item.startsParagraph || alone) && !paragraph.empty()) {
                 block(paragraph, lists);
                 paragraph.clear();
@@ -158,6 +179,11 @@ private:
                 this->table(*table);
             else
                 out_ += "<hr/>\n";
+            return;
+        }
+        if (paragraph.size() == 1 && isTextBox(first)) {
+            if (first.checkpoint) checkpoint(*first.checkpoint);
+            textBox(*first.control());
             return;
         }
         const int level = headingLevel(paragraph, styles_);
@@ -233,19 +259,69 @@ private:
         } else if (const Note* note = item.note()) {
             notes_.push_back(&item);
             const std::string n = std::to_string(notes_.size());
-            out_ += "<sup><a id=\"noteref-" + n + "\" href=\"#note-" + n + "\">" +
-                    escaped(note->label.text) + "</a></sup>";
+            out_ += "<sup><a id=\"" + idPrefix_ + "noteref-" + n + "\" href=\"#" + idPrefix_ +
+                    "note-" + n + "\">" + escaped(note->label.text) + "</a></sup>";
         } else if (const Label* label = item.label()) {
             out_ += "<span" +
                     classAttribute(textDeclarations(styles_.textStyle(label->textStyle))) + ">" +
                     escaped(label->text) + "</span>";
         } else if (const Control* control = item.control()) {
-            out_ += "<span class=\"control\">[" + escaped(control->className) + "]</span>";
+            this->control(item, *control);
         }
     }
 
+    void control(const Item& item, const Control& control) {
+        const ControlKind kind = controlKindOf(control.className);
+        if (controlCannotBeRead(control)) {
+            label(control.className + " (cannot be read)");
+        } else if (kind == ControlKind::Annotation) {
+            notes_.push_back(&item);
+            const std::string n = std::to_string(notes_.size());
+            out_ += "<sup><a class=\"annotation\" id=\"" + idPrefix_ + "noteref-" + n +
+                    "\" href=\"#" + idPrefix_ + "note-" + n + "\">" +
+                    escaped(annotationCaption(control)) + "</a></sup>";
+        } else if (kind == ControlKind::Drawing || kind == ControlKind::Doodle) {
+            if (auto src = links_.controlSrc ? links_.controlSrc(control) : std::nullopt)
+                out_ += "<img class=\"control\" src=\"" + escaped(*src) + "\" alt=\"" +
+                        escaped(item.name) + "\"/>";
+        } else if (kind == ControlKind::Movie || kind == ControlKind::OleObject) {
+            label(kind == ControlKind::Movie ? "Flash movie (not shown here)"
+                                             : "OLE object (not shown here)");
+        } else if (kind == ControlKind::RangeBar) {
+            label("Range bar");
+        } else {
+            label("[" + control.className + "]");
+        }
+    }
+
+    void label(const std::string& text) {
+        out_ += "<span class=\"control\">" + escaped(text) + "</span>";
+    }
+
+    static std::string annotationCaption(const Control& control) {
+        const auto* caption = streaming::findProperty(control.properties, "TitleCaption");
+        if (caption && caption->isString() && !caption->toText().empty())
+            return utf16ToUtf8(caption->toText());
+        return "Note";
+    }
+
+    // The blocks of a control's own document, written by a writer of its own styles.
+    void controlDocument(const Control& control, ControlKind kind) {
+        std::optional<RichPage> page = controlPage(control, kind);
+        if (!page) return;
+        Writer inner(page->styles, links_, classes_,
+                     idPrefix_ + "c" + std::to_string(++controlPages_) + "-");
+        out_ += inner.page(page->document);
+    }
+
+    void textBox(const Control& control) {
+        out_ += "<div class=\"text-box\">\n";
+        controlDocument(control, ControlKind::TextBox);
+        out_ += "</div>\n";
+    }
+
     void checkpoint(const Checkpoint& point) {
-        const std::string id = anchorId(point.name);
+        const std::string id = idPrefix_ + anchorId(point.name);
         // The reader goes to the first checkpoint of a name; ids must be unique.
         if (ids_.insert(id).second) out_ += "<a id=\"" + escaped(id) + "\"></a>";
     }
@@ -282,11 +358,17 @@ private:
         out_ += "<section class=\"notes\">\n";
         // Notes inside notes are appended while the list is walked.
         for (size_t i = 0; i < notes_.size(); ++i) {
-            const Note& note = *notes_[i]->note();
             const std::string n = std::to_string(i + 1);
-            out_ += "<div class=\"note\" id=\"note-" + n + "\"><a href=\"#noteref-" + n + "\">" +
-                    escaped(note.label.text) + "</a>\n";
-            if (note.document) blocks(*note.document);
+            out_ += "<div class=\"note\" id=\"" + idPrefix_ + "note-" + n + "\"><a href=\"#" +
+                    idPrefix_ + "noteref-" + n + "\">";
+            if (const Note* note = notes_[i]->note()) {
+                out_ += escaped(note->label.text) + "</a>\n";
+                if (note->document) blocks(*note->document);
+            } else {
+                const Control& annotation = *notes_[i]->control();
+                out_ += escaped(annotationCaption(annotation)) + "</a>\n";
+                controlDocument(annotation, ControlKind::Annotation);
+            }
             out_ += "</div>\n";
         }
         out_ += "</section>\n";

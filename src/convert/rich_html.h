@@ -10,7 +10,10 @@
 
 // A rich-text document as semantic HTML that is also well-formed XHTML: paragraphs,
 // headings, lists, tables with merged cells, links, pictures, checkpoints as ids and
-// footnotes and endnotes after the text. Fonts, colours and alignment become classes
+// footnotes and endnotes after the text. Controls keep what the reader shows of them:
+// an annotation's note follows the text as a note does, a text box's document stands as
+// a block where the box was, drawings and doodles become pictures, and the rest say what
+// they are. Fonts, colours and alignment become classes
 // of the page's CssClasses; every text of the document is escaped.
 namespace qb::convert {
 
@@ -19,6 +22,9 @@ struct RichHtmlLinks {
     std::function<std::optional<std::string>(const std::string& target)> href;
     // The src of a picture's file, written by the callee; nothing leaves the picture out.
     std::function<std::optional<std::string>(const rich::Picture& picture)> pictureSrc;
+    // The src of the picture of a drawing or doodle control, written by the callee;
+    // nothing leaves the control out.
+    std::function<std::optional<std::string>(const rich::Control& control)> controlSrc;
 };
 
 // The body of the page for `document`, shown with `styles`.

@@ -5,6 +5,10 @@
 
 namespace qb::convert {
 
+std::u16string shownName(const NoteNode& node) {
+    return node.record.Name.empty() ? u"Untitled" : node.record.Name;
+}
+
 SitePlan::SitePlan(const Book& book, std::string_view extension,
                    const std::function<bool(const NoteNode&)>& included) {
     PageNames names;

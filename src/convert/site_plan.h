@@ -12,6 +12,10 @@
 // any page is written, so that links and contents can point at pages still to come.
 namespace qb::convert {
 
+// The note's name as pages, contents and packages show it: a note without a name still
+// needs words to be linked and titled by.
+std::u16string shownName(const NoteNode& node);
+
 class SitePlan {
 public:
     // Every note for which `included` answers true gets a page named after its title, with

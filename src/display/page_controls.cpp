@@ -18,9 +18,9 @@
 #include "display/karu_rve.h"
 #include "display/labelled_control.h"
 #include "display/page_view.h"
-#include "drawing/text_compare.h"
 #include "drawing/viewer/karu_dtp.h"
 #include "drawing/viewer/karu_paint.h"
+#include "richtext/control_properties.h"
 
 namespace qb {
 
@@ -51,8 +51,6 @@ private:
 
 namespace {
 
-using drawing::sameTextAscii;
-
 int zoomed(int pixels, int zoomPercent) {
     return static_cast<int>(std::lround(pixels * (zoomPercent / 100.0)));
 }
@@ -68,39 +66,42 @@ const rich::Control* modelOf(const QTextCharFormat& format) {
 
 QWidget* createLive(const rich::Control& c, const streaming::Object& record,
                     const rich::BridgeOptions& options) {
-    const std::string& name = c.className;
     const double scale = options.zoomPercent / 100.0;
-    if (sameTextAscii(name, "TKaruRVAnnotate")) {
-        auto* marker = new TKaruRVAnnotate;
-        marker->applyStoredProperties(record, options);
-        return marker;
+    switch (rich::controlKindOf(c.className)) {
+        case rich::ControlKind::Annotation: {
+            auto* marker = new TKaruRVAnnotate;
+            marker->applyStoredProperties(record, options);
+            return marker;
+        }
+        case rich::ControlKind::TextBox: {
+            auto* box = new TKaruRVE;
+            box->applyStoredProperties(record, options);
+            return box;
+        }
+        case rich::ControlKind::Drawing: {
+            auto* drawing = new drawing::TKaruDTP;
+            drawing->applyStoredProperties(record);
+            drawing->setScale(static_cast<float>(scale));
+            return drawing;
+        }
+        case rich::ControlKind::Doodle: {
+            auto* doodle = new drawing::TKaruPaint;
+            doodle->applyStoredProperties(record);
+            doodle->setScale(doodle->Scale() * scale);
+            return doodle;
+        }
+        case rich::ControlKind::Movie: {
+            auto* movie = new TKaruFlashInner;
+            movie->applyStoredProperties(record);
+            return movie;
+        }
+        case rich::ControlKind::OleObject:
+            return new LabelledControl(QObject::tr("OLE object (not shown here)"));
+        case rich::ControlKind::RangeBar:
+            return new LabelledControl(QObject::tr("Range bar"));
+        case rich::ControlKind::Unknown:
+            break;
     }
-    if (sameTextAscii(name, "TKaruRVE")) {
-        auto* box = new TKaruRVE;
-        box->applyStoredProperties(record, options);
-        return box;
-    }
-    if (sameTextAscii(name, "TKaruDTP")) {
-        auto* drawing = new drawing::TKaruDTP;
-        drawing->applyStoredProperties(record);
-        drawing->setScale(static_cast<float>(scale));
-        return drawing;
-    }
-    if (sameTextAscii(name, "TKaruPaint")) {
-        auto* doodle = new drawing::TKaruPaint;
-        doodle->applyStoredProperties(record);
-        doodle->setScale(doodle->Scale() * scale);
-        return doodle;
-    }
-    if (sameTextAscii(name, "TKaruFlashInner")) {
-        auto* movie = new TKaruFlashInner;
-        movie->applyStoredProperties(record);
-        return movie;
-    }
-    if (sameTextAscii(name, "TOleContainer"))
-        return new LabelledControl(QObject::tr("OLE object (not shown here)"));
-    if (sameTextAscii(name, "TCustomRangeBar") || sameTextAscii(name, "TRangeBar"))
-        return new LabelledControl(QObject::tr("Range bar"));
     return nullptr;
 }
 
@@ -187,7 +188,7 @@ QWidget* PageControls::createControl(const rich::Control& c) const {
     record.className = c.className;
     record.properties = c.properties;
     // The component stream could not be read: say so rather than show an empty control.
-    if (c.properties.empty() && !c.stream.empty())
+    if (rich::controlCannotBeRead(c))
         return new LabelledControl(tr("%1 (cannot be read)").arg(qUtf8(c.className)));
     QWidget* control = createLive(c, record, options_);
     if (!control) return nullptr;

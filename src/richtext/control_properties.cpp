@@ -2,12 +2,30 @@
 
 #include <cstring>
 
+#include "core/ascii.h"
 #include "core/error.h"
 #include "richtext/rich_page.h"
 #include "streaming/component_reader.h"
 #include "streaming/component_writer.h"
 
 namespace qb::rich {
+
+ControlKind controlKindOf(std::string_view className) {
+    static constexpr std::pair<std::string_view, ControlKind> kKinds[] = {
+        {"tkarurvannotate", ControlKind::Annotation}, {"tkarurve", ControlKind::TextBox},
+        {"tkarudtp", ControlKind::Drawing},           {"tkarupaint", ControlKind::Doodle},
+        {"tkaruflashinner", ControlKind::Movie},      {"tolecontainer", ControlKind::OleObject},
+        {"tcustomrangebar", ControlKind::RangeBar},   {"trangebar", ControlKind::RangeBar},
+    };
+    const std::string name = asciiLower(className);
+    for (const auto& [known, kind] : kKinds)
+        if (name == known) return kind;
+    return ControlKind::Unknown;
+}
+
+bool controlCannotBeRead(const Control& control) {
+    return control.properties.empty() && !control.stream.empty();
+}
 
 bool readControlProperties(Control& control) {
     try {

@@ -13,6 +13,22 @@
 // controls keep in binary properties.
 namespace qb::rich {
 
+// The controls the reader shows, told apart by class name in any ASCII case.
+enum class ControlKind : uint8_t {
+    Annotation,  // an icon that pops up a note
+    TextBox,     // a box showing its own rich-text document
+    Drawing,
+    Doodle,
+    Movie,
+    OleObject,
+    RangeBar,
+    Unknown
+};
+ControlKind controlKindOf(std::string_view className);
+
+// A control whose stored stream could not be read: the reader says so in its place.
+bool controlCannotBeRead(const Control& control);
+
 // Fills the control's properties, width and height from its stream. A stream that
 // cannot be read leaves them empty and answers false; the bytes stay as they are.
 bool readControlProperties(Control& control);

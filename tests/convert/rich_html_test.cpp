@@ -3,7 +3,11 @@
 
 #include "convert/rich_html.h"
 #include "convert/xml_check.h"
+#include "richtext/control_fixtures.h"
 #include "richtext/sample_documents.h"
+
+#include <map>
+#include <regex>
 
 namespace qb::convert {
 namespace {
@@ -16,7 +20,10 @@ RichHtmlLinks linksFor(std::vector<std::string>* targets = nullptr) {
                 if (target.starts_with("http")) return target;
                 return std::nullopt;
             },
-            [](const Picture&) -> std::optional<std::string> { return "pictures/p.png"; }};
+            [](const Picture&) -> std::optional<std::string> { return "pictures/p.png"; },
+            [](const Control& control) -> std::optional<std::string> {
+                return "art/" + control.className;
+            }};
 }
 
 Item& text(Document& doc, int style, std::u16string s, bool startsParagraph = true) {
@@ -47,6 +54,75 @@ TEST(RichHtml, TheSampleDocumentIsWellFormedAndKeepsItsStructure) {
     EXPECT_FALSE(targets.empty());
     EXPECT_EQ(out.find("href=\"quillbox"), std::string::npos);
     EXPECT_FALSE(classes.styleSheet().empty());
+}
+
+void addControl(Document& doc, Control control) {
+    doc.append(std::make_unique<Control>(std::move(control))).startsParagraph = false;
+}
+
+// Each id once on the page, however deep the documents inside controls go.
+void expectUniqueIds(const std::string& out) {
+    std::map<std::string, int> ids;
+    const std::regex id(" id=\"([^\"]*)\"");
+    for (std::sregex_iterator it(out.begin(), out.end(), id), end; it != end; ++it)
+        EXPECT_EQ(++ids[(*it)[1]], 1) << (*it)[1];
+}
+
+TEST(RichHtml, ControlsKeepWhatTheReaderShowsOfThem) {
+    Document inBox = test::textDocument(u"Inside the box");
+    Footnote footnote;
+    footnote.label.text = "1";
+    footnote.document = std::make_unique<Document>(test::textDocument(u"Boxed footnote."));
+    inBox.append(std::move(footnote)).startsParagraph = false;
+    Document doc;
+    text(doc, 0, u"An annotation ");
+    addControl(doc, test::storedControl("TKaruRVAnnotate",
+                                        test::annotationProperties(u"Remark", u"The <note>.")));
+    text(doc, 0, u" a box ", false);
+    addControl(doc, test::storedControl("tkarurve",
+                                        {{"KaruRVDocument", test::storedDocument(inBox), -1}}));
+    text(doc, 0, u" after the box", false);
+    for (const char* name : {"TKaruDTP", "TKaruPaint", "TKaruFlashInner", "TOleContainer",
+                             "TRangeBar", "TSomethingElse"}) {
+        text(doc, 0, u" next ", false);
+        addControl(doc, test::storedControl(name, {{"Width", test::Value::integerValue(20), -1}}));
+    }
+    Control broken;
+    broken.className = "TKaruRVE";
+    broken.stream = {'n', 'o', 't', ' ', 'a', ' ', 's', 't', 'r', 'e', 'a', 'm'};
+    addControl(doc, std::move(broken));
+    Item& footnoteOfPage = doc.append(Footnote{});
+    footnoteOfPage.startsParagraph = false;
+    const_cast<Note*>(footnoteOfPage.note())->document =
+        std::make_unique<Document>(test::textDocument(u"Page footnote."));
+
+    const std::string out = html(doc, StyleSheet::pageDefaults());
+    EXPECT_EQ(test::xmlFault(out), "");
+    expectUniqueIds(out);
+    for (const char* part : {
+             // The annotation's note follows the page as a note does, numbered with them.
+             "<sup><a class=\"annotation\" id=\"noteref-1\" href=\"#note-1\">Remark</a></sup>",
+             "id=\"note-1\"><a href=\"#noteref-1\">Remark</a>",
+             "The &lt;note&gt;.",
+             "id=\"note-2\"",
+             "Page footnote.",
+             // The box stands between the paragraph's halves, with its own notes.
+             "</p>\n<div class=\"text-box\">\n<p>",
+             "Inside the box",
+             "href=\"#c1-note-1\"",
+             "Boxed footnote.",
+             "</div>\n<p",
+             "<img class=\"control\" src=\"art/TKaruDTP\"",
+             "<img class=\"control\" src=\"art/TKaruPaint\"",
+             "<span class=\"control\">Flash movie (not shown here)</span>",
+             "<span class=\"control\">OLE object (not shown here)</span>",
+             "<span class=\"control\">Range bar</span>",
+             "<span class=\"control\">[TSomethingElse]</span>",
+             "<span class=\"control\">TKaruRVE (cannot be read)</span>",
+         }) {
+        SCOPED_TRACE(part);
+        EXPECT_NE(out.find(part), std::string::npos) << out;
+    }
 }
 
 TEST(RichHtml, HostileTextAndNamesStayText) {

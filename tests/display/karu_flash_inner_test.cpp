@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "control_fixtures.h"
 #include "qt_test_app.h"
+#include "richtext/control_fixtures.h"
 
 namespace qb {
 namespace {

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "control_fixtures.h"
 #include "qt_test_app.h"
+#include "richtext/control_fixtures.h"
 
 namespace qb {
 namespace {

@@ -12,7 +12,6 @@
 #include <QTextObjectInterface>
 #include <map>
 
-#include "control_fixtures.h"
 #include "display/karu_flash_inner.h"
 #include "display/karu_rv_annotate.h"
 #include "display/karu_rve.h"
@@ -21,6 +20,7 @@
 #include "drawing/viewer/karu_dtp.h"
 #include "drawing/viewer/karu_paint.h"
 #include "qt_test_app.h"
+#include "richtext/control_fixtures.h"
 #include "richtext/rich_page.h"
 #include "richtext/style_sheet.h"
 

@@ -2,11 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "book/book_fixtures.h"
+#include "book/password.h"
 #include "convert/site_check.h"
+#include "drawing/doodle_picture.h"
+#include "drawing/sample_documents.h"
 #include "qbtool_run.h"
+#include "richtext/control_fixtures.h"
+#include "richtext/rvf_writer.h"
 
 namespace qb {
 namespace {
@@ -103,6 +110,159 @@ TEST(QbtoolConvert, AFolderThatHoldsFilesIsKeptUnlessForced) {
     EXPECT_TRUE(fs::exists(site / "index.html"));
     fs::remove_all(site);
     fs::remove(book);
+}
+
+// A book whose switches allow everything, as most books are.
+Book permissiveBook() {
+    Book book = test::emptyBook(40);
+    book.hasProperties = true;
+    book.properties.switchEverythingOn();
+    return book;
+}
+
+TNoteRecord rtfNote(int32_t id, const std::u16string& name, const std::string& text) {
+    TNoteRecord note = test::note(id, nkRichText, name);
+    note.ContentFormat = kContentRtf;
+    const std::string rtf = "{\\rtf1 " + text + "\\par}";
+    note.ContentStream.assign(rtf.begin(), rtf.end());
+    return note;
+}
+
+// Whether any page of the site holds `text`.
+bool siteHolds(const fs::path& site, const std::string& text) {
+    if (!fs::exists(site)) return false;
+    for (const auto& entry : fs::recursive_directory_iterator(site))
+        if (entry.is_regular_file() && test::readFile(entry.path()).find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A page holding a drawing and a doodle, each a control of the page.
+TNoteRecord pageWithArt() {
+    rich::Document doc = test::textDocument(u"A drawing ");
+    auto add = [&doc](const std::string& name, const char* property, std::vector<uint8_t> bytes) {
+        doc.append(std::make_unique<rich::Control>(
+                       test::storedControl(name, {{"Width", test::Value::integerValue(60), -1},
+                                                  {"Height", test::Value::integerValue(40), -1},
+                                                  {property, test::Value::binary(bytes), -1}})))
+            .startsParagraph = false;
+    };
+    add("TKaruDTP", "KaruDTPDocument",
+        test::lengthPrefixed(drawing::makeShowcaseDocument().WriteBinary()));
+    add("TKaruPaint", "Bitmap.Data",
+        drawing::writeDoodlePicture({3, 2, std::vector<uint32_t>(6, 0x00FF0000)}));
+    TNoteRecord note = test::note(1, nkRichText, u"Art");
+    note.ContentStream = rich::writeRvf(doc, nullptr);
+    return note;
+}
+
+TEST(QbtoolConvert, DrawingsAndDoodlesInPagesBecomePictures) {
+    Book book = permissiveBook();
+    BookWriter writer(book);
+    writer.addNote(pageWithArt(), 0);
+    // Neither the book nor this note has a name; the EPUB still needs titles.
+    writer.addNote(rtfNote(2, u"", "no name"), 0);
+    const fs::path path = test::writeTemp("qbtool-art.qbp", writer.bookFile());
+    const fs::path site = scratch("art");
+    const ToolRun run = runQbtool("convert --to html " + path.string() + " " + site.string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    test::expectLinksResolve(site);
+    const std::string page = test::readFile(site / "art.html");
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-1.svg\""), std::string::npos);
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-2.png\""), std::string::npos);
+    EXPECT_NE(test::readFile(site / "art" / "art-1.svg").find("<svg"), std::string::npos);
+#ifdef EPUBCHECK_COMMAND
+    const fs::path epub = scratch("art.epub");
+    ASSERT_EQ(runQbtool("convert --to epub " + path.string() + " " + epub.string()).exitCode, 0);
+    const ToolRun check = runCommand(EPUBCHECK_COMMAND " " + epub.string());
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    fs::remove(epub);
+#endif
+    fs::remove_all(site);
+    fs::remove(path);
+}
+
+TEST(QbtoolConvert, PasswordsOpenProtectedNotesAndProtectedBooks) {
+    Book noteLocked = permissiveBook();
+    BookWriter notes(noteLocked);
+    notes.addNote(rtfNote(1, u"Open", "open words"), 0);
+    TNoteRecord secret = rtfNote(2, u"Secret", "hidden words");
+    secret.Password = ScramblePassword("open");
+    notes.addNote(secret, 0);
+    const fs::path notePath = test::writeTemp("qbtool-note-password.qbp", notes.bookFile());
+
+    Book bookLocked = permissiveBook();
+    bookLocked.storedPassword = ScramblePassword("Secret");
+    BookWriter whole(bookLocked);
+    whole.addNote(rtfNote(1, u"Inside", "inside words"), 0);
+    const fs::path bookPath = test::writeTemp("qbtool-book-password.qbp", whole.bookFile());
+
+    struct Case {
+        fs::path book;
+        std::string password;  // empty: no --password
+        int exitCode;
+        std::string hidden;  // text that must be in the site, or must not when !shown
+        bool shown;
+        std::string said;  // on standard error
+    };
+    const Case cases[] = {
+        {notePath, "", 0, "hidden words", false,
+         "note 2 (Secret) left out: protected by a password"},
+        {notePath, "wrong", 0, "hidden words", false, "left out: protected by a password"},
+        {notePath, "open", 0, "hidden words", true, ""},
+        {bookPath, "", 4, "inside words", false, "protected by a password"},
+        {bookPath, "wrong", 4, "inside words", false, "password"},
+        {bookPath, "Secret", 0, "inside words", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.book.filename().string() + " --password " + c.password);
+        const fs::path site = scratch("locked");
+        const std::string password = c.password.empty() ? "" : "--password " + c.password + " ";
+        // No terminal to ask on: a book password comes from the option or not at all.
+        const ToolRun run = runQbtool("convert --to html " + password + c.book.string() + " " +
+                                      site.string() + " </dev/null");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(siteHolds(site, c.hidden), c.shown);
+        if (c.said.empty())
+            EXPECT_EQ(run.err.find("left out"), std::string::npos) << run.err;
+        else
+            EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        fs::remove_all(site);
+    }
+    fs::remove(notePath);
+    fs::remove(bookPath);
+}
+
+TEST(QbtoolConvert, BooksOfManyNotesTellHowFarTheyAre) {
+    struct Case {
+        int notes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {300, {}},
+        {1001,
+         {"qbtool: 500 of 1001 notes\n", "qbtool: 1000 of 1001 notes\n",
+          "qbtool: 1001 of 1001 notes\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes);
+        Book book = permissiveBook();
+        BookWriter writer(book);
+        for (int id = 1; id <= c.notes; ++id)
+            writer.addNote(rtfNote(id, u"Note", "words"), id == 1 ? 0 : 1);
+        const fs::path path = test::writeTemp("qbtool-many.qbp", writer.bookFile());
+        const fs::path site = scratch("many");
+        const ToolRun run = runQbtool("convert --to html " + path.string() + " " + site.string());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        // Only qbtool's own lines: Qt may add its own about the environment.
+        std::vector<std::string> said;
+        std::istringstream err(run.err);
+        for (std::string line; std::getline(err, line);)
+            if (line.starts_with("qbtool:")) said.push_back(line + "\n");
+        EXPECT_EQ(said, c.lines);
+        fs::remove_all(site);
+        fs::remove(path);
+    }
 }
 
 }  // namespace

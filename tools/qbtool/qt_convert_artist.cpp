@@ -8,9 +8,12 @@
 #include "core/code_page.h"
 #include "drawing/block_document.h"
 #include "drawing/painter/block_painter.h"
+#include "drawing/viewer/karu_dtp.h"
+#include "drawing/viewer/karu_paint.h"
 #include "overview/mindscape.h"
 #include "overview/notebook_overview.h"
 #include "pictures/picture_decoder.h"
+#include "richtext/control_properties.h"
 
 namespace qbtool {
 namespace {
@@ -55,17 +58,23 @@ WebFile svgOf(QSize size, Paint paint) {
     return WebFile{withoutVectorEffects(bytes.toStdString()), "svg", "image/svg+xml"};
 }
 
-std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& problems) {
-    qb::drawing::BlockDocument document;
-    document.ReadWithFallbacks(node.record.ContentStream, 0);
+// The whole drawing, with what its reading tolerated in `problems` under `noteId`.
+std::optional<WebFile> documentSvg(const qb::drawing::BlockDocument& document, int32_t noteId,
+                                   qb::Diagnostics& problems) {
     for (qb::Diagnostic d : document.diagnostics) {
-        d.noteId = node.record.NoteId;
+        d.noteId = noteId;
         problems.push_back(std::move(d));
     }
     const QSize size = qb::drawing::renderedSize(document, 1);
     if (size.isEmpty()) return std::nullopt;
     return svgOf(size,
                  [&](QPainter& painter) { qb::drawing::paintDocument(painter, document, 1); });
+}
+
+std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& problems) {
+    qb::drawing::BlockDocument document;
+    document.ReadWithFallbacks(node.record.ContentStream, 0);
+    return documentSvg(document, node.record.NoteId, problems);
 }
 
 std::optional<WebFile> overviewSvg(const qb::Book& book, const qb::NoteNode& node,
@@ -111,6 +120,29 @@ std::optional<WebFile> QtNoteArtist::drawNote(const qb::Book& book, const qb::No
         case qb::nkImage:
         case qb::nkDoodle:
             return pictureNotePng(node.record, problems);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Read by the control itself, as the page reads it.
+std::optional<WebFile> QtNoteArtist::drawControl(const qb::rich::Control& control,
+                                                 qb::Diagnostics& problems) {
+    qb::streaming::Object record;
+    record.className = control.className;
+    record.properties = control.properties;
+    switch (qb::rich::controlKindOf(control.className)) {
+        case qb::rich::ControlKind::Drawing: {
+            qb::drawing::TKaruDTP drawing;
+            drawing.applyStoredProperties(record);
+            if (!drawing.document()) return std::nullopt;
+            return documentSvg(*drawing.document(), qb::Diagnostic::kNoNote, problems);
+        }
+        case qb::rich::ControlKind::Doodle: {
+            qb::drawing::TKaruPaint doodle;
+            doodle.applyStoredProperties(record);
+            return pngOf(doodle.picture());
+        }
         default:
             return std::nullopt;
     }

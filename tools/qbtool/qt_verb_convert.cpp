@@ -97,6 +97,7 @@ int run(const Args& args) {
     options.modified =
         QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString();
     options.progress = progress;
+    options.untitled = fs::path(args.positional().front()).stem().string();
     QtNoteArtist artist;
     ConvertReport report;
     try {
