@@ -1,5 +1,6 @@
 #include "controls/focus_ring.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QPalette>
@@ -30,6 +31,7 @@ FocusRingColors focusRingColors(const QPalette& palette) {
 FocusRing::FocusRing(QWidget* window) : QObject(window), window_(window) {
     for (QWidget*& line : lines_) {
         line = new QWidget(window);
+        line->setObjectName("FocusRingLine");
         line->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->setAutoFillBackground(true);
         line->setFocusPolicy(Qt::NoFocus);
@@ -41,7 +43,7 @@ FocusRing::FocusRing(QWidget* window) : QObject(window), window_(window) {
 }
 
 QWidget* FocusRing::target() const {
-    return lines_[0]->isVisible() ? target_.data() : nullptr;
+    return lines_[4]->isVisible() ? target_.data() : nullptr;
 }
 
 void FocusRing::follow(QWidget* focused) {
@@ -69,18 +71,26 @@ bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
+// A scroll area whose view reaches its edge (no frame) has the ring around the view.
+QRect FocusRing::ringRect() const {
+    if (!target_) return {};
+    QRect r(target_->mapTo(window_, QPoint(0, 0)), target_->size());
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(target_.data())) {
+        const QWidget* view = area->viewport();
+        r |= QRect(view->mapTo(window_, QPoint(0, 0)), view->size()).adjusted(-1, -1, 1, 1);
+    }
+    return r;
+}
+
 void FocusRing::place() {
     if (!target_ || !target_->isVisible() || target_->window() != window_) {
         for (QWidget* line : lines_) line->hide();
         return;
     }
-    // Only the part the parents let show is marked.
-    QRect r(target_->mapTo(window_, QPoint(0, 0)), target_->size());
-    for (QWidget* w = target_->parentWidget(); w && w != window_; w = w->parentWidget())
-        r &= QRect(w->mapTo(window_, QPoint(0, 0)), w->size());
+    const QRect inner = ringRect();
     colors_ = focusRingColors(window_->palette());
     for (int ring = 0; ring < 2; ++ring) {
-        const QRect e = r.adjusted(ring, ring, -ring, -ring);
+        const QRect e = ring == 0 ? inner.adjusted(-1, -1, 1, 1) : inner;
         const QRect edges[] = {{e.left(), e.top(), e.width(), 1},
                                {e.left(), e.bottom(), e.width(), 1},
                                {e.left(), e.top(), 1, e.height()},
@@ -90,8 +100,10 @@ void FocusRing::place() {
             QPalette look = line->palette();
             look.setColor(QPalette::Window, ring == 0 ? colors_.outer : colors_.inner);
             line->setPalette(look);
-            line->setGeometry(edges[i]);
-            line->setVisible(e.isValid());
+            // A side at the window's edge has its inner line only.
+            const QRect shown = edges[i] & window_->rect();
+            line->setGeometry(shown);
+            line->setVisible(!shown.isEmpty());
             line->raise();
         }
     }

@@ -20,11 +20,12 @@ struct FocusRingColors {
 FocusRingColors focusRingColors(const QPalette& palette);
 
 // Marks the widget of `window` that has the keyboard focus with a ring of two 1-pixel
-// lines along its inside edge, in colours taken from the window's palette; the ring
-// follows the widget as it or its parents move or resize, and goes when the focus
-// leaves the window. Drawn by small opaque lines of its own above the window's other
-// children, so every widget gets the same mark whatever paints it, and a scrolled view
-// inside a frame is never covered. A child of the window.
+// lines, one just outside the widget and one on its edge, in colours taken from the
+// window's palette; the ring follows the widget as it or its parents move or resize,
+// and goes when the focus leaves the window. Drawn by small opaque lines of its own
+// above the window's other children, so every widget gets the same mark whatever
+// paints it, and the view inside a framed scroll area is never covered (covering it
+// would make every scroll step repaint the whole view). A child of the window.
 class FocusRing : public QObject {
     Q_OBJECT
 
@@ -34,6 +35,9 @@ public:
     // The widget the ring marks; null while it shows none.
     QWidget* target() const;
     FocusRingColors colors() const { return colors_; }
+    // Where the inner line runs, in the window: on the widget's edge, or around the view
+    // of a scroll area that has no frame. The outer line runs one pixel further out.
+    QRect ringRect() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,7 +50,7 @@ private:
     QWidget* window_;
     QPointer<QWidget> target_;
     FocusRingColors colors_;
-    std::array<QWidget*, 8> lines_{};  // outer top, bottom, left, right; inner the same
+    std::array<QWidget*, 8> lines_{};  // outer top, bottom, left, right; then the inner
 };
 
 }  // namespace qb

@@ -18,6 +18,7 @@
 #include "drawing/viewer/block_viewer.h"
 #include "overview/mindscape.h"
 #include "reader/command_icons.h"
+#include "reader/ctrl_wheel_zoom.h"
 #include "reader/main_reader_form.h"
 #include "reader/mouse_history_buttons.h"
 
@@ -97,6 +98,9 @@ void TMainReaderForm::createActions() {
     connect(rv(), &TkaruRichView::zoomStepRequested, this, [this](int direction) {
         (direction > 0 ? actions_.actZoomIn : actions_.actZoomOut)->trigger();
     });
+    for (QWidget* view :
+         {static_cast<QWidget*>(overview_), blockViewer_->viewport(), ivDoodle_->viewport()})
+        routeCtrlWheelToZoom(view, a.actZoomIn, a.actZoomOut);
 
     a.TBItem11 =
         addCommand("Next Note", QKeySequence("Ctrl+PgDown"), &TMainReaderForm::TBItem11Click);

@@ -2,6 +2,7 @@
 // command reachable through a shortcut or the menus.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -170,10 +171,22 @@ TEST(Keyboard, FocusIsVisibleInEveryTheme) {
                 const FocusRingColors colors = ring->colors();
                 EXPECT_GE(contrast(colors.outer, form.palette().color(QPalette::Window)), 3.0);
                 EXPECT_GE(contrast(colors.inner, colors.outer), 3.0);
+                const QRect widget(s.widget->mapTo(&form, QPoint(0, 0)), s.widget->size());
+                const QRect ringRect = ring->ringRect();
+                EXPECT_TRUE(widget.adjusted(-1, -1, 1, 1).contains(ringRect) &&
+                            ringRect.contains(widget.adjusted(5, 1, -5, -1)))
+                    << "the ring runs along the widget's edge";
                 const QImage shot = form.grab().toImage();
-                const QPoint edge = s.widget->mapTo(&form, QPoint(0, s.widget->height() / 2));
-                EXPECT_EQ(shot.pixelColor(edge).rgb(), colors.outer.rgb());
-                EXPECT_EQ(shot.pixelColor(edge + QPoint(1, 0)).rgb(), colors.inner.rgb());
+                const QPoint edge(ringRect.center().x(), ringRect.top());
+                EXPECT_EQ(shot.pixelColor(edge - QPoint(0, 1)).rgb(), colors.outer.rgb());
+                EXPECT_EQ(shot.pixelColor(edge).rgb(), colors.inner.rgb());
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(s.widget)) {
+                    const QRect view(area->viewport()->mapTo(&form, QPoint(0, 0)),
+                                     area->viewport()->size());
+                    for (const QWidget* line : form.findChildren<QWidget*>("FocusRingLine"))
+                        EXPECT_FALSE(line->isVisible() && line->geometry().intersects(view))
+                            << "the ring covers the scrolled view";
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <cmath>
 
 #include "document/reader_document.h"
@@ -57,6 +58,12 @@ struct ZoomFixture {
     }
 };
 
+void ctrlWheel(QWidget& view, int delta) {
+    QWheelEvent e(QPointF(20, 20), view.mapToGlobal(QPointF(20, 20)), {}, QPoint(0, delta),
+                  Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &e);
+}
+
 TEST(ZoomViews, OverviewZoomsWithTheReaderAndKeysAndTooltipsFollow) {
     ZoomFixture z;
     TMindscape& overview = z.overview();
@@ -79,6 +86,14 @@ TEST(ZoomViews, OverviewZoomsWithTheReaderAndKeysAndTooltipsFollow) {
         QTest::keyClick(&overview, key);
     QTest::keyClick(&overview, Qt::Key_Return);
     EXPECT_EQ(z.focusedId(), ZoomFixture::kFirstChild + 1) << "the keys walk the zoomed cells";
+
+    z.focus(ZoomFixture::kNotebook);
+    ctrlWheel(overview, 120);
+    EXPECT_EQ(z.form->document()->zoom(), 210) << "Ctrl+wheel over the overview";
+    z.focus(ZoomFixture::kDrawing);
+    ctrlWheel(*z.viewer().viewport(), -120);
+    EXPECT_EQ(z.form->document()->zoom(), 200) << "Ctrl+wheel over the drawing";
+    EXPECT_EQ(z.viewer().shownScale(), 2);
 }
 
 // Fit to Window holds for overviews and drawings as for pictures, from note to note, and
