@@ -12,7 +12,6 @@
 #include <chrono>
 #include <cmath>
 
-#include "document/zoom.h"
 #include "overview/cell_painter.h"
 #include "overview/outline.h"
 
@@ -154,8 +153,7 @@ double TMindscape::fitScale() const {
     }
     const int content = right + Margins.right - left;
     if (content <= 0) return 1;
-    const double room = std::max(1, width() - kBarThickness);
-    return std::clamp(room / content, kZoomMin / 100.0, kZoomMax / 100.0);
+    return std::max(1, width() - kBarThickness) / static_cast<double>(content);
 }
 
 QRect TMindscape::viewRect(const TmmObjectBase& cell) const {
