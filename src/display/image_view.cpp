@@ -41,6 +41,11 @@ QSize TImgView32::shownSize() const {
     return (QSizeF(bitmap_.size()) * scale_).toSize();
 }
 
+double TImgView32::shownScale() const {
+    if (!fit_ || bitmap_.isNull()) return scale_;
+    return static_cast<double>(shownSize().width()) / bitmap_.width();
+}
+
 QPoint TImgView32::bitmapOrigin() const {
     const QSize view = viewport()->size();
     const QSize shown = shownSize();
@@ -58,6 +63,10 @@ void TImgView32::updateScrollBars() {
     horizontalScrollBar()->setPageStep(view.width());
     verticalScrollBar()->setRange(0, std::max(0, shown.height() - view.height()));
     verticalScrollBar()->setPageStep(view.height());
+    if (const double scale = shownScale(); scale != announcedScale_) {
+        announcedScale_ = scale;
+        emit shownScaleChanged(scale);
+    }
 }
 
 void TImgView32::paintEvent(QPaintEvent*) {

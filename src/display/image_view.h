@@ -27,9 +27,15 @@ public:
     void setFitToWindow(bool fit);
     // The bitmap's size on screen.
     QSize shownSize() const;
+    bool fitsToWindow() const { return fit_; }
+    // The bitmap's scale on screen: the zoom, or the one that fits the window.
+    double shownScale() const;
     // Shows the bitmap dimmed (for reading in the dark) or as it is; the bitmap itself
     // is kept.
     void setDimmed(bool dimmed);
+
+signals:
+    void shownScaleChanged(double scale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +50,7 @@ private:
     bool dim_ = false;
     double scale_ = 1;
     bool fit_ = false;
+    double announcedScale_ = 1;
 };
 
 }  // namespace qb

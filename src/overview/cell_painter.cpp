@@ -66,10 +66,12 @@ bool hasIcon(const TmmObjectBase& cell) {
 void paintIcon(QPainter& painter, const TmmObjectBase& cell, const QRect& band, int titleHeight,
                QRect& captionRect) {
     if (!hasIcon(cell)) return;
+    // Taken from the icon at the size it shows on screen, so that a zoomed icon stays sharp.
+    const QSize shown = QSize(kIconSize, kIconSize) * painter.transform().m11();
     if (cell.ImageIndex >= 0 && static_cast<size_t>(cell.ImageIndex) < cell.Images->size())
-        painter.drawPixmap(
-            QPoint(band.left() + kIconLeft, band.top() + (titleHeight - kIconSize) / 2),
-            (*cell.Images)[static_cast<size_t>(cell.ImageIndex)].pixmap(kIconSize, kIconSize));
+        painter.drawPixmap(QRect(band.left() + kIconLeft,
+                                 band.top() + (titleHeight - kIconSize) / 2, kIconSize, kIconSize),
+                           (*cell.Images)[static_cast<size_t>(cell.ImageIndex)].pixmap(shown));
     captionRect.setLeft(captionRect.left() + kIconIndent);
 }
 

@@ -8,7 +8,9 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUuid>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "overview/cell_painter.h"
 #include "overview/outline.h"
@@ -103,12 +105,71 @@ void TMindscape::ClearCells() {
 }
 
 void TMindscape::ArrangeCells() {
-    qb::ArrangeCells(cells_, width(), Margins);
+    qb::ArrangeCells(cells_, fit_ ? width() : static_cast<int>(width() / zoom_), Margins);
 }
 
 void TMindscape::UpdateView() {
+    updateScale();
     repaintView();
     updateScrollBars();
+}
+
+void TMindscape::setZoom(double zoom) {
+    if (!(zoom > 0) || zoom == zoom_) return;
+    zoom_ = zoom;
+    if (!fit_) relayout();
+}
+
+void TMindscape::setFitToWindow(bool fit) {
+    if (fit == fit_) return;
+    fit_ = fit;
+    relayout();
+}
+
+// The cell in focus stays in view when the cells move under it.
+void TMindscape::relayout() {
+    if (AutoArrange) ArrangeCells();
+    updateScale();
+    updateScrollBars();
+    if (focusedCell_) scrollIntoView(*focusedCell_);
+    repaintView();
+}
+
+void TMindscape::updateScale() {
+    const double scale = fit_ ? fitScale() : zoom_;
+    if (scale == scale_) return;
+    scale_ = scale;
+    emit scaleChanged(scale_);
+}
+
+// The rows, from the document's left edge to the right margin after the last cell,
+// fill the room beside the vertical bar.
+double TMindscape::fitScale() const {
+    if (cells_.empty()) return 1;
+    int left = 0, right = 0;
+    for (const auto& cell : cells_) {
+        left = std::min(left, cell->Left);
+        right = std::max(right, cell->Left + cell->Width);
+    }
+    const int content = right + Margins.right - left;
+    if (content <= 0) return 1;
+    return std::max(1, width() - kBarThickness) / static_cast<double>(content);
+}
+
+QRect TMindscape::viewRect(const TmmObjectBase& cell) const {
+    return toView(cell.rect());
+}
+
+QRect TMindscape::toView(const QRect& r) const {
+    auto scaled = [this](int v) { return static_cast<int>(std::lround(v * scale_)); };
+    const QPoint topLeft(scaled(r.left()), scaled(r.top()));
+    const QPoint end(scaled(r.left() + r.width()), scaled(r.top() + r.height()));
+    return QRect(topLeft, end - QPoint(1, 1)).translated(-scrollOffset());
+}
+
+QPoint TMindscape::toDocument(QPoint viewPoint) const {
+    const QPointF p = QPointF(viewPoint + scrollOffset()) / scale_;
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
 }
 
 TmmObjectBase* TMindscape::FindCellById(int32_t id) const {
@@ -118,6 +179,10 @@ TmmObjectBase* TMindscape::FindCellById(int32_t id) const {
 }
 
 QPoint TMindscape::scrollPosition() const {
+    return toDocument(QPoint(0, 0));
+}
+
+QPoint TMindscape::scrollOffset() const {
     return {horizontalBar_->value(), verticalBar_->value()};
 }
 
@@ -128,13 +193,15 @@ void TMindscape::repaintView() {
 
 // A bar whose range shrinks moves the view; the buffer then follows it.
 void TMindscape::updateScrollBars() {
-    const QPoint before = scrollPosition();
-    extent_ = computeContentExtent(cells_, width(), height());
+    const QPoint before = scrollOffset();
+    extent_ = computeContentExtent(cells_, width(), height(), scale_);
+    // Fitted, the cells' width is the view's: the slack beyond them needs no scrolling.
+    if (fit_) extent_.horizontal = {};
     settingBars_ = true;
     applyRange(horizontalBar_, extent_.horizontal);
     applyRange(verticalBar_, extent_.vertical);
     settingBars_ = false;
-    if (scrollPosition() != before) repaintView();
+    if (scrollOffset() != before) repaintView();
 }
 
 void TMindscape::placeScrollBars() {
@@ -154,10 +221,17 @@ void TMindscape::PaintBuffer() {
     buffer_.fill(readingColors_.dark ? darkReadingColor(background) : background);
     QPainter painter(&buffer_);
     paintBackground(painter);
-    if (ShowGrid) paintGrid(painter);
-    const QRect view = buffer_.rect();
-    const QPoint scroll = scrollPosition();
-    for (auto& cell : cells_) PaintCell(painter, view, scroll, *cell, readingColors_);
+    // The grid and the cells are painted in document coordinates, scaled to the view.
+    const QPoint offset = scrollOffset();
+    const QRect view =
+        QRectF(QPointF(offset) / scale_, QSizeF(buffer_.size()) / scale_).toAlignedRect();
+    painter.save();
+    painter.translate(-offset);
+    painter.scale(scale_, scale_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale_ != 1);
+    if (ShowGrid) paintGrid(painter, view);
+    for (auto& cell : cells_) PaintCell(painter, view, QPoint(0, 0), *cell, readingColors_);
+    painter.restore();
     paintSelectionFrame(painter);
     paintChrome(painter);
 }
@@ -179,7 +253,7 @@ void TMindscape::paintBackground(QPainter& painter) {
             QBrush tiles(picture);
             if (BackgroundPictureMode == bpmTiledScrolling)
                 tiles.setTransform(
-                    QTransform::fromTranslate(-scrollPosition().x(), -scrollPosition().y()));
+                    QTransform::fromTranslate(-scrollOffset().x(), -scrollOffset().y()));
             painter.fillRect(view, tiles);
             break;
         }
@@ -196,16 +270,14 @@ void TMindscape::paintBackground(QPainter& painter) {
     }
 }
 
-void TMindscape::paintGrid(QPainter& painter) {
+void TMindscape::paintGrid(QPainter& painter, const QRect& view) {
     if (GridSize <= 0) return;
-    const QRect view = buffer_.rect();
-    const QPoint scroll = scrollPosition();
     const QColor color = QColor::fromRgba(kGridColor);
     auto firstLine = [this](int from) { return from - ((from % GridSize) + GridSize) % GridSize; };
-    for (int x = firstLine(scroll.x()); x - scroll.x() < view.width(); x += GridSize)
-        painter.fillRect(QRect(x - scroll.x(), 0, 1, view.height()), color);
-    for (int y = firstLine(scroll.y()); y - scroll.y() < view.height(); y += GridSize)
-        painter.fillRect(QRect(0, y - scroll.y(), view.width(), 1), color);
+    for (int x = firstLine(view.left()); x < view.left() + view.width(); x += GridSize)
+        painter.fillRect(QRect(x, view.top(), 1, view.height()), color);
+    for (int y = firstLine(view.top()); y < view.top() + view.height(); y += GridSize)
+        painter.fillRect(QRect(view.left(), y, view.width(), 1), color);
 }
 
 void TMindscape::paintSelectionFrame(QPainter& painter) {
@@ -214,9 +286,8 @@ void TMindscape::paintSelectionFrame(QPainter& painter) {
         if (cell->Selected) bounds = bounds.united(cell->rect());
     if (bounds.isEmpty()) return;
     const QColor color = palette().color(hasFocus() ? QPalette::Highlight : QPalette::Button);
-    QRect r =
-        bounds.translated(-scrollPosition())
-            .adjusted(-kSelectionMargin, -kSelectionMargin, kSelectionMargin, kSelectionMargin);
+    QRect r = toView(bounds).adjusted(-kSelectionMargin, -kSelectionMargin, kSelectionMargin,
+                                      kSelectionMargin);
     outlineRect(painter, r, color);
     outlineRect(painter, r.adjusted(-1, -1, 1, 1), color);
 }
@@ -236,8 +307,9 @@ void TMindscape::paintEvent(QPaintEvent*) {
 }
 
 void TMindscape::resizeEvent(QResizeEvent*) {
-    if (AutoArrange) ArrangeCells();
     placeScrollBars();
+    if (AutoArrange) ArrangeCells();
+    updateScale();
     updateScrollBars();
     repaintView();
 }
@@ -354,17 +426,21 @@ void TMindscape::focusCellByKey(size_t index) {
     for (auto& cell : cells_) cell->Selected = false;
     focusedCell_ = cells_[index].get();
     focusedCell_->Selected = true;
-    const QRect r = focusedCell_->rect();
-    const QPoint scroll = scrollPosition();
-    const QSize view = size() - QSize(kBarThickness, kBarThickness);
-    if (r.left() < scroll.x() || r.right() > scroll.x() + view.width())
-        horizontalBar_->setValue(r.left() - kSelectionMargin);
-    if (r.top() < scroll.y() || r.bottom() > scroll.y() + view.height())
-        verticalBar_->setValue(r.top() - kSelectionMargin);
+    scrollIntoView(*focusedCell_);
     repaintView();
     QAccessibleEvent focus(this, QAccessible::Focus);
     focus.setChild(static_cast<int>(index));
     QAccessible::updateAccessibility(&focus);
+}
+
+void TMindscape::scrollIntoView(const TmmObjectBase& cell) {
+    const QRect r = viewRect(cell);
+    const QPoint offset = scrollOffset();
+    const QSize view = size() - QSize(kBarThickness, kBarThickness);
+    if (r.left() < 0 || r.right() > view.width())
+        horizontalBar_->setValue(offset.x() + r.left() - kSelectionMargin);
+    if (r.top() < 0 || r.bottom() > view.height())
+        verticalBar_->setValue(offset.y() + r.top() - kSelectionMargin);
 }
 
 void TMindscape::mouseMoveEvent(QMouseEvent* event) {

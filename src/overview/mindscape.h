@@ -35,6 +35,8 @@ public:
     // Frees every cell, forgets the focused cell, drops the background picture and
     // resets the background colour and mode, then updates the view.
     void ClearCells();
+    // Rows within the view's width as the cells are shown: at the zoom, the view holds
+    // fewer cells in a row; fitting to the window arranges them at their own size.
     void ArrangeCells();
     // Repaints, then recomputes the content extent and the scroll bars.
     void UpdateView();
@@ -59,11 +61,24 @@ public:
     void setReadingColors(ReadingColors colors);
     ReadingColors readingColors() const { return readingColors_; }
 
+    // The reader's zoom: 1 shows the cells, their titles and pictures at their own size.
+    // Ignored while fitting to the window.
+    void setZoom(double zoom);
+    // Scales the cells, up or down, so that their rows fill the view's width.
+    void setFitToWindow(bool fit);
+    bool fitsToWindow() const { return fit_; }
+    // The scale the cells are shown at: the zoom, or the one that fits the window.
+    double scale() const { return scale_; }
+    // Where a cell is shown, in view pixels.
+    QRect viewRect(const TmmObjectBase& cell) const;
+
     // Renders the whole buffer now (what a repaint does before the screen is updated).
     void PaintBuffer();
     const QImage& buffer() const { return buffer_; }
     // The document point at the view's top-left corner.
     QPoint scrollPosition() const;
+    // The scroll bars' position: the view pixel of the scaled document at the top-left.
+    QPoint scrollOffset() const;
     const ContentExtent& contentExtent() const { return extent_; }
     QScrollBar* horizontalBar() const { return horizontalBar_; }
     QScrollBar* verticalBar() const { return verticalBar_; }
@@ -78,6 +93,7 @@ signals:
     void doubleClicked();  // OnDoubleClick
     void scrolled();       // OnScroll
     void focusedCellChanged();
+    void scaleChanged(double scale);
 
 protected:
     // A cell whose caption is cut shows the whole caption as a tooltip.
@@ -96,17 +112,23 @@ private:
     ReadingColors readingColors_;
 
     void repaintView();
+    // Arranges the cells when the control does so, works out the scale, then the bars.
+    void relayout();
+    void updateScale();
+    double fitScale() const;
+    void scrollIntoView(const TmmObjectBase& cell);
     void updateScrollBars();
     void placeScrollBars();
     void paintBackground(QPainter& painter);
-    void paintGrid(QPainter& painter);
+    void paintGrid(QPainter& painter, const QRect& view);
     void paintSelectionFrame(QPainter& painter);
     void paintChrome(QPainter& painter);
     void focusCellAt(QPoint documentPoint);
     void focusCellByKey(size_t index);
     // The topmost cell under a document point whose title or body was hit; or null.
     TmmObjectBase* cellAt(QPoint documentPoint) const;
-    QPoint toDocument(QPoint viewPoint) const { return viewPoint + scrollPosition(); }
+    QPoint toDocument(QPoint viewPoint) const;
+    QRect toView(const QRect& documentRect) const;
 
     CellList cells_;
     TmmObjectBase* focusedCell_ = nullptr;
@@ -116,6 +138,9 @@ private:
     QScrollBar* horizontalBar_;
     QScrollBar* verticalBar_;
     bool settingBars_ = false;
+    double zoom_ = 1;
+    bool fit_ = false;
+    double scale_ = 1;
     uint32_t lastMouseDown_ = 0;
     bool ignoreUntilMouseUp_ = false;
     bool buttonDown_ = false;

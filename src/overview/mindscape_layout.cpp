@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace qb {
@@ -11,9 +12,10 @@ constexpr int kEdgeReach = 5;
 constexpr int kFooterHeight = 20;
 constexpr int kExtentSlack = 100;
 
-ScrollRange scrollRange(int content, int view, int smallestStart) {
-    if (content < view) return {};
-    return {true, std::min(smallestStart, 0), content, view};
+ScrollRange scrollRange(int content, int view, int smallestStart, double scale) {
+    const int shown = static_cast<int>(std::ceil(content * scale));
+    if (shown < view) return {};
+    return {true, static_cast<int>(std::floor(std::min(smallestStart, 0) * scale)), shown, view};
 }
 }  // namespace
 
@@ -35,7 +37,8 @@ void ArrangeCells(CellList& cells, int clientWidth, const ArrangeMargins& margin
     }
 }
 
-ContentExtent computeContentExtent(const CellList& cells, int viewWidth, int viewHeight) {
+ContentExtent computeContentExtent(const CellList& cells, int viewWidth, int viewHeight,
+                                   double scale) {
     ContentExtent extent;
     if (cells.empty()) return extent;
     int minLeft = cells.front()->Left, minTop = cells.front()->Top;
@@ -48,8 +51,8 @@ ContentExtent computeContentExtent(const CellList& cells, int viewWidth, int vie
     }
     extent.width = std::abs(minLeft) + maxRight + kExtentSlack;
     extent.height = std::abs(minTop) + maxBottom + kExtentSlack;
-    extent.horizontal = scrollRange(extent.width, viewWidth, minLeft);
-    extent.vertical = scrollRange(extent.height, viewHeight, minTop);
+    extent.horizontal = scrollRange(extent.width, viewWidth, minLeft, scale);
+    extent.vertical = scrollRange(extent.height, viewHeight, minTop, scale);
     return extent;
 }
 

@@ -41,8 +41,10 @@ struct ContentExtent {
 };
 
 // The extent of the cells plus 100 pixels, and the scroll bars for a control of
-// `viewWidth` × `viewHeight`.
-ContentExtent computeContentExtent(const CellList& cells, int viewWidth, int viewHeight);
+// `viewWidth` × `viewHeight` pixels showing the cells at `scale` (the bars count view
+// pixels; the extent stays in document units).
+ContentExtent computeContentExtent(const CellList& cells, int viewWidth, int viewHeight,
+                                   double scale = 1);
 
 // Hit codes of HitTestCell.
 enum CellHit : int {

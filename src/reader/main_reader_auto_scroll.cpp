@@ -32,7 +32,8 @@ void TMainReaderForm::createAutoScroll() {
     autoScroll_ = std::make_unique<AutoScroll>(*scrollingPage_);
     connect(rv_, &TkaruRichView::mouseMoved, autoScroll_.get(), &AutoScroll::rvMouseMove);
 
-    auto* menu = new QMenu(this);
+    // The status bar's drop-down, and the same menu under Go To for the keyboard.
+    auto* menu = goToMenu_->addMenu("&Auto Scroll");
     menu->setObjectName("AutoScrollMenu");
     for (const ScrollSpeed& speed : kScrollSpeeds) {
         const int step = speed.pixelsPerTick;
@@ -53,6 +54,7 @@ void TMainReaderForm::createAutoScroll() {
     button->setText("Auto scroll");
     button->setToolTip("Auto scroll");
     button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setMenu(menu);
     statusBar()->addWidget(button);

@@ -15,7 +15,10 @@
 #include "display/image_view.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
+#include "drawing/viewer/block_viewer.h"
+#include "overview/mindscape.h"
 #include "reader/command_icons.h"
+#include "reader/ctrl_wheel_zoom.h"
 #include "reader/main_reader_form.h"
 #include "reader/mouse_history_buttons.h"
 
@@ -89,13 +92,15 @@ void TMainReaderForm::createActions() {
         {QKeySequence(Qt::Key_F9), QKeySequence(QKeySequence::ZoomIn), QKeySequence("Ctrl+=")});
     a.actZoomOut->setShortcuts({QKeySequence(Qt::Key_F8), QKeySequence(QKeySequence::ZoomOut)});
     a.actZoomNormal->setShortcuts({QKeySequence(Qt::Key_F7), QKeySequence("Ctrl+0")});
-    a.actFitToWindow = addCommand("&Fit to Window", QKeySequence("Ctrl+F7"), [this] {
-        ivDoodle()->setFitToWindow(actions_.actFitToWindow->isChecked());
-    });
+    a.actFitToWindow = addCommand("&Fit to Window", QKeySequence("Ctrl+F7"),
+                                  [this] { fitToWindow(actions_.actFitToWindow->isChecked()); });
     a.actFitToWindow->setCheckable(true);
     connect(rv(), &TkaruRichView::zoomStepRequested, this, [this](int direction) {
         (direction > 0 ? actions_.actZoomIn : actions_.actZoomOut)->trigger();
     });
+    for (QWidget* view :
+         {static_cast<QWidget*>(overview_), blockViewer_->viewport(), ivDoodle_->viewport()})
+        routeCtrlWheelToZoom(view, a.actZoomIn, a.actZoomOut);
 
     a.TBItem11 =
         addCommand("Next Note", QKeySequence("Ctrl+PgDown"), &TMainReaderForm::TBItem11Click);
@@ -137,7 +142,8 @@ void TMainReaderForm::createActions() {
 
 void TMainReaderForm::createMenus() {
     const ReaderActions& a = actions_;
-    addInOrder(menuBar()->addMenu("&File"),
+    fileMenu_ = menuBar()->addMenu("&File");
+    addInOrder(fileMenu_,
                {a.actOpen, nullptr, a.MMButton13, a.actPrintPreview, a.TBItem81, nullptr,
                 a.actPrintChapter, a.actPreviewChapter, a.actExportChapter, nullptr, a.actExit});
     addInOrder(menuBar()->addMenu("&Edit"),
@@ -151,7 +157,8 @@ void TMainReaderForm::createMenus() {
     readingItems_ = fillThemeMenu(
         themeMenu_, this, [this](const QColor& c) { chooseThemeColor(c); },
         [this](ReadingTheme theme, bool dim) { chooseReadingTheme(theme, dim); });
-    addInOrder(menuBar()->addMenu("&Go To"),
+    goToMenu_ = menuBar()->addMenu("&Go To");
+    addInOrder(goToMenu_,
                {a.TBItem11, a.TBItem12, a.TBItem9, a.TBItem10, nullptr, a.TBItem7, a.TBItem8,
                 a.TBItem46, a.TBItem47, nullptr, a.actHistoryBack, a.actHistoryForward});
 }
@@ -224,6 +231,10 @@ void TMainReaderForm::createStatusBar() {
         button->setToolTip(b.caption);
         button->setProperty(kCommandIconProperty, static_cast<int>(b.icon));
         button->setAutoRaise(true);
+        // The keyboard reaches each command through its shortcut and the menus; the tab
+        // goes from the navigator to the page and back.
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setProperty(kStatusCommandProperty, QVariant::fromValue<QObject*>(b.command));
         // The buttons keep their own enabled state: the page counter decides it.
         connect(button, &QToolButton::clicked, b.command, &QAction::trigger);
         layout->addWidget(button);
@@ -239,6 +250,10 @@ void TMainReaderForm::createStatusBar() {
     zoomPanel_->setObjectName("ZoomPanel");
     zoomPanel_->setToolTip("Zoom");
     statusBar()->addPermanentWidget(zoomPanel_);
+    connect(overview_, &TMindscape::scaleChanged, this, &TMainReaderForm::showZoom);
+    connect(blockViewer_, &drawing::TBlockViewer::shownScaleChanged, this,
+            &TMainReaderForm::showZoom);
+    connect(ivDoodle_, &TImgView32::shownScaleChanged, this, &TMainReaderForm::showZoom);
     showZoom();
 }
 

@@ -26,6 +26,7 @@ void TMainReaderForm::createDesktopCommands(QMenu* pagePopup) {
     ReaderActions& a = actions_;
     a.TBItem18 = pagePopup->addAction("Save as an EXE...");
     a.TBItem18->setVisible(HasSwitch(arguments_, "-canexe"));
+    fileMenu_->insertAction(fileMenu_->actions().value(1), a.TBItem18);
     connect(a.TBItem18, &QAction::triggered, this, &TMainReaderForm::TBItem18Click);
     a.TBItem54 = addCommand("Web Site", {}, &TMainReaderForm::TBItem54Click);
     a.TBItem55 = addCommand("Customer &Support E-mail", {}, &TMainReaderForm::TBItem55Click);

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 
 #include "display/auto_scroll.h"
 #include "display/image_view.h"
@@ -12,6 +13,7 @@
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "drawing/viewer/block_viewer.h"
+#include "overview/mindscape.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
@@ -70,6 +72,7 @@ void TMainReaderForm::showNote(NoteNode* node) {
             break;
     }
     UpdatePageStatus();
+    showZoom();
 }
 
 void TMainReaderForm::LoadPage(TNoteRecord& note) {
@@ -90,10 +93,11 @@ void TMainReaderForm::layOutPage(const rich::RichPage& page) {
 
 void TMainReaderForm::zoomPage() {
     showZoom();
-    // Pictures, doodles and drawings grow with the text.
+    // Pictures, doodles, drawings and overviews grow with the text.
     const double scale = document_->zoom() / 100.0;
     ivDoodle_->setScale(scale);
     blockViewer_->setScale(static_cast<float>(scale));
+    overview_->setZoom(scale);
     if (const rich::RichPage* page = document_->page()) {
         const int top = rv_->topTextPosition();
         layOutPage(*page);
@@ -101,8 +105,27 @@ void TMainReaderForm::zoomPage() {
     }
 }
 
+void TMainReaderForm::fitToWindow(bool fit) {
+    ivDoodle_->setFitToWindow(fit);
+    overview_->setFitToWindow(fit);
+    blockViewer_->setFitToWindow(fit);
+    showZoom();
+}
+
+std::optional<double> TMainReaderForm::fittedScale() const {
+    if (!actions_.actFitToWindow->isChecked()) return std::nullopt;
+    if (!panelNotebook_->isHidden()) return overview_->scale();
+    if (!panelDrawing_->isHidden()) return blockViewer_->shownScale();
+    if (!panelImage_->isHidden()) return ivDoodle_->shownScale();
+    return std::nullopt;
+}
+
+// A view fitted to the window shows the scale that fits it; the page's text keeps the
+// zoom.
 void TMainReaderForm::showZoom() {
-    zoomPanel_->setText(QString("%1%").arg(document_->zoom()));
+    const std::optional<double> fitted = fittedScale();
+    zoomPanel_->setText(fitted ? QString("Fit %1%").arg(std::lround(*fitted * 100))
+                               : QString("%1%").arg(document_->zoom()));
 }
 
 void TMainReaderForm::UpdatePageStatus() {

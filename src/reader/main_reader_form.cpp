@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/focus_ring.h"
 #include "controls/win_magnet_form.h"
 #include "display/auto_scroll.h"
 #include "display/page_view.h"
@@ -33,6 +34,17 @@ namespace {
 // Stands for the private message the window posts itself once it is on screen.
 const QEvent::Type kDeferredStartEvent = static_cast<QEvent::Type>(QEvent::User + 0x481);
 
+// The widgets of `area` that Tab stops at, in their present order.
+QList<QWidget*> tabStopsWithin(QWidget* area) {
+    QList<QWidget*> stops;
+    QWidget* w = area;
+    do {
+        if ((w == area || area->isAncestorOf(w)) && (w->focusPolicy() & Qt::TabFocus)) stops += w;
+        w = w->nextInFocusChain();
+    } while (w != area);
+    return stops;
+}
+
 QWidget* makePanel(const char* name, QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(name);
@@ -50,6 +62,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     QApplication::setApplicationName(GetExeBaseName().toLower());
     setWindowTitle(GetExeBaseName());
     new TWinMagnetForm(this);  // snaps the window to screen edges; owned by the window
+    new FocusRing(this);       // marks the widget with the keyboard focus in every theme
     setThemeColor(colorFromTColor(kKaruDefaultThemeColor));
 
     document_ = new ReaderDocument(prompts_, kBuiltinIconCount, this);
@@ -61,6 +74,7 @@ TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
     createStatusBar();
     createAutoScroll();
     createPagePopupMenu();
+    orderTabStops();
     resize(538, 372 + 80);
 
     LoadSettings();
@@ -144,6 +158,24 @@ void TMainReaderForm::createCentralArea() {
         vst_->doItemsLayout();
     });
     setCentralWidget(splitter_);
+}
+
+// Tab goes as the eye does: the navigator's tabs, the open tab's controls, the notice
+// bar, then the page. Toolbar and status-bar buttons are no stops: their commands have
+// shortcuts and menu items.
+void TMainReaderForm::orderTabStops() {
+    // The tab bar's scroll arrows neither: the arrow keys scroll the tabs.
+    for (QWidget* bar :
+         {static_cast<QWidget*>(mainToolbar_), static_cast<QWidget*>(navigatorTabs_->tabBar())})
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            button->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget*> stops{navigatorTabs_->tabBar()};
+    for (QWidget* area :
+         {static_cast<QWidget*>(vst_), static_cast<QWidget*>(vstBookmarks_),
+          static_cast<QWidget*>(searchPanel_), static_cast<QWidget*>(noticeBar_),
+          static_cast<QWidget*>(startPage_), panelRVE_, panelNotebook_, panelDrawing_, panelImage_})
+        stops += tabStopsWithin(area);
+    for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }
 
 QWidget* TMainReaderForm::panel(int kind) const {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,7 @@ struct ReaderActions {
     QAction* actZoomIn = nullptr;
     QAction* actZoomOut = nullptr;
     QAction* actZoomNormal = nullptr;
-    QAction* actFitToWindow = nullptr;  // pictures and doodles shown whole
+    QAction* actFitToWindow = nullptr;  // pictures, doodles, drawings and overviews shown whole
     QAction* TBItem11 = nullptr;        // Next Note
     QAction* TBItem12 = nullptr;        // Previous Note
     QAction* TBItem9 = nullptr;         // First Note
@@ -100,6 +101,9 @@ struct ReaderActions {
     QAction* actPreviewChapter = nullptr;
     QAction* actExportChapter = nullptr;
 };
+
+// The property of a status-bar button that holds the QAction it runs.
+inline constexpr const char* kStatusCommandProperty = "statusCommand";
 
 // The buttons of the status bar.
 struct StatusButtons {
@@ -270,6 +274,7 @@ private:
     void addPrintButtons();
     void applyPrintSwitch();
     void createCentralArea();
+    void orderTabStops();
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
                         void (TMainReaderForm::*handler)());
     QAction* addCommand(const QString& text, const QKeySequence& shortcut,
@@ -306,6 +311,10 @@ private:
     void LoadPage(TNoteRecord& note);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
+    // Pictures, doodles, drawings and overviews shown whole, or at the zoom.
+    void fitToWindow(bool fit);
+    // The scale of the view shown when it is fitted to the window; none otherwise.
+    std::optional<double> fittedScale() const;
     void showZoom();
     void goToNote(NoteNode* node);
     void markShownNote();
@@ -364,6 +373,8 @@ private:
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* goToMenu_ = nullptr;
     QMenu* themeMenu_ = nullptr;
     QString openDialogFolder_;
     int openDialogFilterIndex_ = 1;

@@ -10,8 +10,6 @@
 namespace qb {
 namespace {
 
-constexpr const char* kDetailsLink = "details";
-
 QString problemCount(size_t n) {
     return n == 1 ? QString("1 problem") : QString("%1 problems").arg(n);
 }
@@ -44,9 +42,15 @@ NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
     setPalette(p);
 
     message_ = new QLabel(this);
-    message_->setTextFormat(Qt::RichText);
+    message_->setTextFormat(Qt::PlainText);
+    // A button rather than a link in the text: one tab stop that Space and Return press.
+    auto* more = new QToolButton(this);
+    more->setObjectName("NoticeDetailsButton");
+    more->setText("Details");
+    more->setAutoRaise(true);
     auto* close = new QToolButton(this);
     close->setText(QString::fromUtf16(u"\u00D7"));
+    close->setObjectName("NoticeCloseButton");
     close->setToolTip("Close");
     close->setAutoRaise(true);
     details_ = new QTreeWidget(this);
@@ -57,14 +61,16 @@ NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
     details_->setVisible(false);
 
     auto* line = new QHBoxLayout;
-    line->addWidget(message_, 1);
+    line->addWidget(message_);
+    line->addWidget(more);
+    line->addStretch(1);
     line->addWidget(close);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 2, 2, 2);
     layout->addLayout(line);
     layout->addWidget(details_);
 
-    connect(message_, &QLabel::linkActivated, this,
+    connect(more, &QToolButton::clicked, this,
             [this] { details_->setVisible(!details_->isVisible()); });
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
     setVisible(false);
@@ -76,8 +82,7 @@ void NoticeBar::showProblems(const Diagnostics& bookProblems, const Diagnostics&
     details_->clear();
     for (const Diagnostics* list : {&bookProblems, &pageProblems})
         for (const Diagnostic& problem : *list) details_->addTopLevelItem(rowOf(problem, noteName));
-    message_->setText(QString("%1 &mdash; <a href=\"%2\">Details</a>")
-                          .arg(sentence_.toHtmlEscaped(), kDetailsLink));
+    message_->setText(sentence_ + QString::fromUtf16(u" \u2014"));
     setVisible(!sentence_.isEmpty());
 }
 

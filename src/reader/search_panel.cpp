@@ -109,6 +109,11 @@ void TSearchPanel::createControls() {
     layout->addWidget(progress_, 5, 0, 1, 2);
     layout->addWidget(results_, 6, 0, 1, 2);
     layout->setRowStretch(6, 1);
+    // Tab goes as the eye does: the words, their button, the options, the results.
+    setTabOrder(searchBox_, findButton_);
+    setTabOrder(findButton_, highlight_);
+    setTabOrder(highlight_, instant_);
+    setTabOrder(instant_, results_);
 
     connect(searchBox_, &QLineEdit::textChanged, this, &TSearchPanel::cbAdvSearchForChange);
     connect(searchBox_, &QLineEdit::returnPressed, this, &TSearchPanel::btnSearchClick);

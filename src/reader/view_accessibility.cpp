@@ -24,9 +24,7 @@ PaintedItems overviewCells(TMindscape* overview) {
     items.count = [view] { return view ? static_cast<int>(view->Cells().size()) : 0; };
     items.name = [cell](int i) { return cell(i)->Caption; };
     items.description = [cell](int i) { return cell(i)->Text; };
-    items.rect = [view, cell](int i) {
-        return cell(i)->rect().translated(-view->scrollPosition());
-    };
+    items.rect = [view, cell](int i) { return view->viewRect(*cell(i)); };
     items.selected = [cell](int i) { return cell(i)->Selected; };
     items.focused = [view, cell](int i) {
         return view->hasFocus() && view->FocusedCell() == cell(i);

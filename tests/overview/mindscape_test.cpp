@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolTip>
+#include <cmath>
 
 #include "qt_test_app.h"
 
@@ -184,6 +185,67 @@ TEST_F(Mindscape, ACutCaptionShowsInATooltip) {
         QApplication::sendEvent(view.get(), &hover);
         EXPECT_EQ(QToolTip::text(), cell == longTitle ? cell->Caption : QString());
     }
+}
+
+// At a zoom the cells, their titles and pictures grow, fewer fit in a row, and the
+// mouse, the keys and the tooltips find the cells where they are shown.
+TEST_F(Mindscape, ZoomScalesCellsRearrangesRowsAndKeepsHitsRight) {
+    for (int i = 0; i < 4; ++i) view->AddCell(0, 0)->BodyColor = 0xFF00FF00;
+    view->Cells()[3]->Caption = "A caption far too long to fit the title band of one small cell";
+    view->ArrangeCells();
+    view->UpdateView();
+    ASSERT_EQ(view->Cells()[2]->Top, 10) << "three cells in a row at their own size";
+    QSignalSpy scales(view.get(), &TMindscape::scaleChanged);
+
+    view->setZoom(2);
+    EXPECT_EQ(view->scale(), 2);
+    EXPECT_EQ(scales.count(), 1);
+    EXPECT_EQ(view->Cells()[1]->Left, 10) << "one cell in a row of half the width";
+    const QRect shown = view->viewRect(*view->Cells()[1]);
+    EXPECT_EQ(shown.size(), QSize(200, 150));
+    EXPECT_EQ(view->buffer().pixel(shown.center()), 0xFF00FF00u) << "the body is painted scaled";
+
+    click(shown.center());
+    EXPECT_EQ(view->FocusedCell(), view->Cells()[1].get());
+    view->setFocus();
+    QTest::keyClick(view.get(), Qt::Key_End);
+    const QRect last = view->viewRect(*view->Cells()[3]);
+    EXPECT_EQ(view->FocusedCell(), view->Cells()[3].get());
+    EXPECT_TRUE(view->rect().contains(last.topLeft())) << "the key scrolls the cell into view";
+
+    const QPoint title = last.topLeft() + QPoint(60, 10);
+    QHelpEvent hover(QEvent::ToolTip, title, view->mapToGlobal(title));
+    QApplication::sendEvent(view.get(), &hover);
+    EXPECT_EQ(QToolTip::text(), view->Cells()[3]->Caption);
+}
+
+TEST_F(Mindscape, FitToWindowFillsTheWidthWhateverTheZoom) {
+    struct Case {
+        const char* name;
+        bool arranged;
+        int cellWidth;
+    } cases[] = {{"two arranged cells grow", true, 100},
+                 {"a wide stored cell shrinks", false, 900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->ClearCells();
+        view->setFitToWindow(false);
+        view->AutoArrange = c.arranged;
+        for (int i = 0; i < (c.arranged ? 2 : 1); ++i) view->AddCell(1, 20)->Width = c.cellWidth;
+        if (c.arranged) view->ArrangeCells();
+        view->setZoom(3);
+        view->setFitToWindow(true);
+        const TmmObjectBase& right = *view->Cells().back();
+        const int margin = static_cast<int>(std::lround(view->Margins.right * view->scale()));
+        EXPECT_NEAR(view->viewRect(right).right() + 1 + margin, 400 - 16, 1)
+            << "the rows end at the vertical bar";
+        EXPECT_FALSE(view->horizontalBar()->isEnabled());
+        const double fitted = view->scale();
+        view->setZoom(1);
+        EXPECT_EQ(view->scale(), fitted) << "the zoom waits while the view fits";
+    }
+    view->resize(600, 300);
+    EXPECT_GT(view->scale(), 0.6) << "a wider view fits a larger scale";
 }
 
 }  // namespace

@@ -93,7 +93,24 @@ void TBlockViewer::customEvent(QEvent* event) {
 }
 
 double TBlockViewer::pixelsPerUnit() const {
-    return qb::drawing::pixelsPerUnit(document_ ? document_->unitType() : unit_, scale_);
+    return qb::drawing::pixelsPerUnit(document_ ? document_->unitType() : unit_, shownScale());
+}
+
+// The page, and the rulers beside it when they show, fill the view in one direction.
+double TBlockViewer::shownScale() const {
+    if (!fit_ || !document_) return scale_;
+    const double ruler = showRulers_ ? kRulerPixels : 0;
+    const double unit = qb::drawing::pixelsPerUnit(document_->unitType(), 1);
+    const double width = document_->Paper.Width * unit, height = document_->Paper.Height * unit;
+    if (!(width > 0) || !(height > 0)) return scale_;
+    return std::min((viewport()->width() - ruler) / width, (viewport()->height() - ruler) / height);
+}
+
+void TBlockViewer::announceScale() {
+    const double scale = shownScale();
+    if (scale == announcedScale_) return;
+    announcedScale_ = scale;
+    emit shownScaleChanged(scale);
 }
 
 int TBlockViewer::UnitsToPixels(double units) const {
@@ -132,6 +149,7 @@ void TBlockViewer::RefreshView() {
     }
     UpdateScrollBars();
     viewport()->update();
+    announceScale();
 }
 
 void TBlockViewer::UpdateScrollBars() {
@@ -195,11 +213,18 @@ void TBlockViewer::resizeEvent(QResizeEvent* event) {
     resizeBuffer();
     UpdateLayout();
     UpdateScrollBars();
+    announceScale();
 }
 
 void TBlockViewer::setScale(float scale) {
     if (scale == scale_ || !(scale > 0)) return;
     scale_ = scale;
+    RefreshView();
+}
+
+void TBlockViewer::setFitToWindow(bool fit) {
+    if (fit == fit_) return;
+    fit_ = fit;
     RefreshView();
 }
 

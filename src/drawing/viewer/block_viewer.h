@@ -40,6 +40,11 @@ public:
 
     float Scale() const { return scale_; }
     void setScale(float scale);
+    // Shows the whole page in the view, scaled up or down, instead of at Scale.
+    void setFitToWindow(bool fit);
+    bool fitsToWindow() const { return fit_; }
+    // The scale the page is shown at: Scale, or the one that fits the window.
+    double shownScale() const;
     TGridKind GridKind() const { return gridKind_; }
     void setGridKind(TGridKind value) {
         repaintIfChanged(std::exchange(gridKind_, value) != value);
@@ -88,6 +93,9 @@ public:
     void renderBackBuffer(const std::optional<QRegion>& clip);
     const QImage& backBuffer() const { return buffer_; }
 
+signals:
+    void shownScaleChanged(double scale);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -103,6 +111,7 @@ private:
     void paintRulers(QPainter& painter);
     void resizeBuffer();
     void scrollTo(double x, double y);
+    void announceScale();
 
     std::unique_ptr<BlockDocument> document_;
     QImage buffer_;
@@ -116,6 +125,8 @@ private:
     int renderCount_ = 0;
 
     float scale_ = 1;
+    bool fit_ = false;
+    double announcedScale_ = 0;
     TGridKind gridKind_ = TGridKind::gkAuto;
     double gridH_ = 0.05;
     double gridV_ = 0.05;
