@@ -184,10 +184,11 @@ void benchLargeBookSearch(const ZipfWords& words) {
             "notes holding them %zu (all scored %.1f ms), rows %zu\n",
             rank + 1, rank ? "s" : " ", search.wall * 1e3, search.cpu * 1e3, holding,
             allScored * 1e3, rows);
-        bench::printFigure(
-            "search a 200,000-note book for " + std::to_string(rank + 1) + " common words",
-            bench::milliseconds(search.wall), "scoring alone " + bench::milliseconds(allScored),
-            search.wall / allScored, "< 100 ms");
+        bench::printFigure("search a 200,000-note book for " + std::to_string(rank + 1) +
+                               (rank ? " common words" : " common word"),
+                           bench::milliseconds(search.wall),
+                           "scoring alone " + bench::milliseconds(allScored),
+                           search.wall / allScored, "< 100 ms");
     }
 }
 
