@@ -19,8 +19,12 @@ inline void printFigure(const std::string& figure, const std::string& value,
                 budget.c_str());
 }
 
+// Whole milliseconds, but hundredths under 10 ms, so that short times keep a ratio.
 inline std::string milliseconds(double seconds) {
-    return std::to_string(static_cast<long>(seconds * 1000 + 0.5)) + " ms";
+    if (seconds >= 0.01) return std::to_string(static_cast<long>(seconds * 1000 + 0.5)) + " ms";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f ms", seconds * 1000);
+    return text;
 }
 
 inline std::string megabytes(double mb) {

@@ -44,7 +44,7 @@ std::vector<uint8_t> pageContent(int id) {
     }
     Item& link = doc.append(TextRun{u"next"});
     link.styleNo = 4;
-    link.tag = "quillbox://id." + std::to_string(id + 1);
+    link.setTag("quillbox://id." + std::to_string(id + 1));
     return writeRvf(doc, &styles);
 }
 

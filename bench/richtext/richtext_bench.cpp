@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "bench_figure.h"
 #include "richtext/rich_page.h"
 #include "richtext/rtf_reader.h"
 #include "richtext/rvf_writer.h"
@@ -122,11 +124,16 @@ int main(int argc, char** argv) {
     ThroughputReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& rates = reporter.megabytesPerSecond;
-    if (rates.count("readRtf") && rates.count("readRvfOfTheRtfText"))
+    if (rates.count("readRtf") && rates.count("readRvfOfTheRtfText")) {
+        const double rtfRate = rates["readRtf"], rvfRate = rates["readRvfOfTheRtfText"];
         std::printf(
             "RTF %.1f MB/s (goal at least 50) %s; RVF of the same text %.1f MB/s; "
             "RTF / RVF %.2f\n",
-            rates["readRtf"], rates["readRtf"] >= 50 ? "ok" : "UNDER GOAL",
-            rates["readRvfOfTheRtfText"], rates["readRtf"] / rates["readRvfOfTheRtfText"]);
+            rtfRate, rtfRate >= 50 ? "ok" : "UNDER GOAL", rvfRate, rtfRate / rvfRate);
+        const auto perSecond = [](double mb) { return std::to_string(std::lround(mb)) + " MB/s"; };
+        qb::bench::printFigure("read RTF (text-heavy note, 10 MB)", perSecond(rtfRate),
+                               "RVF reader on the same text " + perSecond(rvfRate),
+                               rtfRate / rvfRate, ">= 50 MB/s");
+    }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figure.h"
 #include "core/code_page.h"
 #include "search/lexicon_builder.h"
 #include "search/lexicon_search.h"
@@ -183,6 +184,11 @@ void benchLargeBookSearch(const ZipfWords& words) {
             "notes holding them %zu (all scored %.1f ms), rows %zu\n",
             rank + 1, rank ? "s" : " ", search.wall * 1e3, search.cpu * 1e3, holding,
             allScored * 1e3, rows);
+        bench::printFigure("search a 200,000-note book for " + std::to_string(rank + 1) +
+                               (rank ? " common words" : " common word"),
+                           bench::milliseconds(search.wall),
+                           "scoring alone " + bench::milliseconds(allScored),
+                           search.wall / allScored, "< 100 ms");
     }
 }
 
@@ -235,6 +241,11 @@ int main() {
         "              processor time: lexicon %.3f s, FTS5 %.3f s, ratio %.2f\n",
         ourBuild.wall, ftsBuild.wall, ourBuild.wall / ftsBuild.wall, ourBuild.cpu, ftsBuild.cpu,
         ourBuild.cpu / ftsBuild.cpu);
+    bench::printFigure("build the word index of " + std::to_string(kNotes * kWordsPerNote / 1000) +
+                           " thousand words (processor time)",
+                       bench::milliseconds(ourBuild.cpu),
+                       "FTS5 " + bench::milliseconds(ftsBuild.cpu), ourBuild.cpu / ftsBuild.cpu,
+                       "<= 1.5");
     std::printf("              %lld words, %lld entries\n\n",
                 static_cast<long long>(lexicon.wordCount()),
                 static_cast<long long>(lexicon.occurrenceCount()));
@@ -257,6 +268,10 @@ int main() {
             "   notes %zu / %zu, SQL alone %.2f ms\n",
             count, count > 1 ? "s" : " ", ours * 1e3, theirs * 1e3, ours / theirs, ourRows, ftsRows,
             sql * 1e3);
+        bench::printFigure(
+            "search the word index for " + std::to_string(count) + " word" + (count > 1 ? "s" : ""),
+            bench::milliseconds(ours), "FTS5 " + bench::milliseconds(theirs), ours / theirs,
+            "<= 1.5, < 50 ms");
     }
 
     size_t scanRows = 0;

@@ -253,7 +253,7 @@ private:
                     ">" + escaped(item.text().text) + "</span>";
         } else if (const Picture* picture = item.picture()) {
             if (auto src = links_.pictureSrc(*picture))
-                out_ += "<img src=\"" + escaped(*src) + "\" alt=\"" + escaped(item.name) + "\"/>";
+                out_ += "<img src=\"" + escaped(*src) + "\" alt=\"" + escaped(item.name()) + "\"/>";
         } else if (item.kind() == ItemKind::Tab) {
             out_ += "<span class=\"tab\">\t</span>";
         } else if (const Note* note = item.note()) {

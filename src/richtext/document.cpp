@@ -53,16 +53,51 @@ const Label* Item::label() const {
     return nullptr;
 }
 
+namespace {
+const ItemAttributes kNoAttributes;
+}
+
+ItemAttributes& Item::attributes() {
+    if (!attributes_) attributes_ = std::make_unique<ItemAttributes>();
+    return *attributes_;
+}
+
+const std::string& Item::tag() const {
+    return (attributes_ ? *attributes_ : kNoAttributes).tag;
+}
+
+void Item::setTag(std::string tag) {
+    if (attributes_ || !tag.empty()) attributes().tag = std::move(tag);
+}
+
+const std::string& Item::name() const {
+    return (attributes_ ? *attributes_ : kNoAttributes).name;
+}
+
+void Item::setName(std::string name) {
+    if (attributes_ || !name.empty()) attributes().name = std::move(name);
+}
+
+const std::vector<ExtraProperty>& Item::extras() const {
+    return (attributes_ ? *attributes_ : kNoAttributes).extras;
+}
+
+void Item::setExtras(std::vector<ExtraProperty> extras) {
+    if (attributes_ || !extras.empty()) attributes().extras = std::move(extras);
+}
+
+void Item::addExtra(std::string key, std::string value) {
+    attributes().extras.push_back({std::move(key), std::move(value)});
+}
+
 const std::string* Item::extra(std::string_view key) const {
-    for (const auto& e : extras)
+    for (const auto& e : extras())
         if (e.key == key) return &e.value;
     return nullptr;
 }
 
 Item& Document::append(ItemPayload payload) {
-    Item& item = items.emplace_back();
-    item.payload = std::move(payload);
-    return item;
+    return items.emplace_back(std::move(payload));
 }
 
 const std::u16string& itemText(const Item& item) {

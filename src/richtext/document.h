@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/diagnostic.h"
+#include "core/large_block_allocator.h"
 #include "richtext/colors.h"
 #include "richtext/style_sheet.h"
 #include "streaming/value.h"
@@ -216,17 +217,35 @@ static_assert(std::is_same_v<std::variant_alternative_t<size_t(ItemKind::Table),
                              std::unique_ptr<Table>>);
 static_assert(std::variant_size_v<ItemPayload> == size_t(ItemKind::NoteReference) + 1);
 
+// What few items carry: kept apart, so that the many items without them stay small.
+struct ItemAttributes {
+    std::string tag;   // UTF-8; link targets live here
+    std::string name;  // non-text items: the application's name for the item
+    std::vector<ExtraProperty> extras;
+};
+
 struct Item {
     int styleNo = 0;  // text style: text items, tabs; labels keep theirs in the payload
     int paraNo = 0;   // paragraph style of the paragraph the item is in
     bool startsParagraph = true;
     bool startsLine = false;  // a soft line break inside the paragraph before this item
     bool pageBreakBefore = false;
-    std::string tag;   // UTF-8; link targets live here
-    std::string name;  // non-text items: the application's name for the item
     std::unique_ptr<Checkpoint> checkpoint;
-    std::vector<ExtraProperty> extras;
     ItemPayload payload;
+
+    Item() = default;
+    explicit Item(ItemPayload p) : payload(std::move(p)) {}
+
+    // Empty when the item has none. Setting an empty value to an item without
+    // attributes allocates nothing.
+    const std::string& tag() const;
+    void setTag(std::string tag);
+    const std::string& name() const;
+    void setName(std::string name);
+    const std::vector<ExtraProperty>& extras() const;
+    void setExtras(std::vector<ExtraProperty> extras);
+    void addExtra(std::string key, std::string value);
+    const std::string* extra(std::string_view key) const;
 
     ItemKind kind() const { return static_cast<ItemKind>(payload.index()); }
     bool isText() const { return kind() == ItemKind::Text; }
@@ -240,7 +259,11 @@ struct Item {
     const ImageListImage* image() const;  // bullets and hotspots
     const Note* note() const;             // footnotes and endnotes
     const Label* label() const;           // labels, sequences, notes and note references
-    const std::string* extra(std::string_view key) const;
+
+private:
+    ItemAttributes& attributes();
+
+    std::unique_ptr<ItemAttributes> attributes_;
 };
 
 struct Background {
@@ -267,7 +290,7 @@ struct PageMarginText {
 };
 
 struct Document {
-    std::vector<Item> items;
+    std::vector<Item, LargeBlockAllocator<Item>> items;
     std::optional<Checkpoint> endCheckpoint;
     // Only the root document of a page carries these.
     std::optional<Background> background;

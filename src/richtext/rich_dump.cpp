@@ -109,11 +109,11 @@ private:
         out_ << kindName(item.kind());
         if (item.kind() == ItemKind::Text || item.kind() == ItemKind::Tab)
             out_ << " s" << item.styleNo;
-        if (!item.tag.empty()) out_ << " tag=" << quote(item.tag);
-        if (!item.name.empty()) out_ << " name=" << quote(item.name);
+        if (!item.tag().empty()) out_ << " tag=" << quote(item.tag());
+        if (!item.name().empty()) out_ << " name=" << quote(item.name());
         std::visit([&](const auto& payload) { this->payload(payload, depth); }, item.payload);
         if (item.isText()) out_ << " " << quote(utf16ToUtf8(item.text().text));
-        for (const auto& e : item.extras) out_ << " " << e.key << "=" << quote(e.value);
+        for (const auto& e : item.extras()) out_ << " " << e.key << "=" << quote(e.value);
         out_ << "\n";
         if (auto* table = item.table()) this->table(*table, depth);
         if (const Note* note = item.note(); note && note->document)

@@ -901,7 +901,7 @@ void RtfReader::flushRun() {
     pendingText_.clear();
     Item& item = appendItem(std::move(run));
     item.styleNo = runStyle_;
-    item.tag = runLink_;
+    item.setTag(runLink_);
 }
 
 Item& RtfReader::appendItem(ItemPayload payload) {
@@ -1186,7 +1186,7 @@ void RtfReader::finishPicture() {
     Picture p{picture_.className, std::move(data), true, ObjectVAlign::Baseline};
     Item& item = appendItem(st_.link.empty() ? ItemPayload(std::move(p))
                                              : ItemPayload(HotPicture{std::move(p)}));
-    item.tag = st_.link;
+    item.setTag(st_.link);
     // Goal and scale are the file's numbers, as large as it likes: their product must not
     // overflow.
     auto pixels = [](int goal, int scale) {
@@ -1197,8 +1197,8 @@ void RtfReader::finishPicture() {
     int width = pixels(picture_.goalWidth, picture_.scaleX);
     int height = pixels(picture_.goalHeight, picture_.scaleY);
     if (width > 0 && height > 0) {
-        item.extras.push_back({"width", std::to_string(width)});
-        item.extras.push_back({"height", std::to_string(height)});
+        item.addExtra("width", std::to_string(width));
+        item.addExtra("height", std::to_string(height));
     }
     st_.dest = Dest::Picture;
 }

@@ -357,7 +357,7 @@ Item& DocumentReader::place(ItemPayload payload, const RvfHeader& h, int32_t opt
     item.startsLine = newLine;
     if (starts) currentPara_ = std::max(para, 0);
     item.paraNo = currentPara_;
-    item.tag = tagOf(h.tag);
+    item.setTag(tagOf(h.tag));
     if (pending_) {
         item.checkpoint = std::move(pending_);
         pending_.reset();
@@ -416,7 +416,7 @@ void DocumentReader::breakLine(const RvfHeader& h) {
     b.width = h.tailInt(2, 1);
     auto ex = extras(h.count);
     Item& item = place(b, h, h.options);
-    item.extras = std::move(ex);
+    item.setExtras(std::move(ex));
 }
 
 void DocumentReader::picture(const RvfHeader& h, bool hot) {
@@ -434,8 +434,8 @@ void DocumentReader::picture(const RvfHeader& h, bool hot) {
     }
     Item& item = place(hot ? ItemPayload(HotPicture{std::move(p)}) : ItemPayload(std::move(p)), h,
                        h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 void DocumentReader::control(const RvfHeader& h) {
@@ -455,8 +455,8 @@ void DocumentReader::control(const RvfHeader& h) {
                  "a control's stream cannot be read; kept as bytes");
     }
     Item& item = place(std::make_unique<Control>(std::move(c)), h, h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 template <typename Image>
@@ -469,8 +469,8 @@ void DocumentReader::imageListItem(const RvfHeader& h) {
     std::string name = h.count > 0 ? lex_.textLine("an image name") : "";
     auto ex = extras(h.count - 1);
     Item& item = place(image, h, h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 void DocumentReader::tab(const RvfHeader& h) {
@@ -496,7 +496,7 @@ void DocumentReader::listMarker(const RvfHeader& h) {
     m.reset = h.tailInt(3, 0) != 0;
     auto ex = extras(h.count);
     Item& item = place(m, h, h.options);
-    item.extras = std::move(ex);
+    item.setExtras(std::move(ex));
 }
 
 std::unique_ptr<Document> DocumentReader::nested(std::span<const uint8_t> bytes) {
@@ -517,8 +517,8 @@ void DocumentReader::table(const RvfHeader& h) {
     auto readCell = [this](std::span<const uint8_t> bytes) { return nested(bytes); };
     auto t = readTableStream(stream, readCell, content_.diagnostics, at);
     Item& item = place(std::move(t), h, h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 // Text style, minimum width, alignment and protection: the lines labels, sequences,
@@ -536,8 +536,8 @@ void DocumentReader::finishItem(ItemPayload payload, const RvfHeader& h, std::st
                                 int extraLines) {
     auto ex = extras(extraLines);
     Item& item = place(std::move(payload), h, h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 void DocumentReader::label(const RvfHeader& h) {
@@ -574,8 +574,8 @@ void DocumentReader::note(const RvfHeader& h) {
     auto ex = extras(h.count - 8);
     n.document = nested(payload(h.mode, "a note document"));
     Item& item = place(std::move(n), h, h.options);
-    item.name = std::move(name);
-    item.extras = std::move(ex);
+    item.setName(std::move(name));
+    item.setExtras(std::move(ex));
 }
 
 void DocumentReader::noteReference(const RvfHeader& h) {

@@ -156,7 +156,7 @@ void RvfWriter::header(int type, size_t count, const Item& item, int itemMode, s
                      (item.pageBreakBefore ? 2 : 0) |
                      (item.startsLine && !item.startsParagraph ? 4 : 0);
     if (item.isText() && item.text().unicode) optionBits |= 8;
-    std::string tag = item.tag.empty() ? "0" : quoted(special(item.tag));
+    std::string tag = item.tag().empty() ? "0" : quoted(special(item.tag()));
     std::string h = std::to_string(type) + " " + std::to_string(count) + " " +
                     std::to_string(para) + " " + std::to_string(optionBits) + " " +
                     std::to_string(itemMode) + " " + tag;
@@ -165,7 +165,7 @@ void RvfWriter::header(int type, size_t count, const Item& item, int itemMode, s
 }
 
 void RvfWriter::extras(const Item& item) {
-    for (const auto& e : item.extras) line(rawLine(e.key + "=" + special(e.value)));
+    for (const auto& e : item.extras()) line(rawLine(e.key + "=" + special(e.value)));
 }
 
 void RvfWriter::labelLines(const Label& l) {
@@ -200,7 +200,7 @@ void RvfWriter::text(const Item& item) {
 }
 
 void RvfWriter::item(const Item& item) {
-    const size_t k = item.extras.size();
+    const size_t k = item.extras().size();
     switch (item.kind()) {
         case ItemKind::Text:
             return text(item);
@@ -216,11 +216,11 @@ void RvfWriter::item(const Item& item) {
             int type = item.kind() == ItemKind::Picture ? -3 : -10;
             if (!p.bodySaved) {
                 header(type, 1 + k, item, 1, number(p.vAlign));
-                line(rawLine(item.name));
+                line(rawLine(item.name()));
                 return extras(item);
             }
             header(type, 3 + k, item, mode(), number(p.vAlign));
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             line(rawLine(p.className));
             extras(item);
             return payload(p.data);
@@ -228,7 +228,7 @@ void RvfWriter::item(const Item& item) {
         case ItemKind::Control: {
             const Control& c = *item.control();
             header(-5, 3 + k, item, mode(), number(c.vAlign));
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             line(rawLine(c.className));
             extras(item);
             return payload(c.stream);
@@ -241,7 +241,7 @@ void RvfWriter::item(const Item& item) {
             bool hotspot = item.kind() == ItemKind::Hotspot;
             if (hotspot) tail += " " + std::to_string(image.hotImageIndex);
             header(hotspot ? -4 : -6, 1 + k, item, 0, tail);
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             return extras(item);
         }
         case ItemKind::Tab:
@@ -258,7 +258,7 @@ void RvfWriter::item(const Item& item) {
                 return RvfWriter(options_, styles_).write(cell, false);
             };
             header(-60, 3 + k, item, mode());
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             extras(item);
             line("1");
             return payload(writeTableStream(*item.table(), writeCell));
@@ -268,7 +268,7 @@ void RvfWriter::item(const Item& item) {
             header(-200, 6 + k, item, 0, number(l.vAlign));
             line(rawLine(special(l.text)));
             labelLines(l);
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             return extras(item);
         }
         case ItemKind::Sequence: {
@@ -279,7 +279,7 @@ void RvfWriter::item(const Item& item) {
             line(s.reset ? "1" : "0");
             line(std::to_string(s.startFrom));
             labelLines(s.label);
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             line(rawLine(special(s.format)));
             return extras(item);
         }
@@ -291,7 +291,7 @@ void RvfWriter::item(const Item& item) {
             labelLines(n.label);
             line(n.reset ? "1" : "0");
             line(std::to_string(n.startFrom));
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             extras(item);
             Document empty;
             return payload(
@@ -301,7 +301,7 @@ void RvfWriter::item(const Item& item) {
             const Label& l = std::get<NoteReference>(item.payload);
             header(-205, 5 + k, item, 0, number(l.vAlign));
             labelLines(l);
-            line(rawLine(item.name));
+            line(rawLine(item.name()));
             return extras(item);
         }
     }

@@ -173,9 +173,9 @@ RichPage sampleRichPage() {
     Item& soft = wide(doc, 0, u"A second line in the same paragraph.", false);
     soft.startsLine = true;
     wide(doc, 0, u"Links: ", true);
-    wide(doc, 4, u"the web", false).tag = "https://example.com/";
+    wide(doc, 4, u"the web", false).setTag("https://example.com/");
     wide(doc, 0, u", ", false);
-    wide(doc, 5, u"another note", false).tag = "quillbox://id.2#middle";
+    wide(doc, 5, u"another note", false).setTag("quillbox://id.2#middle");
     wide(doc, 0, u" and ", false);
     wide(doc, 4, u"quillbox://go.Sample", false);
     text(page, 8, "\xCF\xF0\xE8\xE2\xE5\xF2", true);  // "Привет" in windows-1251
@@ -193,13 +193,13 @@ RichPage sampleRichPage() {
     wide(doc, 0, u" and a hot picture ", false);
     Item& hot = doc.append(HotPicture{png});
     hot.startsParagraph = false;
-    hot.tag = "quillbox://id.1";
+    hot.setTag("quillbox://id.1");
     wide(doc, 0, u"Bullet ", true);
     doc.append(Bullet{{0, 1, 1}}).startsParagraph = false;
     wide(doc, 0, u" hotspot ", false);
     Item& spot = doc.append(Hotspot{{0, 2, 3}});
     spot.startsParagraph = false;
-    spot.tag = "https://example.org/";
+    spot.setTag("https://example.org/");
     wide(doc, 0, u"An annotation: ", true);
     Control annotation{
         "TKaruRVAnnotate", annotationControl(), true, ObjectVAlign::Baseline, 0, 0, {}};
@@ -252,7 +252,7 @@ RichPage largeRichPage(size_t bytes) {
         if (n % 5 == 1) {
             std::u16string linked = u"link to note ";
             Item& link = wide(page.document, 4, linked, false);
-            link.tag = "quillbox://id.1";
+            link.setTag("quillbox://id.1");
         }
     }
     return page;

@@ -216,7 +216,7 @@ bool isLink(const Item& item, const StyleSheet& styles) {
 }
 
 std::string linkTarget(const Item& item) {
-    if (!item.tag.empty() || !item.isText()) return item.tag;
+    if (!item.tag().empty() || !item.isText()) return item.tag();
     return utf16ToUtf8(item.text().text);
 }
 

@@ -41,7 +41,7 @@ RichPage pageWithText(std::u16string text, std::string tag = {}, std::string che
     Item& item = page.document.append(TextRun{std::move(text)});
     if (!tag.empty()) {
         item.styleNo = 4;
-        item.tag = std::move(tag);
+        item.setTag(std::move(tag));
     }
     if (!checkpoint.empty())
         item.checkpoint = std::make_unique<Checkpoint>(Checkpoint{std::move(checkpoint)});

@@ -131,10 +131,10 @@ TEST(RichHtml, HostileTextAndNamesStayText) {
     Document doc;
     text(doc, 0, u"<script>alert('x')</script> & \"quoted\"");
     Item& link = text(doc, 4, u"click");
-    link.tag = "http://x/\"onmouseover=\"evil()";
+    link.setTag("http://x/\"onmouseover=\"evil()");
     link.checkpoint = std::make_unique<Checkpoint>(Checkpoint{"\"><img src=x>"});
     Item& picture = doc.append(Picture{"TPNGObject", {1, 2, 3}});
-    picture.name = "\" onerror=\"evil()";
+    picture.setName("\" onerror=\"evil()");
     CssClasses classes;
     const std::string out = richHtml(doc, styles, linksFor(), classes);
     EXPECT_EQ(test::xmlFault(out), "");

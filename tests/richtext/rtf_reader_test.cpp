@@ -165,7 +165,7 @@ TEST(RtfReader, HyperlinksAndBookmarks) {
         "\\par{\\*\\bkmkstart theend}}");
     std::vector<std::string> links;
     for (const auto& item : page.document.items)
-        if (isLink(item, page.styles)) links.push_back(item.tag + "=" + linkTarget(item));
+        if (isLink(item, page.styles)) links.push_back(item.tag() + "=" + linkTarget(item));
     EXPECT_EQ(links, (std::vector<std::string>{
                          "https://example.com/?a=1&b=2=https://example.com/?a=1&b=2",
                          "#chapter2=#chapter2", "#x=#x", "other.doc#y=other.doc#y"}));

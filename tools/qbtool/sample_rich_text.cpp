@@ -42,7 +42,7 @@ void contribute(SampleBook& s) {
     qb::rich::RichPage page = qb::rich::sampleRichPage();
     std::string target = "quillbox://id." + std::to_string(packed->record.NoteId) + "#middle";
     for (auto& item : page.document.items)
-        if (item.tag == "quillbox://id.2#middle") item.tag = target;
+        if (item.tag() == "quillbox://id.2#middle") item.setTag(target);
     binary->record.ContentFormat = 0;
     binary->record.ContentStream = qb::rich::writeRvf(page.document, &page.styles);
 
