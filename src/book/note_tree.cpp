@@ -47,7 +47,7 @@ NoteNode* NoteTree::append(NoteNode* parent) {
     auto node = std::make_unique<NoteNode>();
     node->parent_ = owner;
     node->depth_ = owner->depth_ + 1;
-    node->index_ = owner->children_.size();
+    node->index_ = static_cast<uint32_t>(owner->children_.size());
     owner->children_.push_back(std::move(node));
     ++size_;
     return owner->children_.back().get();

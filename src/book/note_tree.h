@@ -32,8 +32,9 @@ private:
     friend class NoteTree;
     NoteNode* parent_ = nullptr;  // the tree's hidden root for a top-level node
     std::vector<std::unique_ptr<NoteNode>> children_;
-    int depth_ = -1;
-    size_t index_ = 0;
+    // Narrow, beside `expanded`: a book holds hundreds of thousands of nodes.
+    int32_t depth_ = -1;
+    uint32_t index_ = 0;
     bool isRoot() const { return depth_ < 0; }
 };
 

@@ -28,12 +28,12 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
     NoteNode* book = addNote(tree, nullptr, 1, u"Tea notes", nkNotebook);
     addNote(tree, book, 2, u"Brewing", nkRichText, "tea, teapot\r\nand more tea");
     NoteNode* texts = addNote(tree, book, 3, u"Texts", nkDoodle);
-    texts->record.Description = u"about tea";
-    texts->record.ExtraText2 = u"tea";
+    texts->record.changeRare().Description = u"about tea";
+    texts->record.changeRare().ExtraText2 = u"tea";
     addNote(tree, nullptr, 4, u"Steam", nkRichText, "Steam tea");
     addNote(tree, nullptr, 5, u"tea", nkOther);
     NoteNode* locked = addNote(tree, nullptr, 6, u"Locked tea", nkRichText, "tea");
-    locked->record.Password = ScramblePassword("secret");
+    locked->record.changeRare().Password = ScramblePassword("secret");
 
     auto result = ScanSearch(tree, passwords, reader, u" tea ");
     ASSERT_TRUE(result.ok());
@@ -61,7 +61,7 @@ TEST(ScanSearch, AProtectedNoteIsSearchedOnlyWithTheRememberedPassword) {
     NoteTree tree;
     FakeContentReader reader;
     NoteNode* locked = addNote(tree, nullptr, 6, u"Locked", nkRichText, "tea");
-    locked->record.Password = ScramblePassword("secret");
+    locked->record.changeRare().Password = ScramblePassword("secret");
     NotePasswordGate passwords;
     EXPECT_TRUE(ScanSearch(tree, passwords, reader, u"tea").value().rows.empty());
     EXPECT_EQ(reader.loads, 0);
