@@ -81,8 +81,7 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     readFlags(in, book);
 }
 
-int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version,
-                    StoredNoteRecord& note) {
+int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version, StoredNoteRecord& note) {
     if (version >= 40) return readNoteRecord40(in, data, note);
     if (version >= 21) return readNoteRecord320(in, data, note);
     return readNoteRecord124(in, note);
@@ -104,8 +103,7 @@ void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime,
     note.PageNumber = book.RichTextNoteCount;
 }
 
-void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset,
-                 StoredNoteRecord& note) {
+void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, StoredNoteRecord& note) {
     if (note.IconStream.empty() || !options.addIcon) return;
     if (std::optional<int32_t> index = options.addIcon(note.IconStream))
         note.ImageIndex = *index;

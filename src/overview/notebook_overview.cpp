@@ -26,7 +26,8 @@ CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context
     caption.font = QFont(note.rare().CaptionFontName.empty()
                              ? context.navigatorFont.family()
                              : QString::fromStdString(ansiToUtf8(note.rare().CaptionFontName)));
-    const bool ownSize = note.rare().CaptionFontSize >= 1 && note.rare().CaptionFontSize <= kMaxCaptionFontSize;
+    const bool ownSize =
+        note.rare().CaptionFontSize >= 1 && note.rare().CaptionFontSize <= kMaxCaptionFontSize;
     const double size = ownSize ? note.rare().CaptionFontSize : context.navigatorFont.pointSizeF();
     if (size > 0) caption.font.setPointSizeF(size);
     caption.font.setBold(note.rare().CaptionBold);
@@ -85,8 +86,9 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
     const TNoteRecord& book = notebook.record;
     overview.ClearCells();
     overview.AutoArrange = book.rare().OverviewAutoArrange == 1;
-    overview.BackgroundColor = book.rare().OverviewColor != 0 ? static_cast<uint32_t>(book.rare().OverviewColor)
-                                                       : context.windowColor.rgb() | 0xFF000000u;
+    overview.BackgroundColor = book.rare().OverviewColor != 0
+                                   ? static_cast<uint32_t>(book.rare().OverviewColor)
+                                   : context.windowColor.rgb() | 0xFF000000u;
     overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);

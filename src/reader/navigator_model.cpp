@@ -61,7 +61,8 @@ const QString& NavigatorModel::fontFamily(const std::string& ansiName) const {
 QFont NavigatorModel::captionFont(const TNoteRecord& r) const {
     QFont f = baseFont_;
     if (!r.rare().CaptionFontName.empty()) f.setFamily(fontFamily(r.rare().CaptionFontName));
-    if (r.rare().CaptionFontSize >= 1 && r.rare().CaptionFontSize <= 99) f.setPointSize(r.rare().CaptionFontSize);
+    if (r.rare().CaptionFontSize >= 1 && r.rare().CaptionFontSize <= 99)
+        f.setPointSize(r.rare().CaptionFontSize);
     f.setBold(r.rare().CaptionBold);
     f.setItalic(r.rare().CaptionItalic);
     // The navigator draws the underline flag as a strike-out, and ignores the

@@ -57,7 +57,8 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader) {
     std::optional<int32_t> foundIn;
     if (matchText(query, note.Name, true) != -1) foundIn = kFoundInName;
-    const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description, &note.rare().ExtraText2};
+    const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description,
+                                            &note.rare().ExtraText2};
     const int32_t furtherPlaces[] = {kFoundInExtraText1, kFoundInDescription, kFoundInExtraText2};
     for (int i = 0; i < 3; ++i)
         if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];

@@ -56,7 +56,8 @@ struct Reader {
 
     Reader() {
         f.allowEverything();
-        f.page(nullptr, u"Welcome")->record.changeRare().IconStream = filledPicture(16, Qt::red, "ICO");
+        f.page(nullptr, u"Welcome")->record.changeRare().IconStream =
+            filledPicture(16, Qt::red, "ICO");
         NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");
         f.page(notebook, u"Alpha");
         f.page(notebook, u"Beta");
@@ -100,7 +101,8 @@ TEST(ReaderDocument, AFailedOpenKeepsTheOpenBook) {
     const Book* before = r.doc.book();
 
     BookFixture other;
-    other.page(nullptr, u"Locked")->record.changeRare().IconStream = filledPicture(16, Qt::blue, "ICO");
+    other.page(nullptr, u"Locked")->record.changeRare().IconStream =
+        filledPicture(16, Qt::blue, "ICO");
     other.book.storedPassword = ScramblePassword("book");
     const QString locked = other.write("locked.qbp");
     struct Case {
