@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench_figure.h"
 #include "book/book_writer.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
@@ -120,10 +122,12 @@ Timing timeSearch(TMainReaderForm& form, const QString& query) {
     QElapsedTimer t;
     t.start();
     FirstRowPaint firstRow(*panel.vstSearch(), t);
+    // Waits in an event loop, as the window does, so that the waiting takes no core from
+    // the search.
+    QEventLoop loop;
+    QObject::connect(&panel, &TSearchPanel::searchFinished, &loop, &QEventLoop::quit);
     panel.btnSearchClick();
-    while (firstRow.at < 0 && finished.isEmpty())
-        QApplication::processEvents(QEventLoop::AllEvents, 1);
-    while (finished.isEmpty()) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (finished.isEmpty()) loop.exec();
     timing.allRows = seconds(t);
     timing.firstRow = firstRow.at;
     timing.rows = panel.vstSearch()->noteRowCount();
@@ -166,6 +170,10 @@ int main(int argc, char** argv) {
         "%.2f x reading once\n",
         query.toUtf8().constData(), scan.firstRow * 1e3, scan.rows, scan.allRows,
         megabytes / scan.allRows, scan.allRows / readOnce);
+    bench::printFigure("scan search, all rows of a two-word query",
+                       bench::milliseconds(scan.allRows),
+                       "reading every note once " + bench::milliseconds(readOnce),
+                       scan.allRows / readOnce, "<= 1.0");
 
     t.start();
     if (!search::buildLexicon(form.searchPanel()->lexicon(), book.notes, form.document()->gate(),

@@ -40,7 +40,7 @@ std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
         child->record.NoteId = 2;
         child->record.Name = u"page";
         child->record.ContentStream = {'{', '}'};
-        child->record.IconStream = {0, 0};
+        child->record.changeRare().IconStream = {0, 0};
         b.notes.append(nullptr)->record.NoteId = 3;
         seeds.push_back(qb::writeBookFile(b));
     }

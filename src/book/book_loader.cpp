@@ -81,13 +81,14 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     readFlags(in, book);
 }
 
-int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version, TNoteRecord& note) {
+int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version, StoredNoteRecord& note) {
     if (version >= 40) return readNoteRecord40(in, data, note);
     if (version >= 21) return readNoteRecord320(in, data, note);
     return readNoteRecord124(in, note);
 }
 
-void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime, TNoteRecord& note) {
+void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime,
+                      StoredNoteRecord& note) {
     if (book.version == 10) {
         note.NoteId = version10Counter++;
         if (note.Kind == nkNotebook) note.ImageIndex = 0;
@@ -102,7 +103,7 @@ void setDerivedValues(Book& book, int32_t& version10Counter, double loadTime, TN
     note.PageNumber = book.RichTextNoteCount;
 }
 
-void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, TNoteRecord& note) {
+void giveOwnIcon(Book& book, const LoadOptions& options, int64_t offset, StoredNoteRecord& note) {
     if (note.IconStream.empty() || !options.addIcon) return;
     if (std::optional<int32_t> index = options.addIcon(note.IconStream))
         note.ImageIndex = *index;
@@ -132,7 +133,7 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
     const double loadTime = delphiNow();
     while (in.position() < endOfNotes) {
         const int64_t start = in.position();
-        TNoteRecord note;
+        StoredNoteRecord note;
         Result<int32_t> level =
             catchError([&] { return readOneNote(in, data, book.version, note); });
         if (!level) {
@@ -147,9 +148,9 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
                                         start, note.NoteId});
             continue;
         }
-        node->record = std::move(note);
-        if (book.version >= 40) giveOwnIcon(book, options, start, node->record);
-        setDerivedValues(book, version10Counter, loadTime, node->record);
+        if (book.version >= 40) giveOwnIcon(book, options, start, note);
+        setDerivedValues(book, version10Counter, loadTime, note);
+        node->record = TNoteRecord(std::move(note));
     }
 }
 

@@ -39,7 +39,7 @@ inline constexpr auto kBookmarkRecord = describeRecord<B>(
     Number{116, &B::LastTopRow}, Numbers{120, &B::Unused120});
 static_assert(recordTiles(kBookmarkRecord));
 
-using N = TNoteRecord;
+using N = StoredNoteRecord;
 
 // Version 40: the fixed part before the texts and blobs. `Level` holds the stored level
 // only while the record is read; the stored page number is replaced by the loader.

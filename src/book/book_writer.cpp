@@ -14,10 +14,12 @@ namespace {
 // Writes a note's fixed record with the level the caller stores, whatever the record's
 // own `Level` says; tests store odd levels on purpose.
 template <typename Layout>
-void writeNoteRecord(ByteWriter& out, const Layout& layout, const TNoteRecord& n, int32_t level) {
+void writeNoteRecord(ByteWriter& out, const Layout& layout, const StoredNoteRecord& n,
+                     int32_t level) {
     const size_t start = out.size();
     layout::writeRecord(out, layout, n);
-    out.patchI32(start + static_cast<size_t>(layout::offsetOf(layout, &TNoteRecord::Level)), level);
+    out.patchI32(start + static_cast<size_t>(layout::offsetOf(layout, &StoredNoteRecord::Level)),
+                 level);
 }
 
 }  // namespace
@@ -62,7 +64,8 @@ void BookWriter::addTree(const NoteTree& tree) {
     tree.forEach([&](const NoteNode& node) { addNote(node.record, node.depth()); });
 }
 
-void BookWriter::addNote40(const TNoteRecord& n, int32_t level) {
+void BookWriter::addNote40(const TNoteRecord& note, int32_t level) {
+    const StoredNoteRecord n = note.stored();
     writeNoteRecord(out_, layout::kNoteRecord40, n, level);
     for (const auto* text : {&n.AltFontName, &n.CaptionFontName, &n.Password})
         writeLongText(out_, *text);
@@ -73,12 +76,12 @@ void BookWriter::addNote40(const TNoteRecord& n, int32_t level) {
 }
 
 void BookWriter::addNote320(const TNoteRecord& n, int32_t level) {
-    writeNoteRecord(out_, layout::kNoteRecord320, n, level);
+    writeNoteRecord(out_, layout::kNoteRecord320, n.stored(), level);
     writeBlob(out_, n.ContentStream);
 }
 
 void BookWriter::addNote124(const TNoteRecord& n, int32_t level) {
-    writeNoteRecord(out_, layout::kNoteRecord124, n, level);
+    writeNoteRecord(out_, layout::kNoteRecord124, n.stored(), level);
     writeBlob(out_, n.ContentStream);
 }
 

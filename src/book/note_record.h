@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,22 +21,14 @@ enum TNoteKind : int32_t {
     nkDrawing = 5,
 };
 
-// One note as the reader holds it. 8-bit texts (font names, the scrambled password)
-// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record holds
-// its three streams as slices of the book read into memory, which they keep alive. Defaults are
-// those a note of an old book gets for the fields its record does not carry.
-struct TNoteRecord {
-    bool Expanded = false;
-    int32_t NoteId = 0;
-    std::u16string Name;
+// The fields of a note most notes leave at their defaults: texts beside the name, the
+// overview cell, fonts, password, icon and thumbnail. Defaults are those a note of an old
+// book gets for the fields its record does not carry.
+struct NoteRareFields {
     std::u16string ExtraText1;
     std::u16string ExtraText2;
     std::u16string Description;
     int32_t SpareValue1 = 0;
-    int32_t Level = 0;
-    int32_t Kind = nkRichText;
-    int32_t ImageIndex = 0;
-    int32_t NoteFlag = 0;
     std::array<int32_t, 3> SpareValues2{};
     int32_t OverviewColor = 0;
     int32_t OverviewAutoArrange = 0;
@@ -66,7 +59,6 @@ struct TNoteRecord {
     int32_t OverviewPictureMode = 0;
     int32_t CellLeft = 0;
     int32_t CellTop = 0;
-    int32_t PageNumber = 0;
     int32_t SpareValue6 = 0;
     int32_t SpareValue7 = 0;
     std::string CaptionFontName;
@@ -77,16 +69,61 @@ struct TNoteRecord {
     bool CaptionUnderline = false;
     bool CaptionStrikeOut = false;
     std::string Password;  // scrambled; empty = none
-    double Created = 0;
     double SpareDate = 0;
-    double LastViewed = 0;
-    int32_t ContentFormat = 0;
-    int32_t ImageFormat = 0;
     SharedBytes IconStream;
     SharedBytes ThumbnailStream;
-    SharedBytes ContentStream;
 
-    bool hasPassword() const { return !Password.empty(); }
+    bool operator==(const NoteRareFields&) const = default;
+};
+
+// The fields every note uses.
+struct NoteCommonFields {
+    int32_t NoteId = 0;
+    int32_t Kind = nkRichText;
+    int32_t ImageIndex = 0;
+    int32_t NoteFlag = 0;
+    int32_t PageNumber = 0;
+    int32_t ContentFormat = 0;
+    int32_t ImageFormat = 0;
+    bool Expanded = false;
+    double Created = 0;
+    double LastViewed = 0;
+    std::u16string Name;
+    SharedBytes ContentStream;
+};
+
+// A note record with every field in place, as a book stores it: what the record
+// layouts read and write. `Level` is the stored tree level, used only for placing it.
+struct StoredNoteRecord : NoteCommonFields, NoteRareFields {
+    int32_t Level = 0;
+};
+
+// One note as the reader holds it. 8-bit texts (font names, the scrambled password)
+// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record holds
+// its streams as slices of the book read into memory, which they keep alive. A book
+// holds hundreds of thousands of these, so the rare fields live out of line and only
+// when they differ from their defaults.
+class TNoteRecord : public NoteCommonFields {
+public:
+    TNoteRecord() = default;
+    explicit TNoteRecord(StoredNoteRecord stored);
+    TNoteRecord(const TNoteRecord& other);
+    TNoteRecord(TNoteRecord&&) noexcept = default;
+    TNoteRecord& operator=(const TNoteRecord& other);
+    TNoteRecord& operator=(TNoteRecord&&) noexcept = default;
+    ~TNoteRecord() = default;
+
+    // The rare fields; their defaults when the note keeps none.
+    const NoteRareFields& rare() const;
+    // The rare fields to change, made for this note if it kept none.
+    NoteRareFields& changeRare();
+    // Every field, as the book writer stores them.
+    StoredNoteRecord stored() const;
+
+    bool hasPassword() const { return !rare().Password.empty(); }
+
+private:
+    std::unique_ptr<NoteRareFields> rare_;  // null = all defaults
 };
 
 // How many characters of a note's font names and password are kept.

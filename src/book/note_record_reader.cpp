@@ -28,7 +28,7 @@ void assignIfPresent(SharedBytes& field, SharedBytes value) {
 
 }  // namespace
 
-int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, TNoteRecord& note) {
+int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord40, note);
     // Version 40 stores the level for placement only.
     const int32_t level = std::exchange(note.Level, 0);
@@ -45,13 +45,13 @@ int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, TNoteRecord& n
     return level;
 }
 
-int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, TNoteRecord& note) {
+int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord320, note);
     note.ContentStream = readSharedBlob(in, data, "a note's content");
     return note.Level;
 }
 
-int32_t readNoteRecord124(ByteReader& in, TNoteRecord& note) {
+int32_t readNoteRecord124(ByteReader& in, StoredNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord124, note);
     // The content of these versions is read past and dropped.
     const int32_t dropped = in.i32("a note's content");

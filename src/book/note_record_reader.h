@@ -16,12 +16,12 @@ class SharedBytes;
 // streams stay slices of it.
 
 // Version 40: the level and the rest of the record.
-int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, TNoteRecord& note);
+int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note);
 
 // Versions 21 to 36: the 320-byte record and the content text after it.
-int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, TNoteRecord& note);
+int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note);
 
 // Versions 10 and 20: the 124-byte record; the text after it is dropped.
-int32_t readNoteRecord124(ByteReader& in, TNoteRecord& note);
+int32_t readNoteRecord124(ByteReader& in, StoredNoteRecord& note);
 
 }  // namespace qb

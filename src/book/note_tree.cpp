@@ -2,10 +2,15 @@
 
 namespace qb {
 
+const NoteNode::Children& NoteNode::children() const {
+    static const Children kNone;
+    return children_ ? *children_ : kNone;
+}
+
 NoteNode* NoteNode::next() const {
-    if (!children_.empty()) return children_.front().get();
+    if (hasChildren()) return children_->front().get();
     for (const NoteNode* n = this; !n->isRoot(); n = n->parent_) {
-        const auto& siblings = n->parent_->children_;
+        const auto& siblings = n->parent_->children();
         size_t i = n->index();
         if (i + 1 < siblings.size()) return siblings[i + 1].get();
     }
@@ -15,8 +20,8 @@ NoteNode* NoteNode::next() const {
 NoteNode* NoteNode::previous() const {
     size_t i = index();
     if (i == 0) return parent_->isRoot() ? nullptr : parent_;
-    NoteNode* n = parent_->children_[i - 1].get();
-    while (!n->children_.empty()) n = n->children_.back().get();
+    NoteNode* n = parent_->children()[i - 1].get();
+    while (n->hasChildren()) n = n->children_->back().get();
     return n;
 }
 
@@ -31,12 +36,14 @@ NoteTree::~NoteTree() {
 
 void NoteTree::clear() {
     if (!root_) return;
-    std::vector<std::unique_ptr<NoteNode>> pending = std::move(root_->children_);
-    root_->children_.clear();
+    NoteNode::Children pending;
+    if (root_->children_) pending = std::move(*root_->children_);
+    root_->children_.reset();
     while (!pending.empty()) {
         std::unique_ptr<NoteNode> node = std::move(pending.back());
         pending.pop_back();
-        for (auto& child : node->children_) pending.push_back(std::move(child));
+        if (node->children_)
+            for (auto& child : *node->children_) pending.push_back(std::move(child));
     }
     focused_ = nullptr;
     size_ = 0;
@@ -47,10 +54,11 @@ NoteNode* NoteTree::append(NoteNode* parent) {
     auto node = std::make_unique<NoteNode>();
     node->parent_ = owner;
     node->depth_ = owner->depth_ + 1;
-    node->index_ = owner->children_.size();
-    owner->children_.push_back(std::move(node));
+    if (!owner->children_) owner->children_ = std::make_unique<NoteNode::Children>();
+    node->index_ = static_cast<uint32_t>(owner->children_->size());
+    owner->children_->push_back(std::move(node));
     ++size_;
-    return owner->children_.back().get();
+    return owner->children_->back().get();
 }
 
 NoteNode* NoteTree::last() const {

@@ -16,9 +16,11 @@ public:
     TNoteRecord record;
     bool expanded = false;
 
+    using Children = std::vector<std::unique_ptr<NoteNode>>;
+
     NoteNode* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<NoteNode>>& children() const { return children_; }
-    bool hasChildren() const { return !children_.empty(); }
+    const Children& children() const;
+    bool hasChildren() const { return children_ && !children_->empty(); }
     // 0 for a top-level node.
     int depth() const { return depth_; }
     // Position among its parent's children.
@@ -31,9 +33,11 @@ public:
 private:
     friend class NoteTree;
     NoteNode* parent_ = nullptr;  // the tree's hidden root for a top-level node
-    std::vector<std::unique_ptr<NoteNode>> children_;
-    int depth_ = -1;
-    size_t index_ = 0;
+    // Most notes are leaves, and a book holds hundreds of thousands of them: a leaf keeps
+    // no list, and the narrow numbers sit beside `expanded`.
+    std::unique_ptr<Children> children_;
+    int32_t depth_ = -1;
+    uint32_t index_ = 0;
     bool isRoot() const { return depth_ < 0; }
 };
 
@@ -50,7 +54,7 @@ public:
     NoteNode* append(NoteNode* parent);
     void clear();
 
-    const std::vector<std::unique_ptr<NoteNode>>& topLevel() const { return root_->children_; }
+    const NoteNode::Children& topLevel() const { return root_->children(); }
     NoteNode* first() const { return topLevel().empty() ? nullptr : topLevel().front().get(); }
     NoteNode* last() const;
     size_t size() const { return size_; }

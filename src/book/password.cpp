@@ -30,7 +30,7 @@ bool PasswordMatches(std::string_view typed, std::string_view stored) {
 }
 
 bool NotePasswordGate::isOpen(const NoteNode& node) const {
-    const std::string& stored = node.record.Password;
+    const std::string& stored = node.record.rare().Password;
     return stored.empty() || stored == RememberedPassword;
 }
 
@@ -41,11 +41,11 @@ bool NotePasswordGate::CheckNotePassword(const NoteNode* node, bool loading,
     if (isOpen(*node)) return true;
     std::optional<std::string> typed = ask();
     if (!typed) return false;
-    if (!PasswordMatches(*typed, node->record.Password)) {
+    if (!PasswordMatches(*typed, node->record.rare().Password)) {
         if (onWrong) onWrong();
         return false;
     }
-    RememberedPassword = node->record.Password;
+    RememberedPassword = node->record.rare().Password;
     return true;
 }
 

@@ -96,8 +96,10 @@ constexpr bool recordTiles(const Layout<R, Fields...>& layout) {
     return tiles && at == layout.size;
 }
 
-template <typename R, typename T>
-void readField(ByteReader& in, R& r, const Number<R, T>& f, const char* what) {
+// A field may be a member of a base of the record: `Rec` is the record, `R` the
+// struct that declares the member.
+template <typename Rec, typename R, typename T>
+void readField(ByteReader& in, Rec& r, const Number<R, T>& f, const char* what) {
     if constexpr (std::is_same_v<T, bool>)
         r.*f.member = in.boolean(what);
     else if constexpr (std::is_same_v<T, uint8_t>)
@@ -110,20 +112,20 @@ void readField(ByteReader& in, R& r, const Number<R, T>& f, const char* what) {
         r.*f.member = in.f64(what);
 }
 
-template <typename R, size_t N>
-void readField(ByteReader& in, R& r, const Numbers<R, N>& f, const char* what) {
+template <typename Rec, typename R, size_t N>
+void readField(ByteReader& in, Rec& r, const Numbers<R, N>& f, const char* what) {
     for (int32_t& v : r.*f.member) v = in.i32(what);
 }
 
-template <typename R>
-void readField(ByteReader& in, R& r, const ShortText<R>& f, const char* what) {
+template <typename Rec, typename R>
+void readField(ByteReader& in, Rec& r, const ShortText<R>& f, const char* what) {
     std::string text = readShortString(in, f.capacity, what);
     if (text.size() > f.keep) text.resize(f.keep);
     r.*f.member = std::move(text);
 }
 
-template <typename R>
-void readField(ByteReader& in, R& r, const AnsiShortText<R>& f, const char* what) {
+template <typename Rec, typename R>
+void readField(ByteReader& in, Rec& r, const AnsiShortText<R>& f, const char* what) {
     r.*f.member = decodeAnsi(readShortString(in, f.capacity, what));
 }
 
@@ -132,8 +134,8 @@ void readField(ByteReader& in, R&, const Gap& f, const char* what) {
     in.skip(f.length, what);
 }
 
-template <typename R, typename T>
-void writeField(ByteWriter& out, const R& r, const Number<R, T>& f) {
+template <typename Rec, typename R, typename T>
+void writeField(ByteWriter& out, const Rec& r, const Number<R, T>& f) {
     if constexpr (std::is_same_v<T, bool>)
         out.boolean(r.*f.member);
     else if constexpr (std::is_same_v<T, uint8_t>)
@@ -146,18 +148,18 @@ void writeField(ByteWriter& out, const R& r, const Number<R, T>& f) {
         out.f64(r.*f.member);
 }
 
-template <typename R, size_t N>
-void writeField(ByteWriter& out, const R& r, const Numbers<R, N>& f) {
+template <typename Rec, typename R, size_t N>
+void writeField(ByteWriter& out, const Rec& r, const Numbers<R, N>& f) {
     for (int32_t v : r.*f.member) out.i32(v);
 }
 
-template <typename R>
-void writeField(ByteWriter& out, const R& r, const ShortText<R>& f) {
+template <typename Rec, typename R>
+void writeField(ByteWriter& out, const Rec& r, const ShortText<R>& f) {
     writeShortString(out, r.*f.member, f.capacity);
 }
 
-template <typename R>
-void writeField(ByteWriter& out, const R& r, const AnsiShortText<R>& f) {
+template <typename Rec, typename R>
+void writeField(ByteWriter& out, const Rec& r, const AnsiShortText<R>& f) {
     writeShortString(out, encodeAnsi(r.*f.member), f.capacity);
 }
 

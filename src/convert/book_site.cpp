@@ -78,7 +78,8 @@ private:
     bool readable(const NoteNode& node) const {
         const TNoteRecord& note = node.record;
         return !note.hasPassword() ||
-               (options_.notePassword && PasswordMatches(*options_.notePassword, note.Password));
+               (options_.notePassword &&
+                PasswordMatches(*options_.notePassword, note.rare().Password));
     }
 
     static std::string navigatorColor(int32_t color, const std::string& fallback) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -32,6 +33,11 @@ public:
     const uint8_t* end() const { return data_ + size_; }
     uint8_t operator[](size_t i) const { return data_[i]; }
     std::span<const uint8_t> span() const { return {data_, size_}; }
+    // Equal bytes, wherever they are held.
+    bool operator==(const SharedBytes& other) const {
+        return size_ == other.size_ &&
+               (data_ == other.data_ || std::equal(begin(), end(), other.begin()));
+    }
 
     // `count` bytes from `offset`, sharing this buffer. Throws Error(Truncated) when
     // they do not lie inside these bytes.

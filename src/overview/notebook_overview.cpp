@@ -23,53 +23,54 @@ bool showsAsCell(int32_t kind) {
 CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context,
                      const QPalette& palette) {
     CellFont caption;
-    caption.font = QFont(note.CaptionFontName.empty()
+    caption.font = QFont(note.rare().CaptionFontName.empty()
                              ? context.navigatorFont.family()
-                             : QString::fromStdString(ansiToUtf8(note.CaptionFontName)));
-    const bool ownSize = note.CaptionFontSize >= 1 && note.CaptionFontSize <= kMaxCaptionFontSize;
-    const double size = ownSize ? note.CaptionFontSize : context.navigatorFont.pointSizeF();
+                             : QString::fromStdString(ansiToUtf8(note.rare().CaptionFontName)));
+    const bool ownSize =
+        note.rare().CaptionFontSize >= 1 && note.rare().CaptionFontSize <= kMaxCaptionFontSize;
+    const double size = ownSize ? note.rare().CaptionFontSize : context.navigatorFont.pointSizeF();
     if (size > 0) caption.font.setPointSizeF(size);
-    caption.font.setBold(note.CaptionBold);
-    caption.font.setItalic(note.CaptionItalic);
-    caption.font.setUnderline(note.CaptionUnderline);
-    caption.font.setStrikeOut(note.CaptionStrikeOut);
-    caption.color = windowsColor(note.CaptionFontColor, palette);
+    caption.font.setBold(note.rare().CaptionBold);
+    caption.font.setItalic(note.rare().CaptionItalic);
+    caption.font.setUnderline(note.rare().CaptionUnderline);
+    caption.font.setStrikeOut(note.rare().CaptionStrikeOut);
+    caption.color = windowsColor(note.rare().CaptionFontColor, palette);
     return caption;
 }
 
 void applyCellLook(TmmObjectBase& cell, const TNoteRecord& note) {
-    cell.CaptionColor = note.CellHeaderColor;
-    cell.BodyColor = note.CellBodyColor;
-    cell.BorderColor = note.CellBorderColor;
-    cell.BorderWidth = note.CellBorderWidth;
-    cell.ShowBorder = note.CellShowBorder;
-    cell.ShowShadow = note.CellShowShadow;
-    cell.ShadowColor = note.CellShadowColor;
-    cell.ShadowOffsetX = note.CellShadowOffsetX;
-    cell.ShadowOffsetY = note.CellShadowOffsetY;
-    cell.ShadowBlur = note.CellShadowBlur;
-    cell.ShadowOpacity = note.CellShadowOpacity;
+    cell.CaptionColor = note.rare().CellHeaderColor;
+    cell.BodyColor = note.rare().CellBodyColor;
+    cell.BorderColor = note.rare().CellBorderColor;
+    cell.BorderWidth = note.rare().CellBorderWidth;
+    cell.ShowBorder = note.rare().CellShowBorder;
+    cell.ShowShadow = note.rare().CellShowShadow;
+    cell.ShadowColor = note.rare().CellShadowColor;
+    cell.ShadowOffsetX = note.rare().CellShadowOffsetX;
+    cell.ShadowOffsetY = note.rare().CellShadowOffsetY;
+    cell.ShadowBlur = note.rare().CellShadowBlur;
+    cell.ShadowOpacity = note.rare().CellShadowOpacity;
 }
 
 void addCell(TMindscape& overview, const TNoteRecord& note, int n,
              const OverviewFillContext& context) {
     TmmObjectBase& cell = *overview.AddCell(-1, -1);
     cell.Id = note.NoteId;
-    cell.Width = std::clamp(note.CellWidth, 0, kMaxCellSide);
-    cell.Height = std::clamp(note.CellHeight, 0, kMaxCellSide);
-    cell.Left = clampCellCoordinate(note.CellLeft);
-    cell.Top = clampCellCoordinate(note.CellTop);
+    cell.Width = std::clamp(note.rare().CellWidth, 0, kMaxCellSide);
+    cell.Height = std::clamp(note.rare().CellHeight, 0, kMaxCellSide);
+    cell.Left = clampCellCoordinate(note.rare().CellLeft);
+    cell.Top = clampCellCoordinate(note.rare().CellTop);
     if (cell.Left < 1 || cell.Top < 1) {
         cell.Top = clampCellCoordinate(int64_t{cell.Height + kColumnGap} * n + kColumnTop);
         cell.Left = kColumnLeft;
     }
     cell.CaptionFont = captionFont(note, context, overview.palette());
     cell.Caption = QString::fromStdU16String(note.Name);
-    cell.Text = QString::fromStdU16String(note.Description);
+    cell.Text = QString::fromStdU16String(note.rare().Description);
     cell.ImageIndex = note.ImageIndex;
     if (note.Kind == nkDoodle || note.Kind == nkImage) cell.PicturePosition = ppTop;
-    if (!note.ThumbnailStream.empty()) {
-        auto thumbnail = DecodePicture(kPictureBmp, note.ThumbnailStream);
+    if (!note.rare().ThumbnailStream.empty()) {
+        auto thumbnail = DecodePicture(kPictureBmp, note.rare().ThumbnailStream);
         if (thumbnail.ok() && thumbnail.value()) {
             cell.Picture = std::move(*thumbnail.value());
             cell.HasPicture = true;
@@ -84,10 +85,11 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
                  Diagnostics& problems) {
     const TNoteRecord& book = notebook.record;
     overview.ClearCells();
-    overview.AutoArrange = book.OverviewAutoArrange == 1;
-    overview.BackgroundColor = book.OverviewColor != 0 ? static_cast<uint32_t>(book.OverviewColor)
-                                                       : context.windowColor.rgb() | 0xFF000000u;
-    overview.BackgroundPictureMode = book.OverviewPictureMode;
+    overview.AutoArrange = book.rare().OverviewAutoArrange == 1;
+    overview.BackgroundColor = book.rare().OverviewColor != 0
+                                   ? static_cast<uint32_t>(book.rare().OverviewColor)
+                                   : context.windowColor.rgb() | 0xFF000000u;
+    overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);
         if (!background.ok())
@@ -98,7 +100,7 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
         else if (background.value())
             overview.BackgroundPicture = std::move(*background.value());
         overview.ShowBackgroundPicture = background.ok();
-        overview.BackgroundPictureMode = book.OverviewPictureMode;
+        overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
     }
     int n = 0;
     for (const auto& child : notebook.children())

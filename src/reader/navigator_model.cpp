@@ -60,14 +60,15 @@ const QString& NavigatorModel::fontFamily(const std::string& ansiName) const {
 
 QFont NavigatorModel::captionFont(const TNoteRecord& r) const {
     QFont f = baseFont_;
-    if (!r.CaptionFontName.empty()) f.setFamily(fontFamily(r.CaptionFontName));
-    if (r.CaptionFontSize >= 1 && r.CaptionFontSize <= 99) f.setPointSize(r.CaptionFontSize);
-    f.setBold(r.CaptionBold);
-    f.setItalic(r.CaptionItalic);
+    if (!r.rare().CaptionFontName.empty()) f.setFamily(fontFamily(r.rare().CaptionFontName));
+    if (r.rare().CaptionFontSize >= 1 && r.rare().CaptionFontSize <= 99)
+        f.setPointSize(r.rare().CaptionFontSize);
+    f.setBold(r.rare().CaptionBold);
+    f.setItalic(r.rare().CaptionItalic);
     // The navigator draws the underline flag as a strike-out, and ignores the
     // strike-out flag: books rely on this look.
     f.setUnderline(false);
-    f.setStrikeOut(r.CaptionUnderline);
+    f.setStrikeOut(r.rare().CaptionUnderline);
     return f;
 }
 
@@ -111,18 +112,18 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
         case Qt::FontRole:
             return captionFont(r);
         case Qt::ForegroundRole: {
-            if (r.CaptionFontColor == 0) return {};
-            const QColor text = windowsColor(r.CaptionFontColor, QPalette());
+            if (r.rare().CaptionFontColor == 0) return {};
+            const QColor text = windowsColor(r.rare().CaptionFontColor, QPalette());
             if (!darkBackground_.isValid()) return text;
             const QColor row =
-                r.NavigatorBackColor > 200
-                    ? darkReadingColor(windowsColor(r.NavigatorBackColor, QPalette()))
+                r.rare().NavigatorBackColor > 200
+                    ? darkReadingColor(windowsColor(r.rare().NavigatorBackColor, QPalette()))
                     : darkBackground_;
             return readableOn(darkReadingColor(text), row);
         }
         case Qt::BackgroundRole: {
-            if (r.NavigatorBackColor <= 200) return {};
-            const QColor row = windowsColor(r.NavigatorBackColor, QPalette());
+            if (r.rare().NavigatorBackColor <= 200) return {};
+            const QColor row = windowsColor(r.rare().NavigatorBackColor, QPalette());
             return darkBackground_.isValid() ? darkReadingColor(row) : row;
         }
         case Qt::SizeHintRole: {

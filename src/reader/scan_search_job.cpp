@@ -16,8 +16,9 @@ public:
         if (row) pending_.push_back(*row);
         const auto now = Clock::now();
         if ((row && !sentRows_) || now - lastSent_ >= kBatchInterval) send(visited, total);
-        return !job_.stop_.load(std::memory_order_relaxed);
+        return !cancelled();
     }
+    bool cancelled() const override { return job_.stop_.load(std::memory_order_relaxed); }
     void send(size_t visited, size_t total) {
         lastSent_ = Clock::now();
         sentRows_ = sentRows_ || !pending_.empty();
@@ -46,16 +47,19 @@ ScanSearchJob::~ScanSearchJob() {
 }
 
 void ScanSearchJob::start(const NoteTree& notes, const NotePasswordGate& passwords,
-                          std::unique_ptr<search::NoteContentReader> reader,
-                          std::u16string searchText) {
+                          const ReaderFactory& makeReader, std::u16string searchText) {
     cancel();
     stop_ = false;
     done_ = false;
     const unsigned generation = generation_;
-    thread_ = std::thread([this, &notes, passwords, reader = std::move(reader),
+    std::vector<std::unique_ptr<search::NoteContentReader>> readers;
+    for (unsigned i = 0; i < kWorkers; ++i) readers.push_back(makeReader());
+    thread_ = std::thread([this, &notes, passwords, readers = std::move(readers),
                            text = std::move(searchText), generation] {
         Observer observer(*this, generation);
-        auto result = search::ScanSearch(notes, passwords, *reader, text, observer);
+        std::vector<search::NoteContentReader*> workers;
+        for (const auto& reader : readers) workers.push_back(reader.get());
+        auto result = search::ScanSearch(notes, passwords, workers, text, observer);
         observer.send(notes.size(), notes.size());
         const int32_t count = result ? result.value().resultCount : 0;
         const QString failure = result ? QString() : QString::fromStdString(result.error().what());

@@ -30,15 +30,18 @@ public:
         std::function<void(int32_t resultCount, const QString& failure)> finished;
     };
 
+    using ReaderFactory = std::function<std::unique_ptr<search::NoteContentReader>()>;
+
     explicit ScanSearchJob(Callbacks callbacks, QObject* parent = nullptr);
     // Stops a running search and waits for its thread.
     ~ScanSearchJob() override;
 
-    // Cancels any running search and starts one for `searchText`. The notes must stay
-    // until the search finishes or is cancelled; the gate is copied. Meanwhile the window
-    // writes only what the search does not read (a note's last-viewed time, expansion).
+    // Cancels any running search and starts one for `searchText`, reading notes on two
+    // threads with a reader of its own each. The notes must stay until the search
+    // finishes or is cancelled; the gate is copied. Meanwhile the window writes only
+    // what the search does not read (a note's last-viewed time, expansion).
     void start(const NoteTree& notes, const NotePasswordGate& passwords,
-               std::unique_ptr<search::NoteContentReader> reader, std::u16string searchText);
+               const ReaderFactory& makeReader, std::u16string searchText);
     // Stops the running search, if any, and waits until its thread has let go of the notes.
     void cancel();
     bool running() const { return thread_.joinable() && !done_; }
@@ -48,6 +51,9 @@ private:
     // Hands work to the window's thread unless the search has been replaced meanwhile.
     void deliver(unsigned generation, std::function<void()> work);
 
+    // The machines the reader runs on have two cores or more; the window's thread needs
+    // little while a search runs.
+    static constexpr unsigned kWorkers = 2;
     Callbacks callbacks_;
     unsigned generation_ = 0;  // touched on the window's thread only
     std::atomic<bool> stop_{false};

@@ -224,7 +224,7 @@ void TSearchPanel::runScanSearch(const std::u16string& text) {
     }
     progress_->setValue(0);
     progress_->show();
-    scan_->start(book->notes, document_.gate(), readers_(), text);
+    scan_->start(book->notes, document_.gate(), readers_, text);
 }
 
 void TSearchPanel::cancelSearch() {

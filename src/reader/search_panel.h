@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reader/scan_search_job.h"
 #include "search/lexicon.h"
 #include "search/note_content.h"
 #include "search/search_hit.h"
@@ -23,7 +24,6 @@ namespace qb {
 
 class HitMarkOverlay;
 class ReaderDocument;
-class ScanSearchJob;
 class TSearchResultsView;
 class TkaruRichView;
 
@@ -35,14 +35,14 @@ class TkaruRichView;
 class TSearchPanel : public QWidget {
     Q_OBJECT
 public:
-    using ReaderFactory = std::function<std::unique_ptr<search::NoteContentReader>()>;
+    using ReaderFactory = ScanSearchJob::ReaderFactory;
 
     // The document, page and marks must outlive the panel.
     TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMarkOverlay& marks,
                  QWidget* parent = nullptr);
     ~TSearchPanel() override;
 
-    // Where the scan search reads note contents; one reader per search.
+    // Where the scan search reads note contents; one reader per searching thread.
     void setContentReaders(ReaderFactory factory) { readers_ = std::move(factory); }
     // The navigator's icons, shown beside note rows.
     void setIconLookup(std::function<QIcon(int imageIndex)> icon);

@@ -126,9 +126,11 @@ std::u16string AnsiCase::upperText(std::u16string_view text) const {
             if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
         return out;
     }
-    std::u16string out;
-    out.reserve(text.size());
+    // Most texts hold only characters of the code page: those fill the result in place.
+    std::u16string out(text.size(), u'\0');
     size_t i = 0;
+    for (; i < text.size() && upperHeld_[text[i]] != kNotHeld; ++i) out[i] = upperHeld_[text[i]];
+    out.resize(i);
     while (i < text.size()) {
         if (const char16_t upper = upperHeld_[text[i]]; upper != kNotHeld) {
             out += upper;

@@ -1,7 +1,11 @@
 #include "search/scan_search.h"
 
 #include <algorithm>
+#include <exception>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "search/query_match.h"
 #include "search/search_words.h"
@@ -15,10 +19,14 @@ struct Query {
     std::u16string rowText;
 };
 
-// Position of the all-words match in a text, limited to its length when asked.
+// Position of the all-words match in an upper-cased text, limited to its length when asked.
+int32_t matchUpper(const Query& query, std::u16string_view upper, bool limitToLength) {
+    int32_t limit = limitToLength ? static_cast<int32_t>(upper.size()) : -1;
+    return matchUpperCased(MatchMode::AllWords, 1, limit, upper, query.upperWords);
+}
+
 int32_t matchText(const Query& query, std::u16string_view text, bool limitToLength) {
-    int32_t limit = limitToLength ? static_cast<int32_t>(text.size()) : -1;
-    return matchUpperCased(MatchMode::AllWords, 1, limit, upperForMatching(text), query.upperWords);
+    return matchUpper(query, upperForMatching(text), limitToLength);
 }
 
 SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
@@ -31,8 +39,7 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 }
 
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                int32_t firstHit) {
-    const std::u16string upper = upperForMatching(plainText);
+                std::u16string_view upper, int32_t firstHit) {
     for (int32_t hit = firstHit; hit != -1;) {
         SearchHitRecord record = row.note;
         record.rowKind = kHitRow;
@@ -50,21 +57,24 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader) {
     std::optional<int32_t> foundIn;
     if (matchText(query, note.Name, true) != -1) foundIn = kFoundInName;
-    const std::u16string* furtherTexts[] = {&note.ExtraText1, &note.Description, &note.ExtraText2};
+    const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description,
+                                            &note.rare().ExtraText2};
     const int32_t furtherPlaces[] = {kFoundInExtraText1, kFoundInDescription, kFoundInExtraText2};
     for (int i = 0; i < 3; ++i)
         if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];
     std::u16string plainText;
+    std::u16string upper;
     int32_t firstHit = -1;
     if (note.Kind == nkRichText && !note.ContentStream.empty()) {
         plainText = reader.plainText(note);
-        firstHit = matchText(query, plainText, true);
+        upper = upperForMatching(plainText);
+        firstHit = matchUpper(query, upper, true);
         if (firstHit != -1) foundIn = kFoundInContent;
     }
     if (!foundIn) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.foundIn = *foundIn;
-    if (firstHit != -1) addHitRows(row, query, plainText, firstHit);
+    if (firstHit != -1) addHitRows(row, query, plainText, upper, firstHit);
     return row;
 }
 
@@ -88,6 +98,93 @@ public:
     bool noteSearched(size_t, size_t, const SearchRow*) override { return true; }
 };
 
+// Searches the notes on one thread per reader and reports them in tree order. A
+// thread takes the next note in tree order, searches it, and then reports every note
+// from the oldest unreported one on that has finished, so that rows arrive in tree
+// order, the first as soon as its note is done, and the observer is never called by two
+// threads at once. An error stops the search when its note's turn to be reported comes,
+// so that the rows reported before it are those of the one-thread search.
+class OrderedScan {
+public:
+    OrderedScan(const NoteTree& notes, const NotePasswordGate& passwords, const Query& query,
+                ScanObserver& observer)
+        : notes_(notes),
+          passwords_(passwords),
+          query_(query),
+          observer_(observer),
+          next_(notes.first()) {}
+
+    void work(NoteContentReader& reader) {
+        for (;;) {
+            const auto [index, node] = claim();
+            if (!node) return;
+            Finished done;
+            try {
+                if (passwords_.isOpen(*node) && node->record.Kind != nkOther)
+                    done.row = searchNote(node->record, query_, reader);
+            } catch (...) {
+                done.error = std::current_exception();
+            }
+            std::lock_guard lock(mutex_);
+            finished_.emplace(index, std::move(done));
+            reportInOrder();
+        }
+    }
+
+    SearchResult take() {
+        if (error_) std::rethrow_exception(error_);
+        return std::move(result_);
+    }
+
+private:
+    struct Finished {
+        std::optional<SearchRow> row;
+        std::exception_ptr error;
+    };
+
+    std::pair<size_t, const NoteNode*> claim() {
+        std::lock_guard lock(mutex_);
+        if (stopped_ || !next_ || observer_.cancelled()) return {0, nullptr};
+        const NoteNode* node = next_;
+        next_ = next_->next();
+        return {claimed_++, node};
+    }
+
+    // Called with the mutex held.
+    void reportInOrder() {
+        for (auto it = finished_.find(reported_); !stopped_ && it != finished_.end();
+             it = finished_.find(reported_)) {
+            Finished done = std::move(it->second);
+            finished_.erase(it);
+            if (done.error) {
+                error_ = done.error;
+                stopped_ = true;
+                return;
+            }
+            if (done.row) {
+                result_.resultCount += static_cast<int32_t>(done.row->hits.size());
+                result_.rows.push_back(std::move(*done.row));
+            }
+            if (!observer_.noteSearched(++reported_, notes_.size(),
+                                        done.row ? &result_.rows.back() : nullptr))
+                stopped_ = true;
+        }
+    }
+
+    const NoteTree& notes_;
+    const NotePasswordGate& passwords_;
+    const Query& query_;
+    ScanObserver& observer_;
+    std::mutex mutex_;
+    const NoteNode* next_;
+    size_t claimed_ = 0;
+    size_t reported_ = 0;
+    std::map<size_t, Finished> finished_;  // searched, waiting for their turn
+    bool stopped_ = false;
+    std::exception_ptr error_;
+    SearchResult result_;
+};
+
 }  // namespace
 
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
@@ -99,24 +196,24 @@ Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& p
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText,
                                 ScanObserver& observer) {
+    NoteContentReader* const readers[] = {&reader};
+    return ScanSearch(notes, passwords, readers, searchText, observer);
+}
+
+Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                                std::span<NoteContentReader* const> readers,
+                                std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
         const Query query{upperForMatching(fillSearchWords(searchText)),
                           scanSearchText(searchText)};
-        SearchResult result;
-        size_t visited = 0;
-        for (NoteNode* node = notes.first(); node; node = node->next()) {
-            std::optional<SearchRow> row;
-            if (passwords.isOpen(*node) && node->record.Kind != nkOther)
-                row = searchNote(node->record, query, reader);
-            if (row) {
-                result.resultCount += static_cast<int32_t>(row->hits.size());
-                result.rows.push_back(std::move(*row));
-            }
-            if (!observer.noteSearched(++visited, notes.size(),
-                                       row ? &result.rows.back() : nullptr))
-                break;
+        OrderedScan scan(notes, passwords, query, observer);
+        {
+            std::vector<std::jthread> helpers;
+            for (size_t i = 1; i < readers.size(); ++i)
+                helpers.emplace_back([&scan, reader = readers[i]] { scan.work(*reader); });
+            if (!readers.empty()) scan.work(*readers.front());
         }
-        return result;
+        return scan.take();
     });
 }
 

@@ -103,7 +103,7 @@ TEST(BookFile, LoadedNotesKeepTheirContentWhenTheFileChanges) {
     for (int32_t id : {1, 2}) {
         TNoteRecord n = test::note(id, nkRichText, u"page");
         n.ContentStream.assign(3000, static_cast<uint8_t>('0' + id));
-        n.IconStream = {0, 0, 1, 0};
+        n.changeRare().IconStream = {0, 0, 1, 0};
         b.notes.append(nullptr)->record = n;
     }
     auto path = test::writeTemp("qb_book_file_changes.qbp", writeBookFile(b));
@@ -117,7 +117,7 @@ TEST(BookFile, LoadedNotesKeepTheirContentWhenTheFileChanges) {
             const TNoteRecord& r = loaded.value().notes.FindNoteById(id)->record;
             ASSERT_EQ(r.ContentStream.size(), 3000u);
             EXPECT_EQ(std::count(r.ContentStream.begin(), r.ContentStream.end(), '0' + id), 3000);
-            EXPECT_EQ(std::vector<uint8_t>(r.IconStream.begin(), r.IconStream.end()),
+            EXPECT_EQ(std::vector<uint8_t>(r.rare().IconStream.begin(), r.rare().IconStream.end()),
                       (std::vector<uint8_t>{0, 0, 1, 0}));
         }
     }

@@ -39,7 +39,7 @@ Book sampleBook(int version) {
     child->record = note(2, nkRichText, u"Child é");
     child->record.ContentFormat = kContentRtf;
     child->record.ContentStream = {'{', '}'};
-    child->record.CaptionFontName = "Tahoma";
+    child->record.changeRare().CaptionFontName = "Tahoma";
     b.notes.append(nullptr)->record = note(3, nkRichText, u"Second");
     return b;
 }
@@ -64,8 +64,8 @@ TEST(BookLoader, EveryVersionRoundTripsWhatItStores) {
         EXPECT_EQ(b.notes.focused(), version == 10 ? nullptr : top->children()[0].get());
         // Versions 10 and 20 carry no content.
         EXPECT_EQ(child.ContentStream.size(), version <= 20 ? 0u : 2u);
-        EXPECT_EQ(child.CaptionFontName, version <= 20 ? "" : "Tahoma");
-        EXPECT_EQ(child.SpareValue3, version <= 30 ? -1 : 0);
+        EXPECT_EQ(child.rare().CaptionFontName, version <= 20 ? "" : "Tahoma");
+        EXPECT_EQ(child.rare().SpareValue3, version <= 30 ? -1 : 0);
         if (version >= 30) {
             EXPECT_EQ(b.properties.Title, "Title");
             EXPECT_TRUE(b.properties.allowZoom());
@@ -294,8 +294,8 @@ TEST(BookLoader, InitialNoteSharedByTwoNotesFocusesTheLater) {
 TEST(BookLoader, Version40KeepsShortTextsTo64AndGivesOwnIcons) {
     Book b = test::emptyBook(40);
     TNoteRecord n = note(1, nkRichText, u"n");
-    n.Password = std::string(80, 'p');
-    n.IconStream = {0, 0, 1, 0};
+    n.changeRare().Password = std::string(80, 'p');
+    n.changeRare().IconStream = {0, 0, 1, 0};
     n.ImageIndex = 3;
     b.notes.append(nullptr)->record = n;
     LoadOptions options;
@@ -305,16 +305,16 @@ TEST(BookLoader, Version40KeepsShortTextsTo64AndGivesOwnIcons) {
     Result<Book> result = load(writeBookFile(b), options);
     ASSERT_TRUE(result.ok());
     const TNoteRecord& r = result.value().notes.first()->record;
-    EXPECT_EQ(r.Password.size(), 64u);
+    EXPECT_EQ(r.rare().Password.size(), 64u);
     EXPECT_EQ(r.ImageIndex, 187);
-    EXPECT_EQ(r.IconStream.size(), 4u);
+    EXPECT_EQ(r.rare().IconStream.size(), 4u);
 }
 
 TEST(BookLoader, ToleratedDamageIsReportedWithCodeAndOffset) {
     Book b = test::emptyBook(40);
     b.flags = {{5, u"first", 0}, {6, u"second", 1}};
     TNoteRecord withIcon = note(1, nkRichText, u"icon");
-    withIcon.IconStream = {1, 2, 3};
+    withIcon.changeRare().IconStream = {1, 2, 3};
     b.notes.append(nullptr)->record = withIcon;
     const std::vector<uint8_t> header = BookWriter(b).stream();
     const auto flagCountAt = static_cast<int64_t>(header.size()) - 2 * (4 + 4 + 4) - 10 - 12 - 4;

@@ -23,7 +23,7 @@ TEST(Password, GateRemembersTheLastAcceptedPassword) {
     NoteTree tree;
     auto protect = [&](const char* password) {
         NoteNode* n = tree.append(nullptr);
-        n->record.Password = ScramblePassword(password);
+        n->record.changeRare().Password = ScramblePassword(password);
         return n;
     };
     NoteNode* open = tree.append(nullptr);

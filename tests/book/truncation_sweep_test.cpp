@@ -37,13 +37,13 @@ Book sampleLikeBook(int version) {
     TNoteRecord packed = test::note(2, nkRichText, u"Packed");
     packed.ContentFormat = kContentPackedRvf;
     packed.ContentStream = TCompAlgo_Zip().Pack(text);
-    packed.IconStream.assign(22, 'I');
-    packed.ThumbnailStream.assign(18, 'T');
+    packed.changeRare().IconStream.assign(22, 'I');
+    packed.changeRare().ThumbnailStream.assign(18, 'T');
     b.notes.append(top)->record = packed;
     TNoteRecord rtf = test::note(3, nkRichText, u"RTF, protected");
     rtf.ContentFormat = kContentRtf;
     rtf.ContentStream.assign(text.begin(), text.begin() + 3000);
-    rtf.Password = ScramblePassword("pw");
+    rtf.changeRare().Password = ScramblePassword("pw");
     b.notes.append(top)->record = rtf;
     for (int32_t kind : {nkDoodle, nkImage, nkDrawing, nkOther}) {
         TNoteRecord n = test::note(10 + kind, kind, u"other kinds");

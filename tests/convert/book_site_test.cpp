@@ -60,7 +60,7 @@ Book hostileBook() {
     f.addRich(nullptr, 4, u"../../<img src=x onerror=alert(1)>",
               pageWithText(u"</p><script>alert(2)</script>", "quillbox://go.same"));
     NoteNode* secret = f.addRich(nullptr, 5, u"Secret", pageWithText(u"hidden words"));
-    secret->record.Password = ScramblePassword("open");
+    secret->record.changeRare().Password = ScramblePassword("open");
     f.addRich(nullptr, 6, u"Link to secret", pageWithText(u"secret", "quillbox://id.5"));
     NoteNode* broken = f.add(nullptr, 7, nkRichText, u"Broken");
     // Packed content whose zlib stream ends early: nothing of it can be read.

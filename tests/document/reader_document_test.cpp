@@ -56,13 +56,14 @@ struct Reader {
 
     Reader() {
         f.allowEverything();
-        f.page(nullptr, u"Welcome")->record.IconStream = filledPicture(16, Qt::red, "ICO");
+        f.page(nullptr, u"Welcome")->record.changeRare().IconStream =
+            filledPicture(16, Qt::red, "ICO");
         NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");
         f.page(notebook, u"Alpha");
         f.page(notebook, u"Beta");
         for (auto [name, password] :
              {std::pair{u"Secret", "pw"}, {u"Shared", "pw"}, {u"Other", "two"}})
-            f.page(nullptr, name)->record.Password = ScramblePassword(password);
+            f.page(nullptr, name)->record.changeRare().Password = ScramblePassword(password);
         f.book.initialNoteId = 1;
         QObject::connect(&doc, &ReaderDocument::noteShown,
                          [this](NoteNode* n) { shown.push_back(n->record.NoteId); });
@@ -100,7 +101,8 @@ TEST(ReaderDocument, AFailedOpenKeepsTheOpenBook) {
     const Book* before = r.doc.book();
 
     BookFixture other;
-    other.page(nullptr, u"Locked")->record.IconStream = filledPicture(16, Qt::blue, "ICO");
+    other.page(nullptr, u"Locked")->record.changeRare().IconStream =
+        filledPicture(16, Qt::blue, "ICO");
     other.book.storedPassword = ScramblePassword("book");
     const QString locked = other.write("locked.qbp");
     struct Case {
@@ -202,7 +204,7 @@ TEST(ReaderDocument, PasswordGateAsksRemembersAndRefuses) {
 
 TEST(ReaderDocument, ARefusedInitialNoteAsksAgainWhenFocusedAgain) {
     BookFixture f;
-    f.page(nullptr, u"Secret")->record.Password = ScramblePassword("pw");
+    f.page(nullptr, u"Secret")->record.changeRare().Password = ScramblePassword("pw");
     f.book.initialNoteId = 1;
     ScriptedPrompts prompts;
     ReaderDocument doc(prompts, kFirstOwnIcon);
@@ -217,7 +219,7 @@ TEST(ReaderDocument, ARefusedInitialNoteAsksAgainWhenFocusedAgain) {
 
 TEST(ReaderDocument, AProtectedInitialNoteWaitsForItsPassword) {
     BookFixture f;
-    f.page(nullptr, u"Secret")->record.Password = ScramblePassword("pw");
+    f.page(nullptr, u"Secret")->record.changeRare().Password = ScramblePassword("pw");
     f.book.initialNoteId = 1;
     ScriptedPrompts prompts;
     ReaderDocument doc(prompts, kFirstOwnIcon);

@@ -58,20 +58,20 @@ protected:
 
 TEST_F(NotebookOverview, CellsTakeTheChildrensPlacesLooksAndTexts) {
     TNoteRecord& page = child(7, nkRichText);
-    page.CellLeft = 30;
-    page.CellTop = 40;
-    page.CellWidth = 120;
-    page.Description = u"About & more";
+    page.changeRare().CellLeft = 30;
+    page.changeRare().CellTop = 40;
+    page.changeRare().CellWidth = 120;
+    page.changeRare().Description = u"About & more";
     page.ImageIndex = 3;
-    page.CellHeaderColor = 0xFF112233;
-    page.CellShowShadow = true;
-    page.CellShadowOpacity = 77;
+    page.changeRare().CellHeaderColor = 0xFF112233;
+    page.changeRare().CellShowShadow = true;
+    page.changeRare().CellShadowOpacity = 77;
     child(8, nkOther);
     TNoteRecord& doodle = child(9, nkDoodle);
-    doodle.CellTop = 200;  // left below 1: placed in the column
-    doodle.ThumbnailStream = encoded(0xFF00FF00, "bmp");
+    doodle.changeRare().CellTop = 200;  // left below 1: placed in the column
+    doodle.changeRare().ThumbnailStream = encoded(0xFF00FF00, "bmp");
     TNoteRecord& image = child(10, nkImage);
-    image.ThumbnailStream = {1, 2, 3};
+    image.changeRare().ThumbnailStream = {1, 2, 3};
 
     EXPECT_TRUE(fill());
     ASSERT_EQ(view->Cells().size(), 3u);
@@ -112,11 +112,11 @@ TEST_F(NotebookOverview, CaptionFontFallsBackToTheNavigatorFont) {
         SCOPED_TRACE(c.size);
         notebook = tree.append(nullptr);
         TNoteRecord& note = child(1, nkRichText);
-        note.CaptionFontName = c.name;
-        note.CaptionFontSize = c.size;
-        note.CaptionBold = true;
-        note.CaptionStrikeOut = true;
-        note.CaptionFontColor = 0x000000FF;  // red as a Windows colour
+        note.changeRare().CaptionFontName = c.name;
+        note.changeRare().CaptionFontSize = c.size;
+        note.changeRare().CaptionBold = true;
+        note.changeRare().CaptionStrikeOut = true;
+        note.changeRare().CaptionFontColor = 0x000000FF;  // red as a Windows colour
         ASSERT_TRUE(fill());
         const CellFont& font = view->Cells()[0]->CaptionFont;
         EXPECT_EQ(font.font.family(), c.family);
@@ -130,10 +130,10 @@ TEST_F(NotebookOverview, CaptionFontFallsBackToTheNavigatorFont) {
 
 TEST_F(NotebookOverview, AbsurdGeometryIsHeldInRange) {
     TNoteRecord& huge = child(1, nkRichText);
-    huge.CellWidth = INT32_MAX;
-    huge.CellHeight = -5;
-    huge.CellLeft = INT32_MAX;
-    huge.CellTop = INT32_MAX;
+    huge.changeRare().CellWidth = INT32_MAX;
+    huge.changeRare().CellHeight = -5;
+    huge.changeRare().CellLeft = INT32_MAX;
+    huge.changeRare().CellTop = INT32_MAX;
     ASSERT_TRUE(fill());
     const TmmObjectBase& cell = *view->Cells()[0];
     EXPECT_EQ(cell.Width, kMaxCellSide);
@@ -145,7 +145,7 @@ TEST_F(NotebookOverview, AbsurdGeometryIsHeldInRange) {
 }
 
 TEST_F(NotebookOverview, AutoArrangeReplacesStoredPositions) {
-    notebook->record.OverviewAutoArrange = 1;
+    notebook->record.changeRare().OverviewAutoArrange = 1;
     for (int id = 1; id <= 3; ++id) child(id, nkRichText);
     ASSERT_TRUE(fill());
     EXPECT_TRUE(view->AutoArrange);
@@ -159,8 +159,8 @@ TEST_F(NotebookOverview, BackgroundColourAndPicture) {
     EXPECT_FALSE(view->ShowBackgroundPicture);
     EXPECT_TRUE(view->Cells().empty());
 
-    notebook->record.OverviewColor = static_cast<int32_t>(0xFF204060);
-    notebook->record.OverviewPictureMode = bpmStretched;
+    notebook->record.changeRare().OverviewColor = static_cast<int32_t>(0xFF204060);
+    notebook->record.changeRare().OverviewPictureMode = bpmStretched;
     notebook->record.ContentStream = encoded(0xFFABCDEF, "png");
     ASSERT_TRUE(fill());
     EXPECT_EQ(view->BackgroundColor, 0xFF204060u);

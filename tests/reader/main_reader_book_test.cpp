@@ -120,9 +120,9 @@ TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {
 TEST(MainReaderBook, AFailedOpenKeepsTheBooksIconsAndPassword) {
     DialogScript dialogs;
     BookFixture f = smallBook(40);
-    f.book.notes.first()->record.IconStream = filledPicture(16, Qt::red, "ICO");
+    f.book.notes.first()->record.changeRare().IconStream = filledPicture(16, Qt::red, "ICO");
     NoteNode* secret = f.page(nullptr, u"Secret");
-    secret->record.Password = ScramblePassword("pw");
+    secret->record.changeRare().Password = ScramblePassword("pw");
     TMainReaderForm form({f.write()});
     dialogs.answers = {"pw"};
     form.vst()->focusNode(form.document()->book()->notes.FindNoteById(secret->record.NoteId));
@@ -190,7 +190,7 @@ TEST(MainReaderBook, AProtectedInitialNoteAsksAtOnce) {
     DialogScript dialogs;
     BookFixture f = smallBook(40);
     NoteNode* secret = f.page(nullptr, u"Secret");
-    secret->record.Password = ScramblePassword("pw");
+    secret->record.changeRare().Password = ScramblePassword("pw");
     f.book.initialNoteId = secret->record.NoteId;
     dialogs.answers = {std::nullopt};
     TMainReaderForm form({f.write()});
@@ -205,7 +205,7 @@ TEST(MainReaderBook, AnotherBookForgetsTheRememberedPassword) {
     DialogScript dialogs;
     BookFixture f = smallBook(40);
     NoteNode* secret = f.page(nullptr, u"Secret");
-    secret->record.Password = ScramblePassword("pw");
+    secret->record.changeRare().Password = ScramblePassword("pw");
     TMainReaderForm form({f.write()});
     dialogs.answers = {"pw"};
     form.vst()->focusNode(form.document()->book()->notes.FindNoteById(secret->record.NoteId));

@@ -37,7 +37,7 @@ struct ReaderFixture {
         f.add(notebook, nkOther, u"Nothing");
         f.page(nullptr, u"Gamma");
         for (auto [name, password] : {std::pair{u"P1", "one"}, {u"P2", "one"}, {u"P3", "two"}})
-            f.page(nullptr, name)->record.Password = ScramblePassword(password);
+            f.page(nullptr, name)->record.changeRare().Password = ScramblePassword(password);
         f.book.initialNoteId = 1;
         form = std::make_unique<TMainReaderForm>(QStringList{f.write()});
         form->ApplyBookProperties();

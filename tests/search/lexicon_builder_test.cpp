@@ -33,7 +33,7 @@ struct SmallBook {
         addNote(tree, top, 3, u"Drawing", nkDrawing, "drawing words");
         addNote(tree, top, 4, u"Empty", nkRichText);
         NoteNode* locked = addNote(tree, nullptr, 5, u"Locked", nkRichText, "secret words");
-        locked->record.Password = ScramblePassword("pw");
+        locked->record.changeRare().Password = ScramblePassword("pw");
         addNote(tree, nullptr, 6, u"Second", nkRichText, "WORD " + std::string(31, 'x') + " Bath");
     }
     NoteTree tree;

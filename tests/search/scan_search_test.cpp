@@ -28,12 +28,12 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
     NoteNode* book = addNote(tree, nullptr, 1, u"Tea notes", nkNotebook);
     addNote(tree, book, 2, u"Brewing", nkRichText, "tea, teapot\r\nand more tea");
     NoteNode* texts = addNote(tree, book, 3, u"Texts", nkDoodle);
-    texts->record.Description = u"about tea";
-    texts->record.ExtraText2 = u"tea";
+    texts->record.changeRare().Description = u"about tea";
+    texts->record.changeRare().ExtraText2 = u"tea";
     addNote(tree, nullptr, 4, u"Steam", nkRichText, "Steam tea");
     addNote(tree, nullptr, 5, u"tea", nkOther);
     NoteNode* locked = addNote(tree, nullptr, 6, u"Locked tea", nkRichText, "tea");
-    locked->record.Password = ScramblePassword("secret");
+    locked->record.changeRare().Password = ScramblePassword("secret");
 
     auto result = ScanSearch(tree, passwords, reader, u" tea ");
     ASSERT_TRUE(result.ok());
@@ -61,7 +61,7 @@ TEST(ScanSearch, AProtectedNoteIsSearchedOnlyWithTheRememberedPassword) {
     NoteTree tree;
     FakeContentReader reader;
     NoteNode* locked = addNote(tree, nullptr, 6, u"Locked", nkRichText, "tea");
-    locked->record.Password = ScramblePassword("secret");
+    locked->record.changeRare().Password = ScramblePassword("secret");
     NotePasswordGate passwords;
     EXPECT_TRUE(ScanSearch(tree, passwords, reader, u"tea").value().rows.empty());
     EXPECT_EQ(reader.loads, 0);
@@ -146,6 +146,56 @@ TEST(ScanSearch, ObserverSeesEveryNoteAndCanStopTheSearch) {
     ASSERT_EQ(part.value().rows.size(), 2u) << "rows up to the stop stay";
     EXPECT_EQ(part.value().rows.back().note.noteId, 3);
     EXPECT_EQ(reader.loads, 3 + 2) << "the last note was not read after the stop";
+}
+
+}  // namespace
+}  // namespace qb::search
+
+namespace qb::search {
+namespace {
+
+struct ScanRun {
+    Result<SearchResult> result;
+    std::vector<CountingObserver::Seen> seen;
+};
+
+// Searches for "cats" on one thread per reader.
+ScanRun searchOnThreads(const NoteTree& tree, size_t threads, size_t stopAfter) {
+    NotePasswordGate passwords;
+    std::vector<FakeContentReader> readers(threads);
+    std::vector<NoteContentReader*> pointers;
+    for (auto& reader : readers) pointers.push_back(&reader);
+    CountingObserver observer(stopAfter);
+    auto result = ScanSearch(tree, passwords, pointers, u"cats", observer);
+    return {std::move(result), observer.seen};
+}
+
+TEST(ScanSearch, TwoThreadsReportWhatOneThreadReportsInTreeOrder) {
+    NoteTree tree;
+    for (int32_t id = 1; id <= 60; ++id)
+        addNote(tree, nullptr, id, id % 5 ? u"Dogs" : u"cats", nkRichText,
+                id % 3 ? std::string(id * 40, 'x') : "cats and " + std::string(id * 40, 'y'));
+    NoteNode* bad = addNote(tree, nullptr, 61, u"Bad", nkRichText, "!fail");
+    addNote(tree, nullptr, 62, u"After", nkRichText, "cats");
+
+    const ScanRun failingOne = searchOnThreads(tree, 1, 1000);
+    const ScanRun failingTwo = searchOnThreads(tree, 2, 1000);
+    ASSERT_FALSE(failingTwo.result.ok());
+    EXPECT_EQ(failingTwo.result.error().detail(), "bad content");
+    EXPECT_EQ(failingTwo.seen.size(), 60u) << "the notes before the bad one are reported";
+    EXPECT_EQ(failingTwo.seen, failingOne.seen);
+
+    bad->record.ContentStream.assign(3, 'z');
+    for (size_t stopAfter : {size_t{1}, size_t{17}, size_t{1000}}) {
+        SCOPED_TRACE(stopAfter);
+        const ScanRun one = searchOnThreads(tree, 1, stopAfter);
+        const ScanRun two = searchOnThreads(tree, 2, stopAfter);
+        ASSERT_TRUE(one.result.ok() && two.result.ok());
+        EXPECT_EQ(two.result.value().rows, one.result.value().rows);
+        EXPECT_EQ(two.result.value().resultCount, one.result.value().resultCount);
+        EXPECT_EQ(two.seen, one.seen);
+        EXPECT_EQ(two.seen.size(), std::min<size_t>(stopAfter, 62));
+    }
 }
 
 }  // namespace

@@ -73,16 +73,16 @@ qb::NoteNode* addPage(SampleBook& s, qb::NoteNode* parent, const std::u16string&
     qb::NoteNode* node = s.addNote(parent, qb::nkRichText, name);
     node->record.ContentFormat = qb::kContentRtf;
     node->record.ContentStream = rtfPage("A page reached from an overview.");
-    node->record.Description = description;
+    node->record.changeRare().Description = description;
     return node;
 }
 
 qb::NoteNode* addNotebook(SampleBook& s, qb::NoteNode* parent, const std::u16string& name,
                           int32_t mode, const QImage& background, bool arranged) {
     qb::NoteNode* notebook = s.addNote(parent, qb::nkNotebook, name);
-    notebook->record.OverviewAutoArrange = arranged ? 1 : 0;
-    notebook->record.OverviewPictureMode = mode;
-    notebook->record.OverviewColor = static_cast<int32_t>(0xFFF4F1E8);
+    notebook->record.changeRare().OverviewAutoArrange = arranged ? 1 : 0;
+    notebook->record.changeRare().OverviewPictureMode = mode;
+    notebook->record.changeRare().OverviewColor = static_cast<int32_t>(0xFFF4F1E8);
     notebook->record.ContentStream = encoded(background, "png");
     return notebook;
 }
@@ -109,24 +109,24 @@ void placedCells(SampleBook& s, qb::NoteNode* parent) {
                                         u"A cell at its stored place, with a "
                                         u"thumbnail and a text that wraps.")
                                     ->record;
-        note.CellLeft = c.left;
-        note.CellTop = c.top;
-        note.CellWidth = c.width;
-        note.CellHeight = c.height;
-        note.CellHeaderColor = c.header;
-        note.CellShowShadow = c.shadow;
-        note.CellShowBorder = c.border > 0;
-        note.CellBorderWidth = c.border;
-        note.ThumbnailStream = thumbnail(QColor::fromRgba(c.header), "");
+        note.changeRare().CellLeft = c.left;
+        note.changeRare().CellTop = c.top;
+        note.changeRare().CellWidth = c.width;
+        note.changeRare().CellHeight = c.height;
+        note.changeRare().CellHeaderColor = c.header;
+        note.changeRare().CellShowShadow = c.shadow;
+        note.changeRare().CellShowBorder = c.border > 0;
+        note.changeRare().CellBorderWidth = c.border;
+        note.changeRare().ThumbnailStream = thumbnail(QColor::fromRgba(c.header), "");
     }
-    notebook->children()[2]->record.CellShadowColor = 0xFF2040C0;
-    notebook->children()[2]->record.CellShadowOpacity = 200;
+    notebook->children()[2]->record.changeRare().CellShadowColor = 0xFF2040C0;
+    notebook->children()[2]->record.changeRare().CellShadowOpacity = 200;
     qb::TNoteRecord& styled = notebook->children()[3]->record;
-    styled.CaptionFontName = "DejaVu Serif";
-    styled.CaptionFontSize = 11;
-    styled.CaptionBold = true;
-    styled.CaptionItalic = true;
-    styled.CaptionFontColor = 0x000000C0;  // dark red
+    styled.changeRare().CaptionFontName = "DejaVu Serif";
+    styled.changeRare().CaptionFontSize = 11;
+    styled.changeRare().CaptionBold = true;
+    styled.changeRare().CaptionItalic = true;
+    styled.changeRare().CaptionFontColor = 0x000000C0;  // dark red
     addPage(s, notebook, u"No stored place: in the column", u"Left or top below 1.");
 }
 
@@ -139,9 +139,9 @@ void arrangedCells(SampleBook& s, qb::NoteNode* parent) {
             addPage(s, notebook, u"Arranged note " + std::u16string(1, u'A' + i - 1),
                     u"Resize the window: the cells flow into rows.")
                 ->record;
-        note.CellShowShadow = i % 2 == 0;
-        note.CellHeaderColor = QColor::fromHsv(i * 25, 90, 255).rgba();
-        if (i % 3 == 0) note.ThumbnailStream = thumbnail(QColor(0x60A0E0), "");
+        note.changeRare().CellShowShadow = i % 2 == 0;
+        note.changeRare().CellHeaderColor = QColor::fromHsv(i * 25, 90, 255).rgba();
+        if (i % 3 == 0) note.changeRare().ThumbnailStream = thumbnail(QColor(0x60A0E0), "");
     }
 }
 
@@ -159,7 +159,7 @@ void backgroundModes(SampleBook& s, qb::NoteNode* parent) {
 
 void pictureNotes(SampleBook& s, qb::NoteNode* parent) {
     qb::NoteNode* notebook = s.addNote(parent, qb::nkNotebook, u"Pictures in every format");
-    notebook->record.OverviewAutoArrange = 1;
+    notebook->record.changeRare().OverviewAutoArrange = 1;
     struct Doodle {
         const char16_t* name;
         int32_t format;
@@ -178,7 +178,7 @@ void pictureNotes(SampleBook& s, qb::NoteNode* parent) {
         const QImage image = picture(large ? 1400 : 360, large ? 1000 : 240, d.color,
                                      d.color.lighter(170), QString::fromUtf16(d.name));
         note.ImageFormat = d.format;
-        note.ThumbnailStream = encoded(image.scaled(48, 32), "bmp");
+        note.changeRare().ThumbnailStream = encoded(image.scaled(48, 32), "bmp");
         switch (d.format) {
             case qb::kPictureBmp:
                 note.ContentStream = encoded(image, "bmp");
@@ -277,8 +277,8 @@ void contribute(SampleBook& s) {
     fillFirstPictureNotes(s);
     qb::NoteNode* top = s.addNote(nullptr, qb::nkNotebook, u"Overviews and pictures");
     top->record.Expanded = true;
-    top->record.OverviewAutoArrange = 1;
-    top->record.CellShowShadow = true;
+    top->record.changeRare().OverviewAutoArrange = 1;
+    top->record.changeRare().CellShowShadow = true;
     placedCells(s, top);
     arrangedCells(s, top);
     backgroundModes(s, top);

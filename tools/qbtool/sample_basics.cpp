@@ -50,7 +50,7 @@ void contribute(SampleBook& s) {
         "left to move between notes.");
     qb::NoteNode* kinds = s.addNote(nullptr, qb::nkNotebook, u"Every kind of note");
     kinds->record.Expanded = true;
-    kinds->record.OverviewAutoArrange = 1;
+    kinds->record.changeRare().OverviewAutoArrange = 1;
     addRichText(s, kinds, u"A rich-text page", "A rich-text page",
                 "Rich text is what people read in these books.");
     s.addNote(kinds, qb::nkOther, u"A note that shows nothing");
@@ -63,7 +63,7 @@ void contribute(SampleBook& s) {
     qb::NoteNode* secret = s.addNote(nullptr, qb::nkNotebook, u"Protected notes (password: karu)");
     addRichText(s, secret, u"A protected page", "A protected page",
                 "You typed the right password.");
-    secret->children().back()->record.Password = qb::ScramblePassword("karu");
+    secret->children().back()->record.changeRare().Password = qb::ScramblePassword("karu");
 
     s.book.initialNoteId = 1;
     for (const auto& [name, id] :
