@@ -283,7 +283,7 @@ private:
         } else if (kind == ControlKind::Drawing || kind == ControlKind::Doodle) {
             if (auto src = links_.controlSrc ? links_.controlSrc(control) : std::nullopt)
                 out_ += "<img class=\"control\" src=\"" + escaped(*src) + "\" alt=\"" +
-                        escaped(item.name) + "\"/>";
+                        escaped(item.name()) + "\"/>";
         } else if (kind == ControlKind::Movie || kind == ControlKind::OleObject) {
             label(kind == ControlKind::Movie ? "Flash movie (not shown here)"
                                              : "OLE object (not shown here)");

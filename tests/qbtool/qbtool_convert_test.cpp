@@ -187,7 +187,7 @@ TEST(QbtoolConvert, PasswordsOpenProtectedNotesAndProtectedBooks) {
     BookWriter notes(noteLocked);
     notes.addNote(rtfNote(1, u"Open", "open words"), 0);
     TNoteRecord secret = rtfNote(2, u"Secret", "hidden words");
-    secret.Password = ScramblePassword("open");
+    secret.changeRare().Password = ScramblePassword("open");
     notes.addNote(secret, 0);
     const fs::path notePath = test::writeTemp("qbtool-note-password.qbp", notes.bookFile());
 
