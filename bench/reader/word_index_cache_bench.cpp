@@ -5,6 +5,7 @@
 // thread; the window's longest pause while the index is built shows whether it stayed
 // responsive. QB_BENCH_MB sets the size of the book's rich text.
 #include <QApplication>
+#include <QCheckBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -109,23 +110,28 @@ int main(int argc, char** argv) {
     QElapsedTimer sinceFirst;
     sinceFirst.start();
     const Timing first = timeSearch(form, query);
+    const double pauseWithScan = pauses.stop();
+    // Once the scan is done only the build runs beside the window.
+    pauses.start();
     waitForIndex(ready);
     const double indexReady = seconds(sinceFirst);
     const double longestPause = pauses.stop();
     const bool indexServes = form.searchPanel()->cbShowInstantResults()->isChecked();
     std::printf(
         "first search \"%s\" (scan, index building): first row %.1f ms, all %d rows %.2f s; "
-        "index ready after %.2f s (%s); longest pause of the window %.1f ms\n",
+        "index ready after %.2f s (%s); longest pause of the window %.1f ms during the "
+        "search, %.1f ms after it\n",
         query.toUtf8().constData(), first.firstRow * 1e3, first.rows, first.allRows, indexReady,
-        ready.first().at(0).toString().toUtf8().constData(), longestPause * 1e3);
+        ready.first().at(0).toString().toUtf8().constData(), pauseWithScan * 1e3,
+        longestPause * 1e3);
     if (!indexServes) return 1;
 
     double slowestLater = 0;
     for (const QString& later : laterQueries) {
         const Timing t = timeSearch(form, later);
         slowestLater = std::max(slowestLater, t.allRows);
-        std::printf("later search \"%s\" (index): first row %.1f ms, all %d rows %.1f ms\n",
-                    later.toUtf8().constData(), t.firstRow * 1e3, t.rows, t.allRows * 1e3);
+        std::printf("later search \"%s\" (index): all %d rows and the first note open %.1f ms\n",
+                    later.toUtf8().constData(), t.rows, t.allRows * 1e3);
     }
     const search::WordIndexCache cache(
         (GetCacheFolder(kReaderDataFolder) + "word-index").toStdString(), 0);
@@ -154,7 +160,9 @@ int main(int argc, char** argv) {
                        "<= 0.05");
     bench::printFigure("index ready after the first search", milliseconds(indexReady),
                        milliseconds(readOnce) + " reading once", indexReady / readOnce, "<= 6");
-    bench::printFigure("longest window pause while building", milliseconds(longestPause), "100 ms",
+    bench::printFigure("longest window pause, scan and build", milliseconds(pauseWithScan),
+                       "100 ms", pauseWithScan / 0.1, "<= 1");
+    bench::printFigure("longest window pause, build alone", milliseconds(longestPause), "100 ms",
                        longestPause / 0.1, "<= 1");
     bench::printFigure("later search, slowest (index)", milliseconds(slowestLater),
                        milliseconds(first.allRows) + " first search", slowestLater / first.allRows,
