@@ -4,11 +4,13 @@
 // index from the cache). Wall-clock times, set against reading every note once on one
 // thread; the window's longest pause while the index is built shows whether it stayed
 // responsive. QB_BENCH_MB sets the size of the book's rich text.
+#include <sys/resource.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,17 @@ using qb::bench::timeSearch;
 using qb::bench::Timing;
 
 namespace {
+
+// Seconds of processor time the whole process used so far, on every thread: on a busy
+// machine it tells the work done apart from the waiting.
+double processorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto toSeconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime);
+}
 
 // About what one generated note takes.
 constexpr double kBytesPerNote = 19800;
@@ -89,18 +102,20 @@ int main(int argc, char** argv) {
         query, QString::fromStdString(generated.vocabulary[100] + " " + generated.vocabulary[300]),
         QString::fromStdString(generated.vocabulary[5000])};
 
-    double readOnce = 0;
+    double readOnce = 0, readOnceCpu = 0;
     {
         TMainReaderForm reading({generated.path});
         search::RichTextContentReader reader;
         QElapsedTimer t;
         t.start();
+        const double cpuBefore = processorSeconds();
         reading.document()->book()->notes.forEach(
             [&](const NoteNode& n) { (void)reader.plainText(n.record); });
         readOnce = seconds(t);
+        readOnceCpu = processorSeconds() - cpuBefore;
     }
-    std::printf("reading every note once: %.2f s, %.1f MB/s (%.1f MB of RTF)\n", readOnce,
-                megabytes / readOnce, megabytes);
+    std::printf("reading every note once: %.2f s (processor %.2f s), %.1f MB/s (%.1f MB of RTF)\n",
+                readOnce, readOnceCpu, megabytes / readOnce, megabytes);
 
     TMainReaderForm form({generated.path});
     openWindow(form);
@@ -109,12 +124,14 @@ int main(int argc, char** argv) {
     pauses.start();
     QElapsedTimer sinceFirst;
     sinceFirst.start();
+    const double cpuAtFirst = processorSeconds();
     const Timing first = timeSearch(form, query);
     const double pauseWithScan = pauses.stop();
     // Once the scan is done only the build runs beside the window.
     pauses.start();
     waitForIndex(ready);
     const double indexReady = seconds(sinceFirst);
+    const double indexReadyCpu = processorSeconds() - cpuAtFirst;
     const double longestPause = pauses.stop();
     const bool indexServes = form.searchPanel()->cbShowInstantResults()->isChecked();
     std::printf(
@@ -136,6 +153,8 @@ int main(int argc, char** argv) {
     const search::WordIndexCache cache(
         (GetCacheFolder(kReaderDataFolder) + "word-index").toStdString(), 0);
     const double cachedMB = static_cast<double>(cache.bytesUsed()) / 1e6;
+    std::printf("processor time from the first search to the index: %.2f s on all threads\n",
+                indexReadyCpu);
     std::printf("cache: %.1f MB on disk for %.1f MB of RTF\n", cachedMB, megabytes);
 
     TMainReaderForm reopened({generated.path});
@@ -143,9 +162,11 @@ int main(int argc, char** argv) {
     QSignalSpy fromCache(reopened.searchPanel(), &TSearchPanel::wordIndexFinished);
     QElapsedTimer sinceReopen;
     sinceReopen.start();
+    const double cpuAtReopen = processorSeconds();
     timeSearch(reopened, query);
     waitForIndex(fromCache);
     const double cacheReady = seconds(sinceReopen);
+    const double cacheReadyCpu = processorSeconds() - cpuAtReopen;
     const Timing afterReopen = timeSearch(reopened, query);
     std::printf("opened again: index ready %.2f s after the first search (%s); then %.1f ms\n",
                 cacheReady, fromCache.first().at(0).toString().toUtf8().constData(),
@@ -160,6 +181,12 @@ int main(int argc, char** argv) {
                        "<= 0.05");
     bench::printFigure("index ready after the first search", milliseconds(indexReady),
                        milliseconds(readOnce) + " reading once", indexReady / readOnce, "<= 6");
+    bench::printFigure("processor time, first search and index build", milliseconds(indexReadyCpu),
+                       milliseconds(readOnceCpu) + " reading once", indexReadyCpu / readOnceCpu,
+                       "<= 6");
+    bench::printFigure("processor time, opened again: index from the cache",
+                       milliseconds(cacheReadyCpu), milliseconds(indexReadyCpu) + " building",
+                       cacheReadyCpu / indexReadyCpu, "<= 0.25");
     bench::printFigure("longest window pause, scan and build", milliseconds(pauseWithScan),
                        "100 ms", pauseWithScan / 0.1, "<= 1");
     bench::printFigure("longest window pause, build alone", milliseconds(longestPause), "100 ms",

@@ -512,5 +512,28 @@ TEST(SearchPanel, OpeningAnotherBookDropsTheCachedIndexButNotTheOneBesideTheProg
     EXPECT_TRUE(prebuilt.panel().lexicon().findWordId("catalogue").has_value());
 }
 
+TEST(SearchPanel, BooksAboveTheSetSizeGetTheirIndexWhenTheyOpen) {
+    // The fixture's book holds well under 1000 bytes of rich text.
+    for (const uint64_t above : {uint64_t{1}, uint64_t{1000000}}) {
+        SCOPED_TRACE(above);
+        QTemporaryDir cache;
+        SearchFixture s;
+        HeldBuild held;
+        held.release();
+        QSignalSpy ready(&s.panel(), &TSearchPanel::wordIndexFinished);
+        s.panel().useWordIndexCache(search::WordIndexCache(cache.path().toStdString(), 1 << 30),
+                                    above);
+        s.panel().setIndexContentReaders(held.factory());
+        s.form->show();
+        QCoreApplication::sendPostedEvents(s.form.get());
+        const bool onOpen = above == 1;
+        EXPECT_EQ(held.readersMade, onOpen ? 1 : 0) << "before any search";
+        if (onOpen) {
+            EXPECT_TRUE(seen(ready, 1));
+            EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked());
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qb::test
