@@ -535,5 +535,44 @@ TEST(SearchPanel, BooksAboveTheSetSizeGetTheirIndexWhenTheyOpen) {
     }
 }
 
+TEST(SearchPanel, ProtectedNotesStayOutOfTheIndexAndTheScanFindsThemOnceOpen) {
+    BookFixture f;
+    f.allowEverything();
+    NoteNode* open = f.page(nullptr, u"Open");
+    open->record.ContentStream = rtfOf("kitten");
+    NoteNode* locked = f.page(nullptr, u"Locked");
+    locked->record.ContentStream = rtfOf("kitten secret");
+    locked->record.Password = ScramblePassword("pw");
+    for (NoteNode* n = f.book.notes.first(); n; n = n->next())
+        n->record.ContentFormat = kContentRtf;
+    f.book.initialNoteId = open->record.NoteId;
+    DialogScript dialogs;
+    TMainReaderForm form(QStringList{f.write()});
+    TSearchPanel& panel = *form.searchPanel();
+    QTemporaryDir cache;
+    panel.useWordIndexCache(search::WordIndexCache(cache.path().toStdString(), 1 << 30));
+    form.show();
+    QCoreApplication::sendPostedEvents(&form);
+    QSignalSpy ready(&panel, &TSearchPanel::wordIndexFinished);
+    QSignalSpy finished(&panel, &TSearchPanel::searchFinished);
+    const auto search = [&](const QString& text) {
+        const int before = static_cast<int>(finished.size());
+        panel.cbAdvSearchFor()->setText(text);
+        panel.btnSearchClick();
+        return seen(finished, before + 1);
+    };
+    ASSERT_TRUE(search("kitten"));
+    ASSERT_TRUE(seen(ready, 1));
+    EXPECT_FALSE(panel.lexicon().findWordId("secret").has_value());
+    ASSERT_TRUE(search("kitten"));
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), 1) << "the index knows the open note only";
+
+    dialogs.answers = {"pw"};
+    form.document()->focusNote(form.document()->book()->notes.FindNoteById(locked->record.NoteId));
+    ASSERT_FALSE(form.document()->gate().remembered().empty());
+    ASSERT_TRUE(search("kitten"));
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), 2) << "the scan reads the note now open";
+}
+
 }  // namespace
 }  // namespace qb::test
