@@ -16,14 +16,15 @@ using QbTestApplication = QGuiApplication;
 namespace qb::test {
 
 // One application object for a whole test program, on the platform ctest chooses
-// (offscreen), with the user's data folder moved to a temporary one so that settings
-// written by a test never touch the real ones.
+// (offscreen), with the user's data and cache folders moved to temporary ones so that
+// settings and cached word indexes written by a test never touch the real ones.
 class QtAppEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM",
                 qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
         qputenv("XDG_DATA_HOME", dataHome_.path().toLocal8Bit());
+        qputenv("XDG_CACHE_HOME", cacheHome_.path().toLocal8Bit());
         static int argc = 1;
         static char name[] = "qbreader_tests";
         static char* argv[] = {name, nullptr};
@@ -36,6 +37,7 @@ public:
 
 private:
     QTemporaryDir dataHome_;
+    QTemporaryDir cacheHome_;
     QbTestApplication* app_ = nullptr;
 };
 

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -14,141 +13,42 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 #include <string>
 
 #include "bench_figure.h"
-#include "book/book_writer.h"
 #include "document/reader_document.h"
+#include "generated_book.h"
 #include "reader/main_reader_form.h"
 #include "reader/search_panel.h"
 #include "reader/search_results_view.h"
 #include "search/lexicon_builder.h"
 #include "search/lexicon_search.h"
 #include "search/rich_text_content.h"
+#include "search_timing.h"
 
 using namespace qb;
+using qb::bench::seconds;
+using qb::bench::timeSearch;
+using qb::bench::Timing;
 
 namespace {
 
 const int kNotes = std::getenv("QB_BENCH_NOTES") ? std::atoi(std::getenv("QB_BENCH_NOTES")) : 2000;
-constexpr int kWordsPerNote = 2500;
-constexpr int kVocabulary = 20000;
-
-// Words drawn with a Zipf law over a made-up vocabulary, so that a few are common.
-std::string noteText(std::mt19937& random, const std::vector<std::string>& vocabulary,
-                     const std::vector<double>& cumulative) {
-    std::uniform_real_distribution<double> uniform(0, cumulative.back());
-    std::string text = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 ";
-    for (int w = 0; w < kWordsPerNote; ++w) {
-        auto rank = std::lower_bound(cumulative.begin(), cumulative.end(), uniform(random)) -
-                    cumulative.begin();
-        text += vocabulary[static_cast<size_t>(rank)];
-        text += w % 12 == 11 ? ".\\par " : " ";
-    }
-    return text + "}";
-}
-
-QString writeBook(std::vector<std::string>& vocabulary, size_t& contentBytes) {
-    std::mt19937 random(7);
-    for (int i = 0; i < kVocabulary; ++i) {
-        std::string word(4 + random() % 6, 'a');
-        for (auto& c : word) c = static_cast<char>('a' + random() % 26);
-        vocabulary.push_back(word);
-    }
-    std::vector<double> cumulative;
-    double sum = 0;
-    for (int rank = 0; rank < kVocabulary; ++rank) cumulative.push_back(sum += 1.0 / (rank + 1));
-    Book book;
-    book.version = 40;
-    book.hasProperties = true;
-    book.properties.switchEverythingOn();
-    book.initialNoteId = 1;
-    for (int i = 0; i < kNotes; ++i) {
-        NoteNode* n = book.notes.append(nullptr);
-        n->record.NoteId = i + 1;
-        n->record.Kind = nkRichText;
-        n->record.Name = u"Note " + QString::number(i + 1).toStdU16String();
-        n->record.ContentFormat = kContentRtf;
-        const std::string text = noteText(random, vocabulary, cumulative);
-        n->record.ContentStream.assign(text.begin(), text.end());
-        contentBytes += text.size();
-    }
-    const QString path = QDir::temp().filePath("qb_search_panel_bench.qbp");
-    const std::vector<uint8_t> bytes = writeBookFile(book);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return path;
-}
-
-double seconds(const QElapsedTimer& t) {
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
-}
-
-struct Timing {
-    double firstRow = 0, allRows = 0;
-    int rows = 0;
-};
-
-// Notes the time the result list first paints a row.
-class FirstRowPaint : public QObject {
-public:
-    FirstRowPaint(TSearchResultsView& list, const QElapsedTimer& clock)
-        : list_(list), clock_(clock) {
-        list.viewport()->installEventFilter(this);
-    }
-    double at = -1;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && at < 0 && list_.noteRowCount() > 0)
-            at = seconds(clock_);
-        return false;
-    }
-
-private:
-    TSearchResultsView& list_;
-    const QElapsedTimer& clock_;
-};
-
-// Types the query and clicks Find; the first row counts once the list paints it, the
-// whole search once the first row's note has opened.
-Timing timeSearch(TMainReaderForm& form, const QString& query) {
-    TSearchPanel& panel = *form.searchPanel();
-    panel.cbAdvSearchFor()->setText(query);
-    QSignalSpy finished(&panel, &TSearchPanel::searchFinished);
-    Timing timing;
-    QElapsedTimer t;
-    t.start();
-    FirstRowPaint firstRow(*panel.vstSearch(), t);
-    // Waits in an event loop, as the window does, so that the waiting takes no core from
-    // the search.
-    QEventLoop loop;
-    QObject::connect(&panel, &TSearchPanel::searchFinished, &loop, &QEventLoop::quit);
-    panel.btnSearchClick();
-    if (finished.isEmpty()) loop.exec();
-    timing.allRows = seconds(t);
-    timing.firstRow = firstRow.at;
-    timing.rows = panel.vstSearch()->noteRowCount();
-    return timing;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("generating %d notes of %d words...\n", kNotes, kWordsPerNote);
-    std::vector<std::string> vocabulary;
-    size_t contentBytes = 0;
-    const QString path = writeBook(vocabulary, contentBytes);
-    const double megabytes = static_cast<double>(contentBytes) / 1e6;
-    // The fifth and eighth most common words: in most notes, not in all.
-    const QString query =
-        QString::fromStdString(vocabulary[4]) + " " + QString::fromStdString(vocabulary[7]);
+    std::printf("generating %d notes of %d words...\n", kNotes,
+                bench::GeneratedBook::kWordsPerNote);
+    const bench::GeneratedBook generated(kNotes, "qb_search_panel_bench.qbp");
+    const double megabytes = static_cast<double>(generated.contentBytes) / 1e6;
+    const QString query = generated.commonPair();
 
-    TMainReaderForm form({path});
+    TMainReaderForm form({generated.path});
+    // The scan search alone: no index is built beside it (word_index_cache_bench does).
+    form.searchPanel()->useWordIndexCache(std::nullopt);
     form.resize(900, 700);
     form.show();
     QApplication::processEvents();
@@ -191,6 +91,5 @@ int main(int argc, char** argv) {
         query.toUtf8().constData(), indexed.firstRow * 1e3, queryOnly * 1e3, indexed.rows,
         indexed.allRows * 1e3);
     if (!rows) return 1;
-    QFile::remove(path);
     return 0;
 }

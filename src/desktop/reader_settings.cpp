@@ -42,6 +42,8 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     if (auto theme = readInt(r, "ThemeColor")) s.ThemeColor = static_cast<uint32_t>(*theme);
     if (r.ValueExists("ReadingTheme")) s.ReadingTheme = r.ReadString("ReadingTheme");
     s.DimPictures = readBool(r, "DimPictures");
+    s.WordIndexCacheMB = readInt(r, "WordIndexCacheMB");
+    s.WordIndexOnOpenMB = readInt(r, "WordIndexOnOpenMB");
     return s;
 }
 

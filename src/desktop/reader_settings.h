@@ -19,6 +19,11 @@ struct ReaderSettings {
     std::optional<uint32_t> ThemeColor;   // 0x00BBGGRR
     std::optional<QString> ReadingTheme;  // "Light", "Dark" or "System"
     std::optional<bool> DimPictures;
+    // Keys only the user writes: the bound of the word index cache (0: no cache, books
+    // without an index are always scanned) and the size of rich text above which a
+    // book gets its index as soon as it opens (0: only on its first search).
+    std::optional<int> WordIndexCacheMB;
+    std::optional<int> WordIndexOnOpenMB;
 };
 
 // What the window writes when it closes.

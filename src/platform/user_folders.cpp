@@ -20,4 +20,9 @@ QString GetAppDataFolder(const QString& subFolder, bool create) {
     return QDir(path).exists() ? path : QString();
 }
 
+QString GetCacheFolder(const QString& subFolder) {
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    return base.isEmpty() ? QString() : base + '/' + subFolder + '/';
+}
+
 }  // namespace qb

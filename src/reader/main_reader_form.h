@@ -338,6 +338,8 @@ private:
     void createSearchTab();
     QWidget* navigatorTab(int tag) const;
     void runSearchCommand(const QString& text);
+    // The word index cache as the settings ask for it.
+    void useWordIndexCacheSettings();
     // Closing waits while the word index is built; true when this close was refused.
     bool refuseCloseWhileBuilding(QCloseEvent* event);
 
@@ -345,6 +347,9 @@ private:
     DialogPrompts prompts_;
     ReadingTheme readingTheme_ = ReadingTheme::Light;
     bool dimPictures_ = false;
+    // Megabytes, as the settings give them.
+    int wordIndexCacheMB_ = 500;
+    int wordIndexOnOpenMB_ = 0;
     ReadingThemeItems readingItems_;
     ReaderDocument* document_ = nullptr;
     ReaderActions actions_;

@@ -12,12 +12,13 @@
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/reader_utilities.h"
+#include "platform/user_folders.h"
+#include "reader/bookmarks_view.h"
 #include "reader/lexicon_progress.h"
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"
 #include "reader/navigator_model.h"
 #include "reader/navigator_view.h"
-#include "reader/bookmarks_view.h"
 #include "reader/search_panel.h"
 #include "search/lexicon_builder.h"
 #include "search/rich_text_content.h"
@@ -48,6 +49,30 @@ void TMainReaderForm::createSearchTab() {
         addAction(action);
     }
     lexiconProgress_ = new LexiconProgress(this);
+    useWordIndexCacheSettings();
+    connect(searchPanel_, &TSearchPanel::wordIndexProgressed, this, [this](qint64 words) {
+        if (!lexiconProgress_->isVisible()) lexiconProgress_->start();
+        lexiconProgress_->setWordsSoFar(words);
+    });
+    // A build stopped by another book says nothing more.
+    connect(document_, &ReaderDocument::bookChanged, lexiconProgress_, &LexiconProgress::finish);
+    connect(searchPanel_, &TSearchPanel::wordIndexFinished, this, [this](const QString& message) {
+        lexiconProgress_->finish();
+        if (!message.isEmpty()) statusBar()->showMessage(message, 5000);
+    });
+}
+
+void TMainReaderForm::useWordIndexCacheSettings() {
+    constexpr uint64_t kMegabyte = 1024 * 1024;
+    const QString folder = GetCacheFolder(kReaderDataFolder);
+    if (wordIndexCacheMB_ <= 0 || folder.isEmpty()) {
+        searchPanel_->useWordIndexCache(std::nullopt);
+        return;
+    }
+    searchPanel_->useWordIndexCache(
+        search::WordIndexCache((folder + "word-index").toStdString(),
+                               static_cast<uint64_t>(wordIndexCacheMB_) * kMegabyte),
+        static_cast<uint64_t>(wordIndexOnOpenMB_) * kMegabyte);
 }
 
 QWidget* TMainReaderForm::navigatorTab(int tag) const {
@@ -104,6 +129,9 @@ void TMainReaderForm::LoadOrBuildLexicon() {
     auto outcome = search::LoadOrBuildLexicon(searchPanel_->lexicon(), startup);
     buildingLexicon_ = false;
     lexiconProgress_->finish();
+    const bool besideProgram =
+        outcome && outcome.value().state != search::LexiconStartupOutcome::Empty;
+    searchPanel_->wordIndexStepDone(besideProgram);
     if (!outcome) {
         ShowMessageBox(mkError, "The word index could not be built. " +
                                     QString::fromStdString(outcome.error().what()));

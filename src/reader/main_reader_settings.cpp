@@ -58,6 +58,8 @@ void TMainReaderForm::LoadSettings() {
     if (s.ThemeColor) setThemeColor(colorFromTColor(*s.ThemeColor));
     if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
+    if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
+    if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);
     applyReadingColors();
 }

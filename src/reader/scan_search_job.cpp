@@ -10,7 +10,7 @@ namespace qb {
 // the list fills as soon as something is found, later ones at most every 50 ms.
 class ScanSearchJob::Observer : public search::ScanObserver {
 public:
-    Observer(ScanSearchJob& job, unsigned generation) : job_(job), generation_(generation) {}
+    Observer(ScanSearchJob& job, unsigned run) : job_(job), run_(run) {}
 
     bool noteSearched(size_t visited, size_t total, const search::SearchRow* row) override {
         if (row) pending_.push_back(*row);
@@ -18,11 +18,11 @@ public:
         if ((row && !sentRows_) || now - lastSent_ >= kBatchInterval) send(visited, total);
         return !cancelled();
     }
-    bool cancelled() const override { return job_.stop_.load(std::memory_order_relaxed); }
+    bool cancelled() const override { return job_.stopRequested(); }
     void send(size_t visited, size_t total) {
         lastSent_ = Clock::now();
         sentRows_ = sentRows_ || !pending_.empty();
-        job_.deliver(generation_, [&job = job_, rows = std::move(pending_), visited, total] {
+        job_.deliver(run_, [&job = job_, rows = std::move(pending_), visited, total] {
             if (!rows.empty()) job.callbacks_.rowsFound(rows);
             job.callbacks_.progressed(visited, total);
         });
@@ -33,14 +33,14 @@ private:
     using Clock = std::chrono::steady_clock;
     static constexpr auto kBatchInterval = std::chrono::milliseconds(50);
     ScanSearchJob& job_;
-    const unsigned generation_;
+    const unsigned run_;
     std::vector<search::SearchRow> pending_;
     Clock::time_point lastSent_ = Clock::now();
     bool sentRows_ = false;
 };
 
 ScanSearchJob::ScanSearchJob(Callbacks callbacks, QObject* parent)
-    : QObject(parent), callbacks_(std::move(callbacks)) {}
+    : ThreadJob(parent), callbacks_(std::move(callbacks)) {}
 
 ScanSearchJob::~ScanSearchJob() {
     cancel();
@@ -48,42 +48,21 @@ ScanSearchJob::~ScanSearchJob() {
 
 void ScanSearchJob::start(const NoteTree& notes, const NotePasswordGate& passwords,
                           const ReaderFactory& makeReader, std::u16string searchText) {
-    cancel();
-    stop_ = false;
-    done_ = false;
-    const unsigned generation = generation_;
-    std::vector<std::unique_ptr<search::NoteContentReader>> readers;
-    for (unsigned i = 0; i < kWorkers; ++i) readers.push_back(makeReader());
-    thread_ = std::thread([this, &notes, passwords, readers = std::move(readers),
-                           text = std::move(searchText), generation] {
-        Observer observer(*this, generation);
+    auto readers = std::make_shared<std::vector<std::unique_ptr<search::NoteContentReader>>>();
+    for (unsigned i = 0; i < kWorkers; ++i) readers->push_back(makeReader());
+    launch([this, &notes, passwords, readers, text = std::move(searchText)](unsigned run) {
+        Observer observer(*this, run);
         std::vector<search::NoteContentReader*> workers;
-        for (const auto& reader : readers) workers.push_back(reader.get());
+        for (const auto& reader : *readers) workers.push_back(reader.get());
         auto result = search::ScanSearch(notes, passwords, workers, text, observer);
         observer.send(notes.size(), notes.size());
         const int32_t count = result ? result.value().resultCount : 0;
         const QString failure = result ? QString() : QString::fromStdString(result.error().what());
-        deliver(generation, [this, count, failure] {
-            done_ = true;
+        deliver(run, [this, count, failure] {
+            markDone();
             callbacks_.finished(count, failure);
         });
     });
-}
-
-void ScanSearchJob::cancel() {
-    ++generation_;
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    done_ = true;
-}
-
-void ScanSearchJob::deliver(unsigned generation, std::function<void()> work) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, generation, work = std::move(work)] {
-            if (generation == generation_) work();
-        },
-        Qt::QueuedConnection);
 }
 
 }  // namespace qb

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "book/note_tree.h"
 #include "book/password.h"
+#include "reader/thread_job.h"
 #include "search/note_content.h"
 #include "search/search_hit.h"
 
@@ -19,8 +17,7 @@ namespace qb {
 // a large book is read. What it finds reaches the window's thread in batches, through
 // the callbacks, and only for the search still running: once cancel() or start()
 // returns, nothing more arrives from an earlier search.
-class ScanSearchJob : public QObject {
-    Q_OBJECT
+class ScanSearchJob : public ThreadJob {
 public:
     struct Callbacks {
         // Rows found since the last call.
@@ -42,23 +39,14 @@ public:
     // what the search does not read (a note's last-viewed time, expansion).
     void start(const NoteTree& notes, const NotePasswordGate& passwords,
                const ReaderFactory& makeReader, std::u16string searchText);
-    // Stops the running search, if any, and waits until its thread has let go of the notes.
-    void cancel();
-    bool running() const { return thread_.joinable() && !done_; }
 
 private:
     class Observer;
-    // Hands work to the window's thread unless the search has been replaced meanwhile.
-    void deliver(unsigned generation, std::function<void()> work);
 
     // The machines the reader runs on have two cores or more; the window's thread needs
     // little while a search runs.
     static constexpr unsigned kWorkers = 2;
     Callbacks callbacks_;
-    unsigned generation_ = 0;  // touched on the window's thread only
-    std::atomic<bool> stop_{false};
-    bool done_ = true;
-    std::thread thread_;
 };
 
 }  // namespace qb

@@ -19,6 +19,8 @@
 #include "reader/message_box.h"
 #include "reader/scan_search_job.h"
 #include "reader/search_results_view.h"
+#include "reader/word_index_job.h"
+#include "search/cached_word_index.h"
 #include "search/lexicon_search.h"
 #include "search/rich_text_content.h"
 #include "search/search_words.h"
@@ -43,7 +45,8 @@ TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMar
       page_(page),
       marks_(marks),
       lexicon_(std::make_unique<search::Lexicon>()),
-      readers_([] { return std::make_unique<search::RichTextContentReader>(); }) {
+      readers_([] { return std::make_unique<search::RichTextContentReader>(); }),
+      indexReaders_(readers_) {
     setObjectName("SearchPanel");
     createControls();
     timer_.setSingleShot(true);
@@ -64,12 +67,85 @@ TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMar
                  if (!failure.isEmpty()) ShowMessageBox(mkError, failure);
              }},
             this);
-    connect(&document_, &ReaderDocument::bookChanged, this, &TSearchPanel::clearResults);
+    indexJob_ = new WordIndexJob(
+        {[this](int64_t words) { emit wordIndexProgressed(words); },
+         [this](std::unique_ptr<search::Lexicon> lexicon, const QString& note,
+                const QString& failure) { takeWordIndex(std::move(lexicon), note, failure); }},
+        this);
+    connect(&document_, &ReaderDocument::bookChanged, this, &TSearchPanel::bookOpened);
 }
 
 TSearchPanel::~TSearchPanel() {
-    // The scan thread reads the book; it must end before anything it reads goes.
+    // The threads read the book; they must end before anything they read goes.
     scan_->cancel();
+    indexJob_->cancel();
+}
+
+void TSearchPanel::useWordIndexCache(std::optional<search::WordIndexCache> cache,
+                                     uint64_t buildOnOpenAbove) {
+    cache_ = std::move(cache);
+    buildOnOpenAbove_ = buildOnOpenAbove;
+}
+
+void TSearchPanel::wordIndexStepDone(bool besideProgram) {
+    indexStepDone_ = true;
+    if (besideProgram) {
+        indexJob_->cancel();
+        indexSource_ = IndexSource::BesideProgram;
+        return;
+    }
+    const Book* book = document_.book();
+    if (book && buildOnOpenAbove_ > 0 &&
+        search::richTextContentBytes(book->notes) >= buildOnOpenAbove_)
+        buildWordIndex();
+}
+
+void TSearchPanel::bookOpened() {
+    clearResults();
+    // The index beside the program serves every book; a cached one only its own.
+    indexJob_->cancel();
+    indexFailed_ = false;
+    if (indexSource_ == IndexSource::Cache) {
+        lexicon_ = std::make_unique<search::Lexicon>();
+        indexSource_ = IndexSource::None;
+        offerInstantResults(false);
+    }
+    // The book is swapped in but not yet shown: the build starts once it is.
+    if (indexStepDone_)
+        QMetaObject::invokeMethod(
+            this, [this] { wordIndexStepDone(false); }, Qt::QueuedConnection);
+}
+
+bool TSearchPanel::buildingWordIndex() const {
+    return indexJob_->running();
+}
+
+void TSearchPanel::buildWordIndex() {
+    const Book* book = document_.book();
+    if (!cache_ || !book || !indexStepDone_ || indexSource_ != IndexSource::None || indexFailed_ ||
+        indexJob_->running())
+        return;
+    // The words of a book behind a book password stay in memory only.
+    indexJob_->start(book->notes, indexReaders_(), *cache_, book->storedPassword.empty());
+}
+
+void TSearchPanel::takeWordIndex(std::unique_ptr<search::Lexicon> lexicon, const QString& note,
+                                 const QString& failure) {
+    if (!lexicon) {
+        indexFailed_ = true;
+        emit wordIndexFinished("The word index could not be built. " + failure);
+        return;
+    }
+    lexicon_ = std::move(lexicon);
+    indexSource_ = IndexSource::Cache;
+    offerInstantResults(lexicon_->occurrenceCount() > 0);
+    emit wordIndexFinished(note);
+}
+
+bool TSearchPanel::lexiconServes() const {
+    // The cached index holds no protected note: once one is open, only a scan finds it.
+    return lexicon_->occurrenceCount() > 0 &&
+           !(indexSource_ == IndexSource::Cache && !document_.gate().remembered().empty());
 }
 
 void TSearchPanel::createControls() {
@@ -188,10 +264,12 @@ void TSearchPanel::btnSearchClick() {
     elapsed_.start();
     resultCount_ = 0;
     searchWords_ = search::fillSearchWords(text);
-    if (lexicon_->occurrenceCount() > 0)
+    if (lexiconServes()) {
         runLexiconSearch(text);
-    else
+    } else {
+        buildWordIndex();
         runScanSearch(text);
+    }
 }
 
 void TSearchPanel::runLexiconSearch(const std::u16string& text) {

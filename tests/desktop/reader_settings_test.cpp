@@ -38,6 +38,22 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     EXPECT_EQ(s.DimPictures, true);
 }
 
+TEST(ReaderSettings, WordIndexKeysAreReadAndLeftAsTheUserWroteThem) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("qbreader.ini");
+    {
+        TkaruRegistry r(path);
+        ASSERT_TRUE(r.OpenKey("Main", true));
+        r.WriteInteger("WordIndexCacheMB", 0);
+        r.WriteInteger("WordIndexOnOpenMB", 50);
+    }
+    writeReaderSettings(path, ReaderStateToSave{});
+    const ReaderSettings s = readReaderSettings(path);
+    EXPECT_EQ(s.WordIndexCacheMB, 0);
+    EXPECT_EQ(s.WordIndexOnOpenMB, 50);
+    EXPECT_FALSE(readReaderSettings(dir.filePath("none.ini")).WordIndexCacheMB);
+}
+
 // A maximized window keeps the bounds it had before, which it returns to when the user
 // un-maximizes it after the next start.
 TEST(ReaderSettings, MaximizedKeepsItsNormalBounds) {

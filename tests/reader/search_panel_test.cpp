@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <future>
 
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
@@ -25,6 +26,7 @@
 #include "reader_fixtures.h"
 #include "search/lexicon_builder.h"
 #include "search/rich_text_content.h"
+#include "search/word_index_cache.h"
 
 namespace qb::test {
 namespace {
@@ -54,6 +56,8 @@ struct SearchFixture {
         f.book.initialNoteId = 1;
         form = std::make_unique<TMainReaderForm>(QStringList{f.write()} + extraArguments);
         form->ApplyBookProperties();
+        // Tests of the background index ask for it; the others see the scan search only.
+        panel().useWordIndexCache(std::nullopt);
     }
 
     TSearchPanel& panel() const { return *form->searchPanel(); }
@@ -269,6 +273,7 @@ TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     DialogScript dialogs;
     TMainReaderForm form(QStringList{f.write()});
     TSearchPanel& panel = *form.searchPanel();
+    panel.useWordIndexCache(std::nullopt);
     form.show();
     form.selectNavigatorTab(2);
     panel.cbAdvSearchFor()->setText("needle");
@@ -364,6 +369,209 @@ TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
     EXPECT_TRUE(form.searchPanel()->cbShowInstantResults()->isChecked());
     EXPECT_EQ(form.searchPanel()->lexicon().wordCount(), 1200);
     EXPECT_TRUE(form.close()) << "closing works again once the build is done";
+}
+
+// Reads notes for the background index: delivers 500 words of its own first, then waits
+// until the test lets it go on. It lets go by itself when the test ends early, so that
+// the window can stop the build.
+class HeldIndexReader : public search::NoteContentReader {
+public:
+    explicit HeldIndexReader(std::shared_future<void> release) : release_(std::move(release)) {}
+    void enumerateWords(const TNoteRecord& note,
+                        const std::function<void(std::string_view)>& onWord) override {
+        if (!waited_) {
+            for (int i = 0; i < search::TLEXWordEnumHelper::kWordsBetweenPumps; ++i)
+                onWord("filler");
+            release_.wait();
+            waited_ = true;
+        }
+        inner_.enumerateWords(note, onWord);
+    }
+    std::u16string plainText(const TNoteRecord& note) override { return inner_.plainText(note); }
+
+private:
+    std::shared_future<void> release_;
+    bool waited_ = false;
+    search::RichTextContentReader inner_;
+};
+
+struct HeldBuild {
+    std::promise<void> gate;
+    std::shared_future<void> released = gate.get_future().share();
+    int readersMade = 0;
+    ~HeldBuild() { release(); }
+    void release() {
+        if (released.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            gate.set_value();
+    }
+    TSearchPanel::ReaderFactory factory() {
+        return [this] {
+            ++readersMade;
+            return std::make_unique<HeldIndexReader>(released);
+        };
+    }
+};
+
+// Waits until the spy has seen `count` signals in all.
+bool seen(QSignalSpy& spy, int count) {
+    while (spy.size() < count)
+        if (!spy.wait(5000)) return false;
+    return true;
+}
+
+// The window of a fixture with the background index in `cacheDir`, shown, past its
+// deferred start.
+void useCacheAndShow(SearchFixture& s, const QString& cacheDir, HeldBuild& held) {
+    s.panel().useWordIndexCache(search::WordIndexCache(cacheDir.toStdString(), 1 << 30));
+    s.panel().setIndexContentReaders(held.factory());
+    s.form->show();
+    QCoreApplication::sendPostedEvents(s.form.get());
+}
+
+TEST(SearchPanel, ScanServesWhileTheIndexIsBuiltThenTheIndexServesAndIsCached) {
+    QTemporaryDir cache;
+    SearchFixture s;
+    HeldBuild held;  // let go before the window waits for the build
+    useCacheAndShow(s, cache.path(), held);
+    QSignalSpy progressed(&s.panel(), &TSearchPanel::wordIndexProgressed);
+    QSignalSpy ready(&s.panel(), &TSearchPanel::wordIndexFinished);
+
+    s.search("cat");
+    EXPECT_TRUE(s.panel().buildingWordIndex());
+    EXPECT_EQ(held.readersMade, 1);
+    EXPECT_EQ(s.panel().resultCount(), 5) << "the scan search served, with its hit rows";
+    EXPECT_EQ(s.list().model()->rowCount(s.list().row(0)), 4);
+    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
+    // The window goes on while the build waits: progress, typing, another search.
+    ASSERT_TRUE(seen(progressed, 1));
+    EXPECT_TRUE(s.form->lexiconProgress()->isVisible());
+    EXPECT_EQ(s.form->lexiconProgress()->label()->text(),
+              "Building the word index: 500 words so far");
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), " dog");
+    EXPECT_EQ(s.panel().SearchWords().size(), 2u);
+    s.search("dog");
+    EXPECT_EQ(s.column(1), (QStringList{"Cats"}));
+    EXPECT_EQ(held.readersMade, 1) << "one build, however many searches";
+    EXPECT_TRUE(ready.isEmpty());
+
+    held.release();
+    ASSERT_TRUE(seen(ready, 1));
+    EXPECT_FALSE(s.panel().buildingWordIndex());
+    EXPECT_FALSE(s.form->lexiconProgress()->isVisible());
+    EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked());
+    s.search("cat");
+    EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
+    EXPECT_EQ(s.column(2), (QStringList{"3", "2"})) << "the index's ranking";
+    EXPECT_EQ(s.list().model()->rowCount(s.list().row(0)), 0) << "no hit rows";
+
+    // The same book opened again finds its index in the cache: a build would wait for
+    // a release that never comes.
+    SearchFixture again;
+    HeldBuild never;
+    useCacheAndShow(again, cache.path(), never);
+    QSignalSpy cached(&again.panel(), &TSearchPanel::wordIndexFinished);
+    again.search("cat");
+    ASSERT_TRUE(seen(cached, 1));
+    EXPECT_EQ(cached.last().at(0).toString(), "The word index was taken from the cache.");
+    again.search("cat");
+    EXPECT_EQ(again.column(2), (QStringList{"3", "2"}));
+}
+
+TEST(SearchPanel, OpeningAnotherBookDropsTheCachedIndexButNotTheOneBesideTheProgram) {
+    QTemporaryDir cache;
+    SearchFixture s;
+    HeldBuild held;
+    held.release();
+    useCacheAndShow(s, cache.path(), held);
+    QSignalSpy ready(&s.panel(), &TSearchPanel::wordIndexFinished);
+    s.search("cat");
+    ASSERT_TRUE(seen(ready, 1));
+    ASSERT_GT(s.panel().lexicon().occurrenceCount(), 0);
+
+    BookFixture other;
+    other.allowEverything();
+    NoteNode* n = other.page(nullptr, u"Other");
+    n->record.ContentFormat = kContentRtf;
+    n->record.ContentStream = rtfOf("owls");
+    ASSERT_TRUE(s.form->document()->openFile(other.write()));
+    EXPECT_EQ(s.panel().lexicon().occurrenceCount(), 0);
+    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
+    s.search("owls");
+    EXPECT_EQ(s.column(1), (QStringList{"Other"}));
+    ASSERT_TRUE(seen(ready, 2)) << "the new book gets its own index";
+    EXPECT_TRUE(s.panel().lexicon().findWordId("owls").has_value());
+
+    // An index beside the program serves every book and is never replaced.
+    SearchFixture prebuilt;
+    prebuilt.panel().useWordIndexCache(search::WordIndexCache(cache.path().toStdString(), 1 << 30));
+    prebuilt.buildLexicon();
+    prebuilt.panel().wordIndexStepDone(true);
+    ASSERT_TRUE(prebuilt.form->document()->openFile(other.write()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(prebuilt.panel().buildingWordIndex());
+    EXPECT_TRUE(prebuilt.panel().lexicon().findWordId("catalogue").has_value());
+}
+
+TEST(SearchPanel, BooksAboveTheSetSizeGetTheirIndexWhenTheyOpen) {
+    // The fixture's book holds well under 1000 bytes of rich text.
+    for (const uint64_t above : {uint64_t{1}, uint64_t{1000000}}) {
+        SCOPED_TRACE(above);
+        QTemporaryDir cache;
+        SearchFixture s;
+        HeldBuild held;
+        held.release();
+        QSignalSpy ready(&s.panel(), &TSearchPanel::wordIndexFinished);
+        s.panel().useWordIndexCache(search::WordIndexCache(cache.path().toStdString(), 1 << 30),
+                                    above);
+        s.panel().setIndexContentReaders(held.factory());
+        s.form->show();
+        QCoreApplication::sendPostedEvents(s.form.get());
+        const bool onOpen = above == 1;
+        EXPECT_EQ(held.readersMade, onOpen ? 1 : 0) << "before any search";
+        if (onOpen) {
+            EXPECT_TRUE(seen(ready, 1));
+            EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked());
+        }
+    }
+}
+
+TEST(SearchPanel, ProtectedNotesStayOutOfTheIndexAndTheScanFindsThemOnceOpen) {
+    BookFixture f;
+    f.allowEverything();
+    NoteNode* open = f.page(nullptr, u"Open");
+    open->record.ContentStream = rtfOf("kitten");
+    NoteNode* locked = f.page(nullptr, u"Locked");
+    locked->record.ContentStream = rtfOf("kitten secret");
+    locked->record.Password = ScramblePassword("pw");
+    for (NoteNode* n = f.book.notes.first(); n; n = n->next())
+        n->record.ContentFormat = kContentRtf;
+    f.book.initialNoteId = open->record.NoteId;
+    DialogScript dialogs;
+    TMainReaderForm form(QStringList{f.write()});
+    TSearchPanel& panel = *form.searchPanel();
+    QTemporaryDir cache;
+    panel.useWordIndexCache(search::WordIndexCache(cache.path().toStdString(), 1 << 30));
+    form.show();
+    QCoreApplication::sendPostedEvents(&form);
+    QSignalSpy ready(&panel, &TSearchPanel::wordIndexFinished);
+    QSignalSpy finished(&panel, &TSearchPanel::searchFinished);
+    const auto search = [&](const QString& text) {
+        const int before = static_cast<int>(finished.size());
+        panel.cbAdvSearchFor()->setText(text);
+        panel.btnSearchClick();
+        return seen(finished, before + 1);
+    };
+    ASSERT_TRUE(search("kitten"));
+    ASSERT_TRUE(seen(ready, 1));
+    EXPECT_FALSE(panel.lexicon().findWordId("secret").has_value());
+    ASSERT_TRUE(search("kitten"));
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), 1) << "the index knows the open note only";
+
+    dialogs.answers = {"pw"};
+    form.document()->focusNote(form.document()->book()->notes.FindNoteById(locked->record.NoteId));
+    ASSERT_FALSE(form.document()->gate().remembered().empty());
+    ASSERT_TRUE(search("kitten"));
+    EXPECT_EQ(panel.vstSearch()->noteRowCount(), 2) << "the scan reads the note now open";
 }
 
 }  // namespace
