@@ -542,7 +542,7 @@ TEST(SearchPanel, ProtectedNotesStayOutOfTheIndexAndTheScanFindsThemOnceOpen) {
     open->record.ContentStream = rtfOf("kitten");
     NoteNode* locked = f.page(nullptr, u"Locked");
     locked->record.ContentStream = rtfOf("kitten secret");
-    locked->record.Password = ScramblePassword("pw");
+    locked->record.changeRare().Password = ScramblePassword("pw");
     for (NoteNode* n = f.book.notes.first(); n; n = n->next())
         n->record.ContentFormat = kContentRtf;
     f.book.initialNoteId = open->record.NoteId;

@@ -30,8 +30,9 @@ struct Book {
         addNote(tree, nullptr, 1, u"Cats", nkRichText, "tabby kitten purrs");
         addNote(tree, nullptr, 2, u"Dogs", nkRichText, "beagle puppy barks");
         addNote(tree, nullptr, 3, u"Drawing", nkDrawing, "lines");
-        addNote(tree, nullptr, 4, u"Diary", nkRichText, "confidential treasure")->record.Password =
-            ScramblePassword("pw");
+        addNote(tree, nullptr, 4, u"Diary", nkRichText, "confidential treasure")
+            ->record.changeRare()
+            .Password = ScramblePassword("pw");
     }
     NoteTree tree;
     FakeContentReader reader;
@@ -103,7 +104,8 @@ TEST_F(WordIndexCacheTest, WhatTheIndexIsBuiltFromDecidesTheKey) {
          true},
         {"content format", [](NoteTree& t) { t.FindNoteById(2)->record.ContentFormat = 35; }, true},
         {"kind", [](NoteTree& t) { t.FindNoteById(3)->record.Kind = nkRichText; }, true},
-        {"password", [](NoteTree& t) { t.FindNoteById(1)->record.Password = "x"; }, true},
+        {"password", [](NoteTree& t) { t.FindNoteById(1)->record.changeRare().Password = "x"; },
+         true},
         {"note id", [](NoteTree& t) { t.FindNoteById(1)->record.NoteId = 9; }, true},
         {"a new note", [](NoteTree& t) { addNote(t, nullptr, 5, u"New", nkRichText, "x"); }, true},
         {"a name", [](NoteTree& t) { t.FindNoteById(1)->record.Name = u"Felines"; }, false},
