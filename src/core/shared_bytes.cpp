@@ -1,12 +1,9 @@
 #include "core/shared_bytes.h"
 
-#include <sys/mman.h>
-
 #include <cstdio>
-#include <cstdlib>
-#include <new>
 
 #include "core/error.h"
+#include "core/large_block_allocator.h"
 
 namespace qb {
 
@@ -17,21 +14,11 @@ struct FileCloser {
 };
 
 // Faulting a large buffer in 4 KB pages costs more than reading the file into it; in
-// huge pages it costs next to nothing. Small files are not worth the rounding.
-constexpr size_t kHugePage = size_t{2} << 20;
-
-struct BufferFree {
-    void operator()(uint8_t* p) const { std::free(p); }
-};
-
+// huge pages it costs next to nothing. Small files are not worth a block of their own.
 std::shared_ptr<uint8_t[]> allocateForFile(size_t size) {
-    if (size < kHugePage) return std::make_shared_for_overwrite<uint8_t[]>(size);
-    const size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
-    auto* p = static_cast<uint8_t*>(std::aligned_alloc(kHugePage, rounded));
-    if (!p) throw std::bad_alloc();
-    // Only advice: without huge pages the buffer works the same, only slower to fill.
-    madvise(p, rounded, MADV_HUGEPAGE);
-    return std::shared_ptr<uint8_t[]>(p, BufferFree());
+    if (size < kLargeBlockMinimum) return std::make_shared_for_overwrite<uint8_t[]>(size);
+    return std::shared_ptr<uint8_t[]>(static_cast<uint8_t*>(allocateLargeBlock(size)),
+                                      [size](uint8_t* p) { freeLargeBlock(p, size); });
 }
 
 int64_t sizeOf(std::FILE* file, const std::string& path) {
