@@ -22,7 +22,9 @@ xvfb=""
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 "$qbtool" make-sample "$work/sample.qbp" >/dev/null
 
-Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# -noreset: the accessibility bus launcher connects to the display and leaves again; a
+# server that resets when its last client leaves refuses the reader started meanwhile.
+Xvfb -displayfd 3 -screen 0 1024x700x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 200); do
     [ -s "$work/display" ] && break

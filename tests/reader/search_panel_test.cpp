@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <future>
+#include <thread>
 
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
@@ -254,26 +255,36 @@ TEST(SearchPanel, MissingNegativeIdentifierSaysSo) {
     EXPECT_EQ(s.dialogs.messages[0].text, "Unable to find this item.");
 }
 
-// Note text long enough that reading many notes takes a while.
-std::string manyWords() {
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += "lorem ipsum dolor ";
-    return text + "needle";
-}
+// Reads notes for the scan no faster than one every few milliseconds, so that a scan of
+// a few hundred notes is still running when the test stops it, however fast the machine.
+class SlowScanReader : public search::NoteContentReader {
+public:
+    void enumerateWords(const TNoteRecord& note,
+                        const std::function<void(std::string_view)>& onWord) override {
+        inner_.enumerateWords(note, onWord);
+    }
+    std::u16string plainText(const TNoteRecord& note) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return inner_.plainText(note);
+    }
+
+private:
+    search::RichTextContentReader inner_;
+};
 
 TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     BookFixture f;
     f.allowEverything();
-    const std::string words = manyWords();
     for (int i = 0; i < 300; ++i) {
         NoteNode* n = f.page(nullptr, u"Note");
         n->record.ContentFormat = kContentRtf;
-        n->record.ContentStream = rtfOf(words);
+        n->record.ContentStream = rtfOf("lorem ipsum needle");
     }
     DialogScript dialogs;
     TMainReaderForm form(QStringList{f.write()});
     TSearchPanel& panel = *form.searchPanel();
     panel.useWordIndexCache(std::nullopt);
+    panel.setContentReaders([] { return std::make_unique<SlowScanReader>(); });
     form.show();
     form.selectNavigatorTab(2);
     panel.cbAdvSearchFor()->setText("needle");
