@@ -1,6 +1,7 @@
 // Start-up to the first painted window, for the sample-sized book and a 200 MB book of
 // 20,000 notes, and the time to show a 1 MB rich-text note after a click until its first
-// screen is painted. Baselines in the same run: an empty main window shown and painted,
+// screen is painted, in the light and the dark reading theme, and to switch that note to
+// the dark theme. Baselines in the same run: an empty main window shown and painted,
 // reading the 200 MB book once (cat into a pipe), and the note's text shown as plain text
 // in a bare QTextBrowser.
 #include <benchmark/benchmark.h>
@@ -130,8 +131,11 @@ void BM_PlainTextBaseline(benchmark::State& state) {
     }
 }
 
-void BM_ShowOneMegabyteNote(benchmark::State& state) {
+// Clicks between two 1 MB notes in the reading theme `theme`, each time until the first
+// screen of the note is painted.
+void showOneMegabyteNote(benchmark::State& state, ReadingTheme theme) {
     TMainReaderForm form({writeBook("notes.qbp", 2, 1 << 20)});
+    form.chooseReadingTheme(theme, false);
     form.resize(800, 600);
     paintNow(form);
     NoteNode* a = form.document()->book()->notes.FindNoteById(1);
@@ -144,12 +148,41 @@ void BM_ShowOneMegabyteNote(benchmark::State& state) {
     }
 }
 
+void BM_ShowOneMegabyteNote(benchmark::State& state) {
+    showOneMegabyteNote(state, ReadingTheme::Light);
+}
+
+void BM_ShowOneMegabyteNoteDark(benchmark::State& state) {
+    showOneMegabyteNote(state, ReadingTheme::Dark);
+}
+
+// The 1 MB note open and painted, the theme switched from Light to Dark and the page
+// painted again (each iteration switches back to Light outside the timing).
+void BM_SwitchToDarkWithOneMegabyteNote(benchmark::State& state) {
+    TMainReaderForm form({writeBook("notes.qbp", 2, 1 << 20)});
+    form.resize(800, 600);
+    paintNow(form);
+    form.vst()->focusNode(form.document()->book()->notes.FindNoteById(1));
+    form.grab();
+    for (auto _ : state) {
+        form.chooseReadingTheme(ReadingTheme::Dark, false);
+        form.grab();
+        state.PauseTiming();
+        form.chooseReadingTheme(ReadingTheme::Light, false);
+        form.grab();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_EmptyWindowBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartSampleSizedBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatLargeBookIntoPipe)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainTextBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowOneMegabyteNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowOneMegabyteNoteDark)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SwitchToDarkWithOneMegabyteNote)->Unit(benchmark::kMillisecond);
 
 void printStartRatio(std::map<std::string, double>& s) {
     if (!s.count("BM_Start200MBBook") || !s.count("BM_CatLargeBookIntoPipe")) return;
@@ -163,13 +196,23 @@ void printStartRatio(std::map<std::string, double>& s) {
                        start / cat, "< 400 ms");
 }
 
-void printBigNoteRatio(std::map<std::string, double>& s) {
-    if (!s.count("BM_ShowOneMegabyteNote") || !s.count("BM_PlainTextBaseline")) return;
-    const double show = s["BM_ShowOneMegabyteNote"];
+// One figure per benchmark that shows the 1 MB note, against the plain-text baseline.
+void printBigNoteRatios(std::map<std::string, double>& s) {
+    if (!s.count("BM_PlainTextBaseline")) return;
     const double plain = s["BM_PlainTextBaseline"];
-    bench::printFigure(
-        "open a 1 MB rich-text note, first screen painted", bench::milliseconds(show),
-        "QTextBrowser plain text " + bench::milliseconds(plain), show / plain, "< 100 ms");
+    const std::pair<const char*, const char*> rows[] = {
+        {"BM_ShowOneMegabyteNote", "open a 1 MB rich-text note, first screen painted"},
+        {"BM_ShowOneMegabyteNoteDark",
+         "open a 1 MB rich-text note in the Dark theme, first screen painted"},
+        {"BM_SwitchToDarkWithOneMegabyteNote",
+         "switch Light to Dark with a 1 MB note open, page painted"},
+    };
+    for (const auto& [name, figure] : rows) {
+        if (!s.count(name)) continue;
+        bench::printFigure(figure, bench::milliseconds(s[name]),
+                           "QTextBrowser plain text " + bench::milliseconds(plain), s[name] / plain,
+                           "< 100 ms");
+    }
 }
 
 }  // namespace
@@ -183,7 +226,7 @@ int main(int argc, char** argv) {
     qb::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     qb::printStartRatio(reporter.seconds);
-    qb::printBigNoteRatio(reporter.seconds);
+    qb::printBigNoteRatios(reporter.seconds);
     benchmark::Shutdown();
     return 0;
 }
