@@ -6,6 +6,8 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 namespace qb {
@@ -118,38 +120,106 @@ void showPicture(QTextDocument& page, QTextCharFormat& f, bool dim) {
     f.setProperty(QTextFormat::ImageName, dimmedPictureName(page, f.stringProperty(kept)));
 }
 
-struct Run {
-    int start, length;
-    QTextCharFormat format;
-    QColor background;  // the book's colour the run is drawn on
+// The book's colour a run of format `f` is drawn on: its own background, else the one
+// around it.
+QColor runBackground(const QTextFormat& f, const QColor& around) {
+    const QBrush own = bookBrush(f, QTextFormat::BackgroundBrush);
+    return own.style() == Qt::SolidPattern ? own.color() : around;
+}
+
+// The book's colour around the runs of `block`: its own background, else its frame's.
+QColor blockBackground(const QTextDocument& page, const QTextBlock& block) {
+    const QBrush own = bookBrush(block.blockFormat(), QTextFormat::BackgroundBrush);
+    return own.style() == Qt::SolidPattern ? own.color()
+                                           : bookFrameBackground(page, block.position());
+}
+
+// Recolours one page. A page shares one format among all the runs and paragraphs of a
+// style, so each distinct format is mapped once (a run's text colour also depends on
+// what it is drawn on, so runs are mapped once per format and background) and a run or
+// paragraph whose format does not change is not touched at all.
+class PageRecolouring {
+public:
+    PageRecolouring(QTextDocument& page, ReadingColors colors)
+        : page_(page), colors_(colors), backgrounds_(backgroundMap(colors)) {}
+
+    void run() {
+        QTextCursor cursor(&page_);
+        cursor.beginEditBlock();
+        recolourFrame(*page_.rootFrame(), backgrounds_);
+        for (QTextBlock block = page_.begin(); block.isValid(); block = block.next())
+            recolourBlock(cursor, block);
+        cursor.endEditBlock();
+    }
+
+private:
+    struct Change {
+        int start, length;
+        const QTextCharFormat* format;
+    };
+
+    void recolourBlock(QTextCursor& cursor, const QTextBlock& block) {
+        const QColor around = blockBackground(page_, block);
+        if (const QTextBlockFormat* f = blockFormat(block)) {
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(*f);
+        }
+        // Formats change after the block's fragments are read: a change can merge them.
+        changes_.clear();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (const QTextCharFormat* f = runFormat(fragment, around))
+                changes_.push_back({fragment.position(), fragment.length(), f});
+        }
+        for (const Change& change : changes_) {
+            cursor.setPosition(change.start);
+            cursor.setPosition(change.start + change.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(*change.format);
+        }
+    }
+
+    // The format the block shows now, or null when it shows it already.
+    const QTextBlockFormat* blockFormat(const QTextBlock& block) {
+        auto [at, added] = blockFormats_.try_emplace(block.blockFormatIndex());
+        if (added) {
+            const QTextBlockFormat book = block.blockFormat();
+            QTextBlockFormat shown = book;
+            showBrush(shown, QTextFormat::BackgroundBrush, backgrounds_);
+            if (shown != book) at->second = shown;
+        }
+        return at->second ? &*at->second : nullptr;
+    }
+
+    // The format a run shows now on `around`, or null when it shows it already.
+    const QTextCharFormat* runFormat(const QTextFragment& fragment, const QColor& around) {
+        auto [at, added] = runFormats_.try_emplace({fragment.charFormatIndex(), around.rgba()});
+        if (added) {
+            const QTextCharFormat book = fragment.charFormat();
+            QTextCharFormat shown = book;
+            recolourRun(shown, runBackground(book, around));
+            if (shown != book) at->second = shown;
+        }
+        return at->second ? &*at->second : nullptr;
+    }
+
+    void recolourRun(QTextCharFormat& f, const QColor& background) {
+        ColorMap text;
+        if (colors_.dark) {
+            const QColor back = darkReadingColor(background);
+            text = [back](const QColor& c) { return readableOn(darkReadingColor(c), back); };
+        }
+        showBrush(f, QTextFormat::ForegroundBrush, text, Qt::black);
+        showBrush(f, QTextFormat::BackgroundBrush, backgrounds_);
+        showPicture(page_, f, colors_.dimPictures);
+    }
+
+    QTextDocument& page_;
+    const ReadingColors colors_;
+    const ColorMap backgrounds_;
+    std::map<int, std::optional<QTextBlockFormat>> blockFormats_;
+    std::map<std::pair<int, QRgb>, std::optional<QTextCharFormat>> runFormats_;
+    std::vector<Change> changes_;
 };
-
-std::vector<Run> runsOf(const QTextDocument& page, const QTextBlock& block) {
-    std::vector<Run> runs;
-    const QBrush blockBack = bookBrush(block.blockFormat(), QTextFormat::BackgroundBrush);
-    const QColor around = blockBack.style() == Qt::SolidPattern
-                              ? blockBack.color()
-                              : bookFrameBackground(page, block.position());
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        const QBrush own = bookBrush(fragment.charFormat(), QTextFormat::BackgroundBrush);
-        runs.push_back({fragment.position(), fragment.length(), fragment.charFormat(),
-                        own.style() == Qt::SolidPattern ? own.color() : around});
-    }
-    return runs;
-}
-
-void recolourRun(QTextDocument& page, Run& run, ReadingColors colors) {
-    const ColorMap backgrounds = backgroundMap(colors);
-    ColorMap text;
-    if (colors.dark) {
-        const QColor back = darkReadingColor(run.background);
-        text = [back](const QColor& c) { return readableOn(darkReadingColor(c), back); };
-    }
-    showBrush(run.format, QTextFormat::ForegroundBrush, text, Qt::black);
-    showBrush(run.format, QTextFormat::BackgroundBrush, backgrounds);
-    showPicture(page, run.format, colors.dimPictures);
-}
 
 }  // namespace
 
@@ -158,22 +228,7 @@ QColor pageBaseColor(ReadingColors colors) {
 }
 
 void applyPageColors(QTextDocument& page, ReadingColors colors) {
-    QTextCursor cursor(&page);
-    cursor.beginEditBlock();
-    recolourFrame(*page.rootFrame(), backgroundMap(colors));
-    for (QTextBlock block = page.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat f = block.blockFormat();
-        showBrush(f, QTextFormat::BackgroundBrush, backgroundMap(colors));
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(f);
-        for (Run& run : runsOf(page, block)) {
-            recolourRun(page, run, colors);
-            cursor.setPosition(run.start);
-            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(run.format);
-        }
-    }
-    cursor.endEditBlock();
+    PageRecolouring(page, colors).run();
 }
 
 }  // namespace qb
