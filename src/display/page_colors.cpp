@@ -77,23 +77,35 @@ QColor bookFrameBackground(const QTextDocument& page, int position) {
     return Qt::white;
 }
 
-void recolourFrame(QTextFrame& frame, const ColorMap& map) {
-    QTextFrameFormat f = frame.frameFormat();
-    showBrush(f, QTextFormat::BackgroundBrush, map);
-    for (int id : kBorderBrushes) showBrush(f, id, map);
-    frame.setFrameFormat(f);
+// The frame, table and cell formats that change, found before anything is changed.
+struct FrameChanges {
+    std::vector<std::pair<QTextFrame*, QTextFrameFormat>> frames;
+    std::vector<std::pair<QTextTableCell, QTextCharFormat>> cells;
+    bool empty() const { return frames.empty() && cells.empty(); }
+};
+
+template <typename Format>
+std::optional<Format> shownBorders(const Format& book, const ColorMap& map) {
+    Format shown = book;
+    showBrush(shown, QTextFormat::BackgroundBrush, map);
+    for (int id : kBorderBrushes) showBrush(shown, id, map);
+    if (shown == book) return std::nullopt;
+    return shown;
+}
+
+void findFrameChanges(QTextFrame& frame, const ColorMap& map, FrameChanges& changes) {
+    if (auto shown = shownBorders(frame.frameFormat(), map))
+        changes.frames.emplace_back(&frame, *shown);
     if (auto* table = qobject_cast<QTextTable*>(&frame)) {
         for (int r = 0; r < table->rows(); ++r)
             for (int c = 0; c < table->columns(); ++c) {
                 QTextTableCell cell = table->cellAt(r, c);
                 if (!cell.isValid() || cell.row() != r || cell.column() != c) continue;
-                QTextCharFormat cf = cell.format();
-                showBrush(cf, QTextFormat::BackgroundBrush, map);
-                for (int id : kBorderBrushes) showBrush(cf, id, map);
-                cell.setFormat(cf);
+                if (auto shown = shownBorders(cell.format(), map))
+                    changes.cells.emplace_back(cell, *shown);
             }
     }
-    for (QTextFrame* child : frame.childFrames()) recolourFrame(*child, map);
+    for (QTextFrame* child : frame.childFrames()) findFrameChanges(*child, map, changes);
 }
 
 // A dimmed copy of the picture named `name`, added to the page once.
@@ -137,44 +149,56 @@ QColor blockBackground(const QTextDocument& page, const QTextBlock& block) {
 // Recolours one page. A page shares one format among all the runs and paragraphs of a
 // style, so each distinct format is mapped once (a run's text colour also depends on
 // what it is drawn on, so runs are mapped once per format and background) and a run or
-// paragraph whose format does not change is not touched at all.
+// paragraph whose format does not change is not touched at all. Everything is read
+// before anything changes: the book's colours are read from the formats as they were.
 class PageRecolouring {
 public:
     PageRecolouring(QTextDocument& page, ReadingColors colors)
-        : page_(page), colors_(colors), backgrounds_(backgroundMap(colors)) {}
+        : page_(page), colors_(colors), backgrounds_(backgroundMap(colors)) {
+        findFrameChanges(*page_.rootFrame(), backgrounds_, frames_);
+        for (QTextBlock block = page_.begin(); block.isValid(); block = block.next())
+            findChanges(block);
+    }
 
-    void run() {
+    void apply() {
+        if (frames_.empty() && blocks_.empty() && runs_.empty()) return;
+        // A page laid out at a width would be laid out again in full, at once, after its
+        // formats change. Without a width its layout waits; given back its width, it
+        // is laid out again as lazily as a page just shown, from the top as far as it
+        // is shown.
+        const QSizeF size = page_.pageSize();
+        page_.setPageSize(QSizeF(0, 0));
         QTextCursor cursor(&page_);
         cursor.beginEditBlock();
-        recolourFrame(*page_.rootFrame(), backgrounds_);
-        for (QTextBlock block = page_.begin(); block.isValid(); block = block.next())
-            recolourBlock(cursor, block);
+        for (auto& [frame, f] : frames_.frames) frame->setFrameFormat(f);
+        for (auto& [cell, f] : frames_.cells) cell.setFormat(f);
+        for (const auto& [position, f] : blocks_) {
+            cursor.setPosition(position);
+            cursor.setBlockFormat(*f);
+        }
+        for (const RunChange& run : runs_) {
+            cursor.setPosition(run.start);
+            cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+            cursor.setCharFormat(*run.format);
+        }
         cursor.endEditBlock();
+        page_.setPageSize(size);
     }
 
 private:
-    struct Change {
+    struct RunChange {
         int start, length;
         const QTextCharFormat* format;
     };
 
-    void recolourBlock(QTextCursor& cursor, const QTextBlock& block) {
+    void findChanges(const QTextBlock& block) {
+        if (const QTextBlockFormat* f = blockFormat(block))
+            blocks_.emplace_back(block.position(), f);
         const QColor around = blockBackground(page_, block);
-        if (const QTextBlockFormat* f = blockFormat(block)) {
-            cursor.setPosition(block.position());
-            cursor.setBlockFormat(*f);
-        }
-        // Formats change after the block's fragments are read: a change can merge them.
-        changes_.clear();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (const QTextCharFormat* f = runFormat(fragment, around))
-                changes_.push_back({fragment.position(), fragment.length(), f});
-        }
-        for (const Change& change : changes_) {
-            cursor.setPosition(change.start);
-            cursor.setPosition(change.start + change.length, QTextCursor::KeepAnchor);
-            cursor.setCharFormat(*change.format);
+                runs_.push_back({fragment.position(), fragment.length(), f});
         }
     }
 
@@ -216,9 +240,12 @@ private:
     QTextDocument& page_;
     const ReadingColors colors_;
     const ColorMap backgrounds_;
+    // Mapped formats by format index (and background); empty when a format stays.
     std::map<int, std::optional<QTextBlockFormat>> blockFormats_;
     std::map<std::pair<int, QRgb>, std::optional<QTextCharFormat>> runFormats_;
-    std::vector<Change> changes_;
+    FrameChanges frames_;
+    std::vector<std::pair<int, const QTextBlockFormat*>> blocks_;
+    std::vector<RunChange> runs_;
 };
 
 }  // namespace
@@ -228,7 +255,7 @@ QColor pageBaseColor(ReadingColors colors) {
 }
 
 void applyPageColors(QTextDocument& page, ReadingColors colors) {
-    PageRecolouring(page, colors).run();
+    PageRecolouring(page, colors).apply();
 }
 
 }  // namespace qb

@@ -59,16 +59,21 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     // The browser frees a document of its own when it is replaced; ours we free.
     QTextDocument* previous = document();
     const bool ours = previous && previous->parent() == this;
+    // Recoloured before the view gives it a width: nothing is laid out twice.
+    if (colors_.dark) applyPageColors(*page, colors_);
     page->setParent(this);
     setDocument(page.release());
     if (ours) delete previous;
-    if (colors_.dark) applyPageColors(*document(), colors_);
 }
 
+// The recoloured page is laid out again from the top as far as it is shown, so the
+// reader's place is kept as a text position, not in pixels.
 void TkaruRichView::setReadingColors(ReadingColors colors) {
     if (colors == colors_) return;
     colors_ = colors;
+    const int top = topTextPosition();
     applyPageColors(*document(), colors_);
+    scrollToTextPosition(top);
     showReadingColors();
 }
 
