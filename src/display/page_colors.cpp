@@ -61,20 +61,17 @@ ColorMap backgroundMap(ReadingColors colors) {
     return [](const QColor& c) { return darkReadingColor(c); };
 }
 
-// The book's background of the innermost frame, table or cell around `position`.
-QColor bookFrameBackground(const QTextDocument& page, int position) {
-    for (QTextFrame* frame = page.frameAt(position); frame; frame = frame->parentFrame()) {
-        if (auto* table = qobject_cast<QTextTable*>(frame)) {
-            const QTextTableCell cell = table->cellAt(position);
-            if (cell.isValid()) {
-                const QBrush b = bookBrush(cell.format(), QTextFormat::BackgroundBrush);
-                if (b.style() == Qt::SolidPattern) return b.color();
-            }
-        }
-        const QBrush b = bookBrush(frame->frameFormat(), QTextFormat::BackgroundBrush);
-        if (b.style() == Qt::SolidPattern) return b.color();
-    }
-    return Qt::white;
+// The book's solid colour of property `id`, else `otherwise`.
+QColor bookColor(const QTextFormat& f, int id, const QColor& otherwise) {
+    const QBrush b = bookBrush(f, id);
+    return b.style() == Qt::SolidPattern ? b.color() : otherwise;
+}
+
+// The book's colour of the cell of `table` at `position`, else `table`, the table's.
+QColor cellBackground(const QTextTable& table, int position, const QColor& tableColor) {
+    const QTextTableCell cell = table.cellAt(position);
+    return cell.isValid() ? bookColor(cell.format(), QTextFormat::BackgroundBrush, tableColor)
+                          : tableColor;
 }
 
 // The frame, table and cell formats that change, found before anything is changed.
@@ -132,20 +129,6 @@ void showPicture(QTextDocument& page, QTextCharFormat& f, bool dim) {
     f.setProperty(QTextFormat::ImageName, dimmedPictureName(page, f.stringProperty(kept)));
 }
 
-// The book's colour a run of format `f` is drawn on: its own background, else the one
-// around it.
-QColor runBackground(const QTextFormat& f, const QColor& around) {
-    const QBrush own = bookBrush(f, QTextFormat::BackgroundBrush);
-    return own.style() == Qt::SolidPattern ? own.color() : around;
-}
-
-// The book's colour around the runs of `block`: its own background, else its frame's.
-QColor blockBackground(const QTextDocument& page, const QTextBlock& block) {
-    const QBrush own = bookBrush(block.blockFormat(), QTextFormat::BackgroundBrush);
-    return own.style() == Qt::SolidPattern ? own.color()
-                                           : bookFrameBackground(page, block.position());
-}
-
 // Recolours one page. A page shares one format among all the runs and paragraphs of a
 // style, so each distinct format is mapped once (a run's text colour also depends on
 // what it is drawn on, so runs are mapped once per format and background) and a run or
@@ -156,8 +139,7 @@ public:
     PageRecolouring(QTextDocument& page, ReadingColors colors)
         : page_(page), colors_(colors), backgrounds_(backgroundMap(colors)) {
         findFrameChanges(*page_.rootFrame(), backgrounds_, frames_);
-        for (QTextBlock block = page_.begin(); block.isValid(); block = block.next())
-            findChanges(block);
+        findChanges(*page_.rootFrame(), Qt::white);
     }
 
     void apply() {
@@ -191,10 +173,29 @@ private:
         const QTextCharFormat* format;
     };
 
-    void findChanges(const QTextBlock& block) {
-        if (const QTextBlockFormat* f = blockFormat(block))
-            blocks_.emplace_back(block.position(), f);
-        const QColor around = blockBackground(page_, block);
+    // The blocks of `frame` in order; `around` is the book's colour the frame is drawn
+    // on. Walked frame by frame, so that a block's frame is known without a search.
+    void findChanges(QTextFrame& frame, const QColor& around) {
+        const QColor inside = bookColor(frame.frameFormat(), QTextFormat::BackgroundBrush, around);
+        const auto* table = qobject_cast<QTextTable*>(&frame);
+        for (auto it = frame.begin(); !it.atEnd(); ++it) {
+            QTextFrame* child = it.currentFrame();
+            QColor under = inside;
+            if (table) {
+                const int at = child ? child->firstPosition() : it.currentBlock().position();
+                under = cellBackground(*table, at, inside);
+            }
+            if (child)
+                findChanges(*child, under);
+            else
+                findChanges(it.currentBlock(), under);
+        }
+    }
+
+    void findChanges(const QTextBlock& block, const QColor& frameColor) {
+        const BlockStyle& style = blockStyle(block);
+        if (style.shown) blocks_.emplace_back(block.position(), &*style.shown);
+        const QColor around = style.color.isValid() ? style.color : frameColor;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (const QTextCharFormat* f = runFormat(fragment, around))
@@ -202,16 +203,23 @@ private:
         }
     }
 
-    // The format the block shows now, or null when it shows it already.
-    const QTextBlockFormat* blockFormat(const QTextBlock& block) {
-        auto [at, added] = blockFormats_.try_emplace(block.blockFormatIndex());
+    // What a block format shows now (empty when it shows it already), and the book's
+    // colour of its paragraphs (invalid when they have none).
+    struct BlockStyle {
+        std::optional<QTextBlockFormat> shown;
+        QColor color;
+    };
+
+    const BlockStyle& blockStyle(const QTextBlock& block) {
+        auto [at, added] = blockStyles_.try_emplace(block.blockFormatIndex());
         if (added) {
             const QTextBlockFormat book = block.blockFormat();
             QTextBlockFormat shown = book;
             showBrush(shown, QTextFormat::BackgroundBrush, backgrounds_);
-            if (shown != book) at->second = shown;
+            if (shown != book) at->second.shown = shown;
+            at->second.color = bookColor(book, QTextFormat::BackgroundBrush, QColor());
         }
-        return at->second ? &*at->second : nullptr;
+        return at->second;
     }
 
     // The format a run shows now on `around`, or null when it shows it already.
@@ -220,28 +228,18 @@ private:
         if (added) {
             const QTextCharFormat book = fragment.charFormat();
             QTextCharFormat shown = book;
-            recolourRun(shown, runBackground(book, around));
+            showRunColors(shown, around, colors_);
+            showPicture(page_, shown, colors_.dimPictures);
             if (shown != book) at->second = shown;
         }
         return at->second ? &*at->second : nullptr;
-    }
-
-    void recolourRun(QTextCharFormat& f, const QColor& background) {
-        ColorMap text;
-        if (colors_.dark) {
-            const QColor back = darkReadingColor(background);
-            text = [back](const QColor& c) { return readableOn(darkReadingColor(c), back); };
-        }
-        showBrush(f, QTextFormat::ForegroundBrush, text, Qt::black);
-        showBrush(f, QTextFormat::BackgroundBrush, backgrounds_);
-        showPicture(page_, f, colors_.dimPictures);
     }
 
     QTextDocument& page_;
     const ReadingColors colors_;
     const ColorMap backgrounds_;
     // Mapped formats by format index (and background); empty when a format stays.
-    std::map<int, std::optional<QTextBlockFormat>> blockFormats_;
+    std::map<int, BlockStyle> blockStyles_;
     std::map<std::pair<int, QRgb>, std::optional<QTextCharFormat>> runFormats_;
     FrameChanges frames_;
     std::vector<std::pair<int, const QTextBlockFormat*>> blocks_;
@@ -249,6 +247,24 @@ private:
 };
 
 }  // namespace
+
+void showRunColors(QTextCharFormat& format, const QColor& around, ReadingColors colors) {
+    ColorMap text;
+    if (colors.dark) {
+        const QColor back =
+            darkReadingColor(bookColor(format, QTextFormat::BackgroundBrush, around));
+        text = [back](const QColor& c) { return readableOn(darkReadingColor(c), back); };
+    }
+    showBrush(format, QTextFormat::ForegroundBrush, text, Qt::black);
+    showBrush(format, QTextFormat::BackgroundBrush, backgroundMap(colors));
+}
+
+StyleColors styleColors(ReadingColors colors) {
+    if (!colors.dark) return {};
+    return [colors](QTextCharFormat& format, const QColor& page) {
+        showRunColors(format, page, colors);
+    };
+}
 
 QColor pageBaseColor(ReadingColors colors) {
     return colors.dark ? darkReadingColor(Qt::white) : QColor(Qt::white);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QTextCharFormat>
+#include <functional>
+
 #include "controls/reading_theme.h"
 
 class QTextDocument;
@@ -14,6 +17,16 @@ namespace qb {
 // colour is made readable on the background it is drawn on, and pictures are shown
 // dimmed when asked (the picture itself is kept).
 void applyPageColors(QTextDocument& page, ReadingColors colors);
+
+// One run's format shown in these colours, as applyPageColors shows it (pictures aside),
+// drawn on `around`, the book's colour of the paragraph, cell or page under the run.
+void showRunColors(QTextCharFormat& format, const QColor& around, ReadingColors colors);
+
+// The style hook that builds a page already in these colours (none in the light): each
+// style is mapped once as the page is built, and applyPageColors then finds nothing to
+// change but the runs on a paragraph or cell of their own colour.
+using StyleColors = std::function<void(QTextCharFormat& format, const QColor& page)>;
+StyleColors styleColors(ReadingColors colors);
 
 // The page's background where the document brings none, for these colours.
 QColor pageBaseColor(ReadingColors colors);

@@ -9,6 +9,7 @@
 
 #include "display/auto_scroll.h"
 #include "display/image_view.h"
+#include "display/page_colors.h"
 #include "display/page_controls.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -87,6 +88,8 @@ void TMainReaderForm::LoadPage(TNoteRecord& note) {
 void TMainReaderForm::layOutPage(const rich::RichPage& page) {
     rich::BridgeOptions options;
     options.zoomPercent = document_->zoom();
+    // Built in the colours it is shown in: recolouring a built page costs every run.
+    options.showStyle = styleColors(rv_->readingColors());
     rv_->setPageDocument(rich::buildTextDocument(page, options));
     PageControls::attach(*rv_, options);
 }

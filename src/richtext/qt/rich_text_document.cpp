@@ -151,6 +151,7 @@ private:
     const RichPage& page_;
     const BridgeOptions& options_;
     QTextDocument& doc_;
+    QColor pageColor_ = Qt::white;
     int resources_ = 0;
     // Notes met so far, shown after the text; and the one whose text is being filled.
     std::vector<const Note*> footnotes_, endnotes_;
@@ -176,7 +177,11 @@ const Format& cachedFormat(std::vector<std::optional<Format>>& cache, size_t slo
 
 QTextCharFormat DocumentBuilder::charFormat(int styleNo) const {
     const size_t slot = styleSlot(styleNo, page_.styles.textStyles.size());
-    return cachedFormat(charFormats_, slot, [&] { return makeCharFormat(styleNo); });
+    return cachedFormat(charFormats_, slot, [&] {
+        QTextCharFormat f = makeCharFormat(styleNo);
+        if (options_.showStyle) options_.showStyle(f, pageColor_);
+        return f;
+    });
 }
 
 QTextCharFormat DocumentBuilder::makeCharFormat(int styleNo) const {
@@ -269,6 +274,7 @@ void DocumentBuilder::build() {
         if (!picture.isNull() && doc.background->style != 0) root.setBackground(QBrush(picture));
     }
     doc_.rootFrame()->setFrameFormat(root);
+    if (root.background().style() == Qt::SolidPattern) pageColor_ = root.background().color();
     QTextCursor cursor(&doc_);
     // One edit block: the document settles its cursors and change notices once, not
     // after every run.

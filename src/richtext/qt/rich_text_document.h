@@ -34,6 +34,10 @@ struct BridgeOptions {
     int leftMargin = 10, rightMargin = 10, topMargin = 5, bottomMargin = 5;
     // Text sizes are scaled by this, as zoomedSize says.
     int zoomPercent = 100;
+    // Turns the text format of each style into the one the page shows (other reading
+    // colours), once per style; `page` is the book's colour of the page it is drawn on.
+    // None shows the book's formats.
+    std::function<void(QTextCharFormat& format, const QColor& page)> showStyle;
 };
 
 // Builds the document; the caller owns it. Controls draw as placeholders through a
