@@ -197,6 +197,29 @@ TEST(Page, LongPagesAreLaidOutAsFarAsShownAndReachableAtOnce) {
     }
 }
 
+// The dark theme chosen with a long page open: the page is recoloured where it stands
+// and laid out again only as far as it shows, the reader's place kept; and back.
+TEST(Page, ReadingColoursSwitchOnALongPageWithoutLayingItAllOut) {
+    LongPageView v(longPage());
+    QTextDocument* page = v.view.document();
+    v.view.scrollToTextPosition(page->findBlockByNumber(1500).position());
+    v.view.grab();
+    const int top = v.view.topTextPosition();
+    ASSERT_GT(top, 0);
+    auto topColor = [&] {
+        return page->findBlock(top).begin().fragment().charFormat().foreground().color();
+    };
+    for (bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        v.view.setReadingColors({dark, false});
+        v.view.grab();
+        EXPECT_EQ(v.view.document(), page);
+        EXPECT_EQ(v.view.topTextPosition(), top) << "the reader's place is kept";
+        EXPECT_EQ(topColor().lightness() > 128, dark);
+        EXPECT_FALSE(v.laidOut(page->lastBlock())) << "laid out as far as shown";
+    }
+}
+
 TEST(Page, NotebooksShowTheirChildrenAsCells) {
     PageFixture p;
     p.focus(4);
