@@ -89,9 +89,8 @@ std::vector<QMap<int, QVariant>> formatsOf(const QTextDocument& page) {
     return formats;
 }
 
-// The sample book as `qbtool make-sample` writes it, each rich-text note as the page
-// shows it.
-std::vector<std::pair<std::string, std::unique_ptr<QTextDocument>>> sampleBookPages() {
+// The rich-text notes of the sample book as `qbtool make-sample` writes it.
+std::vector<std::pair<std::string, rich::RichPage>> sampleBookNotes() {
     QTemporaryDir dir;
     const QString path = dir.filePath("sample.qbp");
     QProcess tool;
@@ -100,14 +99,21 @@ std::vector<std::pair<std::string, std::unique_ptr<QTextDocument>>> sampleBookPa
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     auto book = LoadBookFile(path.toStdString());
     EXPECT_TRUE(book.ok());
-    std::vector<std::pair<std::string, std::unique_ptr<QTextDocument>>> pages;
-    if (!book.ok()) return pages;
+    std::vector<std::pair<std::string, rich::RichPage>> notes;
+    if (!book.ok()) return notes;
     book.value().notes.forEach([&](const NoteNode& node) {
         if (node.record.Kind != nkRichText) return;
-        const rich::RichPage page =
-            rich::loadPage(node.record.ContentFormat, node.record.ContentStream);
-        pages.emplace_back(std::to_string(node.record.NoteId), rich::buildTextDocument(page));
+        notes.emplace_back(std::to_string(node.record.NoteId),
+                           rich::loadPage(node.record.ContentFormat, node.record.ContentStream));
     });
+    return notes;
+}
+
+// Each rich-text note of the sample book as the page shows it.
+std::vector<std::pair<std::string, std::unique_ptr<QTextDocument>>> sampleBookPages() {
+    std::vector<std::pair<std::string, std::unique_ptr<QTextDocument>>> pages;
+    for (const auto& [note, page] : sampleBookNotes())
+        pages.emplace_back(note, rich::buildTextDocument(page));
     return pages;
 }
 
@@ -138,6 +144,55 @@ TEST(PageColors, SwitchingBackRestoresTheBooksColoursExactly) {
         applyPageColors(*page, kLight);
         EXPECT_EQ(formatsOf(*page), book);
     }
+}
+
+// A page built in the dark is, format for format, the book's page recoloured, and it
+// shows the book's own formats again in the light.
+TEST(PageColors, APageBuiltInTheDarkIsTheBooksPageRecoloured) {
+    const auto notes = sampleBookNotes();
+    ASSERT_GE(notes.size(), 5u);
+    for (ReadingColors dark : {kDark, kDarkDimmed})
+        for (const auto& [note, content] : notes) {
+            SCOPED_TRACE("note " + note + (dark.dimPictures ? ", dimmed" : ""));
+            auto recoloured = rich::buildTextDocument(content);
+            const auto book = formatsOf(*recoloured);
+            applyPageColors(*recoloured, dark);
+            rich::BridgeOptions options;
+            options.showStyle = styleColors(dark);
+            auto built = rich::buildTextDocument(content, options);
+            applyPageColors(*built, dark);
+            EXPECT_EQ(formatsOf(*built), formatsOf(*recoloured));
+            applyPageColors(*built, kLight);
+            EXPECT_EQ(formatsOf(*built), book);
+        }
+}
+
+// The format of every run of the page, by the index the page shares it under.
+std::vector<int> runFormatIndexes(const QTextDocument& page) {
+    std::vector<int> indexes;
+    for (QTextBlock b = page.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            indexes.push_back(it.fragment().charFormatIndex());
+    return indexes;
+}
+
+// Runs of plain paragraphs built in the dark leave recolouring nothing to change, so
+// that showing a long note costs no edit per run.
+TEST(PageColors, RunsBuiltInTheDarkNeedNoEdit) {
+    const std::string rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}{\\colortbl;\\red0\\green0\\blue128;}"
+        "\\f0 Plain, \\b bold\\b0  and {\\cf1 coloured}.\\par Again.\\par}";
+    const rich::RichPage content = rich::loadPage(
+        kContentRtf, std::span(reinterpret_cast<const uint8_t*>(rtf.data()), rtf.size()));
+    rich::BridgeOptions options;
+    options.showStyle = styleColors(kDark);
+    auto page = rich::buildTextDocument(content, options);
+    const std::vector<int> built = runFormatIndexes(*page);
+    ASSERT_EQ(built.size(), 6u);
+    applyPageColors(*page, kDark);
+    EXPECT_EQ(runFormatIndexes(*page), built);
+    applyPageColors(*page, kLight);
+    EXPECT_NE(runFormatIndexes(*page), built) << "the light takes the book's formats back";
 }
 
 // Text whose book colours are hard to map: light text on a dark paragraph, on a dark
