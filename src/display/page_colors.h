@@ -9,13 +9,15 @@ class QTextDocument;
 
 namespace qb {
 
-// Recolours a page built from a note for the reading colours, in place and at once (no
-// new layout of the note's content, text positions unchanged): backgrounds of the page,
-// frames, tables, cells, paragraphs and runs, table and cell borders, and text colours,
-// dark or as the book stores them. The book's own colour of every format is kept beside
-// it, so switching back and forth neither drifts nor loses it. In the dark, each text
-// colour is made readable on the background it is drawn on, and pictures are shown
-// dimmed when asked (the picture itself is kept).
+// Recolours a page built from a note for the reading colours, in place and at once
+// (the note is not read again and text positions are unchanged; a page being shown is
+// laid out again lazily, as far as it shows): backgrounds of the page, frames, tables,
+// cells, paragraphs and runs, table and cell borders, and text colours, dark or as the
+// book stores them. The book's own colour of every format is kept beside it, so
+// switching back and forth neither drifts nor loses it. In the dark, each text colour is
+// made readable on the background it is drawn on, and pictures are shown dimmed when
+// asked (the picture itself is kept). Costs one mapping per distinct format, and edits
+// only the runs, paragraphs and frames whose format changes.
 void applyPageColors(QTextDocument& page, ReadingColors colors);
 
 // One run's format shown in these colours, as applyPageColors shows it (pictures aside),
