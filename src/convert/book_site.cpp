@@ -104,16 +104,17 @@ private:
     }
 
     void note(const NoteNode& node) {
-        const std::string* file = plan_.fileOf(node);
-        if (!file) {
+        const std::optional<std::string_view> planned = plan_.fileOf(node);
+        if (!planned) {
             skip(node, "protected by a password");
             return;
         }
+        const std::string file(*planned);
         PageFrame frame;
         frame.title = utf16ToUtf8(shownName(node));
         frame.epub = epub_;
         try {
-            frame.body = body(node, *file, frame.pageStyles);
+            frame.body = body(node, file, frame.pageStyles);
             ++report_.notesWritten;
         } catch (const std::exception& e) {
             // A damaged note keeps its page, so that links and contents still lead somewhere.
@@ -123,7 +124,7 @@ private:
         if (!epub_)
             frame.contents =
                 contentsTree(book_, plan_, &node, book_.notes.size() <= kWholeContentsLimit);
-        writeFile(*file, framedPage(frame), kXhtml);
+        writeFile(file, framedPage(frame), kXhtml);
     }
 
     std::string body(const NoteNode& node, const std::string& file, std::string& pageStyles) {
@@ -211,7 +212,7 @@ private:
     std::string childList(const NoteNode& node) {
         std::string list = "<ul>\n";
         for (const auto& child : node.children()) {
-            const std::string* file = plan_.fileOf(*child);
+            const std::optional<std::string_view> file = plan_.fileOf(*child);
             const std::string name = escaped(shownName(*child));
             list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
                          : "<li>" + name + "</li>\n";
@@ -261,7 +262,7 @@ private:
         std::string list;
         for (const TBookmarkRecord& row : rows) {
             const NoteNode* node = plan_.findRichTextNote(row.NoteId);
-            const std::string* file = node ? plan_.fileOf(*node) : nullptr;
+            const std::optional<std::string_view> file = node ? plan_.fileOf(*node) : std::nullopt;
             const std::string name = escaped(ansiToUtf8(row.Name));
             list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
                          : "<li>" + name + "</li>\n";
@@ -287,7 +288,9 @@ private:
         writeFile("nav.xhtml", navigationDocument(book_, plan_, title()), kXhtml, "nav");
         output_.write("toc.ncx", ncxDocument(book_, plan_, metadata));
         std::vector<std::string> spine{"index.xhtml"};
-        for (const NoteNode* node : plan_.pages()) spine.push_back(*plan_.fileOf(*node));
+        book_.notes.forEach([&](const NoteNode& node) {
+            if (auto file = plan_.fileOf(node)) spine.emplace_back(*file);
+        });
         spine.push_back("bookmarks.xhtml");
         output_.write(kPackagePath, packageDocument(metadata, manifest_, spine));
     }

@@ -45,7 +45,7 @@ private:
 
     void title(const NoteNode& node) {
         const std::string name = escaped(shownName(node));
-        const std::string* file = plan_.fileOf(node);
+        const std::optional<std::string_view> file = plan_.fileOf(node);
         if (!file)
             out += "<span>" + name + "</span>";
         else if (&node == current_)
