@@ -47,6 +47,7 @@ public:
                   siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"),
                                  navigatorColor(book_.navigatorFont.BackColor, "#ffffff")),
                   "text/css");
+        if (!epub_) search_.emplace(output_.create("search-index.js"));
         size_t done = 0;
         book_.notes.forEach([&](const NoteNode& node) {
             note(node);
@@ -72,7 +73,7 @@ private:
     std::vector<EpubItem> manifest_;
     SitePlan plan_;
     PictureFiles pictures_;
-    SearchIndex search_;
+    std::optional<SearchIndex> search_;  // the site's, written as pages are
     ConvertReport report_;
 
     bool readable(const NoteNode& node) const {
@@ -173,7 +174,7 @@ private:
         if (page.document.background)
             if (std::string color = cssColor(page.document.background->color); !color.empty())
                 pageStyles += "main{background:" + color + "}\n";
-        if (!epub_) search_.addPage(file, note.Name, rich::plainText(page.document));
+        if (search_) search_->addPage(file, note.Name, rich::plainText(page.document));
         return body;
     }
 
@@ -278,7 +279,7 @@ private:
         frame.contents = contentsTree(book_, plan_, nullptr, false);
         frame.script = "search.js";
         output_.write("search.html", framedPage(frame));
-        output_.write("search-index.js", search_.script());
+        search_->finish();
         output_.write("search.js", searchScript());
     }
 
