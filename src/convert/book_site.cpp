@@ -235,8 +235,17 @@ private:
         if (!book_.properties.Copyright.empty())
             body += "<p class=\"copyright\">" + escaped(ansiToUtf8(book_.properties.Copyright)) +
                     "</p>\n";
-        if (!epub_) body += "<h2>Contents</h2>\n" + contentsTree(book_, plan_, nullptr, true);
-        writeFile("index" + extension_, framedPage(frame), kXhtml);
+        if (epub_) {
+            writeFile("index" + extension_, framedPage(frame), kXhtml);
+            return;
+        }
+        body += "<h2>Contents</h2>\n";
+        std::unique_ptr<FileStream> page = output_.create("index.html");
+        page->append(framedPageStart(frame));
+        page->append(body);
+        writeWholeContents(book_, plan_, *page);
+        page->append(framedPageEnd(frame));
+        page->close();
     }
 
     std::optional<std::string> logoFile() {

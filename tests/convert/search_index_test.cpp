@@ -2,20 +2,13 @@
 // words each page holds.
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "convert/memory_output.h"
 #include "convert/search_index.h"
 
 namespace qb::convert {
 namespace {
 
-// Files kept in memory; streamed files arrive through the gathering default.
-struct MemoryOutput : SiteOutput {
-    std::map<std::string, std::string> files;
-    void write(const std::string& path, std::string_view bytes) override {
-        files[path] = std::string(bytes);
-    }
-};
+using test::MemoryOutput;
 
 TEST(SearchIndex, EveryPageListsItsWordsOnceLowerCasedAndSorted) {
     MemoryOutput output;
