@@ -1,8 +1,10 @@
 // Converting a 20,000-note book to a site: notes per second against the plain-text export
 // of the same notes written to the same number of files, and the peak memory a conversion
-// adds to the open book against what the book itself holds. Pages are written and freed one
-// by one; what stays is a few hundred bytes per note (page names, link targets, the search
-// index), so the memory added stays a small, fixed share of the book's.
+// adds to the open book against what the book itself holds. Pages, the search index and the
+// title page's contents are written as they are made; what stays is a few dozen bytes per
+// note (page names and link targets), so the memory added barely grows with the notes: the
+// growth from the small book to the large one, per note, is held against the book's own
+// size per note.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -118,6 +120,10 @@ double exportPlainText(const qb::Book& book) {
     return seconds;
 }
 
+std::string bytes(double count) {
+    return std::to_string(static_cast<long>(count + (count < 0 ? -0.5 : 0.5))) + " B";
+}
+
 std::string perSecond(double notes, double seconds) {
     return std::to_string(static_cast<long>(notes / seconds)) + " notes/s";
 }
@@ -144,5 +150,14 @@ int main() {
         qb::bench::megabytes(bookKilobytes / 1024.0) + " book",
         static_cast<double>(run.addedKilobytes) / static_cast<double>(std::max(1L, bookKilobytes)),
         "< 0.5");
+    // Under 2% of what the book holds per note: about 100 bytes, or 1.5 MB from 5,000 notes
+    // to 20,000, which leaves room for the page-sized steps resident memory is counted in.
+    const double grownBytesPerNote =
+        static_cast<double>(run.addedKilobytes - smallRun.addedKilobytes) * 1024.0 /
+        (kNotes - kSmallNotes);
+    const double bookBytesPerNote = static_cast<double>(bookKilobytes) * 1024.0 / kNotes;
+    printFigure("convert: memory per note beyond the book", bytes(grownBytesPerNote) + "/note",
+                bytes(bookBytesPerNote) + "/note book", grownBytesPerNote / bookBytesPerNote,
+                "< 0.02");
     return 0;
 }

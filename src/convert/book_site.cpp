@@ -47,6 +47,7 @@ public:
                   siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"),
                                  navigatorColor(book_.navigatorFont.BackColor, "#ffffff")),
                   "text/css");
+        if (!epub_) search_.emplace(output_.create("search-index.js"));
         size_t done = 0;
         book_.notes.forEach([&](const NoteNode& node) {
             note(node);
@@ -72,7 +73,7 @@ private:
     std::vector<EpubItem> manifest_;
     SitePlan plan_;
     PictureFiles pictures_;
-    SearchIndex search_;
+    std::optional<SearchIndex> search_;  // the site's, written as pages are
     ConvertReport report_;
 
     bool readable(const NoteNode& node) const {
@@ -104,16 +105,17 @@ private:
     }
 
     void note(const NoteNode& node) {
-        const std::string* file = plan_.fileOf(node);
-        if (!file) {
+        const std::optional<std::string_view> planned = plan_.fileOf(node);
+        if (!planned) {
             skip(node, "protected by a password");
             return;
         }
+        const std::string file(*planned);
         PageFrame frame;
         frame.title = utf16ToUtf8(shownName(node));
         frame.epub = epub_;
         try {
-            frame.body = body(node, *file, frame.pageStyles);
+            frame.body = body(node, file, frame.pageStyles);
             ++report_.notesWritten;
         } catch (const std::exception& e) {
             // A damaged note keeps its page, so that links and contents still lead somewhere.
@@ -123,7 +125,7 @@ private:
         if (!epub_)
             frame.contents =
                 contentsTree(book_, plan_, &node, book_.notes.size() <= kWholeContentsLimit);
-        writeFile(*file, framedPage(frame), kXhtml);
+        writeFile(file, framedPage(frame), kXhtml);
     }
 
     std::string body(const NoteNode& node, const std::string& file, std::string& pageStyles) {
@@ -172,7 +174,7 @@ private:
         if (page.document.background)
             if (std::string color = cssColor(page.document.background->color); !color.empty())
                 pageStyles += "main{background:" + color + "}\n";
-        if (!epub_) search_.addPage(file, note.Name, rich::plainText(page.document));
+        if (search_) search_->addPage(file, note.Name, rich::plainText(page.document));
         return body;
     }
 
@@ -211,7 +213,7 @@ private:
     std::string childList(const NoteNode& node) {
         std::string list = "<ul>\n";
         for (const auto& child : node.children()) {
-            const std::string* file = plan_.fileOf(*child);
+            const std::optional<std::string_view> file = plan_.fileOf(*child);
             const std::string name = escaped(shownName(*child));
             list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
                          : "<li>" + name + "</li>\n";
@@ -233,8 +235,17 @@ private:
         if (!book_.properties.Copyright.empty())
             body += "<p class=\"copyright\">" + escaped(ansiToUtf8(book_.properties.Copyright)) +
                     "</p>\n";
-        if (!epub_) body += "<h2>Contents</h2>\n" + contentsTree(book_, plan_, nullptr, true);
-        writeFile("index" + extension_, framedPage(frame), kXhtml);
+        if (epub_) {
+            writeFile("index" + extension_, framedPage(frame), kXhtml);
+            return;
+        }
+        body += "<h2>Contents</h2>\n";
+        std::unique_ptr<FileStream> page = output_.create("index.html");
+        page->append(framedPageStart(frame));
+        page->append(body);
+        writeWholeContents(book_, plan_, *page);
+        page->append(framedPageEnd(frame));
+        page->close();
     }
 
     std::optional<std::string> logoFile() {
@@ -261,7 +272,7 @@ private:
         std::string list;
         for (const TBookmarkRecord& row : rows) {
             const NoteNode* node = plan_.findRichTextNote(row.NoteId);
-            const std::string* file = node ? plan_.fileOf(*node) : nullptr;
+            const std::optional<std::string_view> file = node ? plan_.fileOf(*node) : std::nullopt;
             const std::string name = escaped(ansiToUtf8(row.Name));
             list += file ? "<li><a href=\"" + escaped(*file) + "\">" + name + "</a></li>\n"
                          : "<li>" + name + "</li>\n";
@@ -277,7 +288,7 @@ private:
         frame.contents = contentsTree(book_, plan_, nullptr, false);
         frame.script = "search.js";
         output_.write("search.html", framedPage(frame));
-        output_.write("search-index.js", search_.script());
+        search_->finish();
         output_.write("search.js", searchScript());
     }
 
@@ -287,7 +298,9 @@ private:
         writeFile("nav.xhtml", navigationDocument(book_, plan_, title()), kXhtml, "nav");
         output_.write("toc.ncx", ncxDocument(book_, plan_, metadata));
         std::vector<std::string> spine{"index.xhtml"};
-        for (const NoteNode* node : plan_.pages()) spine.push_back(*plan_.fileOf(*node));
+        book_.notes.forEach([&](const NoteNode& node) {
+            if (auto file = plan_.fileOf(node)) spine.emplace_back(*file);
+        });
         spine.push_back("bookmarks.xhtml");
         output_.write(kPackagePath, packageDocument(metadata, manifest_, spine));
     }

@@ -5,15 +5,27 @@
 namespace qb::convert {
 namespace {
 
+constexpr size_t kPiece = 64 * 1024;
+
 class TreeWriter {
 public:
-    TreeWriter(const SitePlan& plan, const NoteNode* current, bool whole)
-        : plan_(plan), current_(current), whole_(whole) {}
+    // With a `sink`, what is made goes there whenever a piece is full.
+    TreeWriter(const SitePlan& plan, const NoteNode* current, bool whole,
+               FileStream* sink = nullptr)
+        : plan_(plan), current_(current), whole_(whole), sink_(sink) {}
 
     void list(const std::vector<std::unique_ptr<NoteNode>>& nodes) {
         out += "<ul>\n";
-        for (const auto& node : nodes) entry(*node);
+        for (const auto& node : nodes) {
+            entry(*node);
+            if (sink_ && out.size() >= kPiece) flush();
+        }
         out += "</ul>\n";
+    }
+
+    void flush() {
+        sink_->append(out);
+        out.clear();
     }
 
     std::string out;
@@ -22,6 +34,7 @@ private:
     const SitePlan& plan_;
     const NoteNode* current_;
     bool whole_;
+    FileStream* sink_;
 
     bool onPath(const NoteNode& node) const {
         for (const NoteNode* n = current_; n; n = n->parent())
@@ -45,7 +58,7 @@ private:
 
     void title(const NoteNode& node) {
         const std::string name = escaped(shownName(node));
-        const std::string* file = plan_.fileOf(node);
+        const std::optional<std::string_view> file = plan_.fileOf(node);
         if (!file)
             out += "<span>" + name + "</span>";
         else if (&node == current_)
@@ -63,6 +76,12 @@ std::string contentsTree(const Book& book, const SitePlan& plan, const NoteNode*
     TreeWriter writer(plan, current, whole);
     writer.list(book.notes.topLevel());
     return writer.out;
+}
+
+void writeWholeContents(const Book& book, const SitePlan& plan, FileStream& out) {
+    TreeWriter writer(plan, nullptr, true, &out);
+    writer.list(book.notes.topLevel());
+    writer.flush();
 }
 
 }  // namespace qb::convert

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "convert/site_output.h"
 #include "convert/site_plan.h"
 
 // The book's contents as the navigator shows them, for the pages of the site: nested
@@ -15,5 +16,8 @@ namespace qb::convert {
 // small. Notes left out of the site are listed as plain text.
 std::string contentsTree(const Book& book, const SitePlan& plan, const NoteNode* current,
                          bool whole);
+// Every note, as contentsTree(book, plan, nullptr, true) lists them, written to `out` in
+// pieces as they are made: a large book's title page is too big to hold whole.
+void writeWholeContents(const Book& book, const SitePlan& plan, FileStream& out);
 
 }  // namespace qb::convert

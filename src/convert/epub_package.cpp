@@ -15,9 +15,9 @@ using Nodes = std::vector<std::unique_ptr<NoteNode>>;
 // Calls `enter` for every planned note among `nodes`, in order, and passes the children
 // of notes left out to the same level.
 void forEachPlanned(const SitePlan& plan, const Nodes& nodes,
-                    const std::function<void(const NoteNode&, const std::string&)>& enter) {
+                    const std::function<void(const NoteNode&, std::string_view)>& enter) {
     for (const auto& node : nodes) {
-        if (const std::string* file = plan.fileOf(*node))
+        if (const std::optional<std::string_view> file = plan.fileOf(*node))
             enter(*node, *file);
         else
             forEachPlanned(plan, node->children(), enter);
@@ -31,7 +31,7 @@ bool hasPlanned(const SitePlan& plan, const Nodes& nodes) {
 }
 
 void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out) {
-    forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
+    forEachPlanned(plan, nodes, [&](const NoteNode& node, std::string_view file) {
         out += "<li><a href=\"" + escaped(file) + "\">" + escaped(shownName(node)) + "</a>";
         if (hasPlanned(plan, node.children())) {
             out += "\n<ol>\n";
@@ -43,7 +43,7 @@ void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out) {
 }
 
 void navPoints(const SitePlan& plan, const Nodes& nodes, int& order, std::string& out) {
-    forEachPlanned(plan, nodes, [&](const NoteNode& node, const std::string& file) {
+    forEachPlanned(plan, nodes, [&](const NoteNode& node, std::string_view file) {
         const std::string n = std::to_string(++order);
         out += "<navPoint id=\"np-" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" +
                escaped(shownName(node)) + "</text></navLabel><content src=\"" + escaped(file) +

@@ -5,6 +5,10 @@
 namespace qb::convert {
 
 std::string framedPage(const PageFrame& frame) {
+    return framedPageStart(frame) + frame.body + framedPageEnd(frame);
+}
+
+std::string framedPageStart(const PageFrame& frame) {
     std::string page =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\"";
@@ -18,9 +22,13 @@ std::string framedPage(const PageFrame& frame) {
             "<nav class=\"contents\">\n<p><a href=\"index.html\">Contents</a> · <a "
             "href=\"bookmarks.html\">Bookmarks</a> · <a href=\"search.html\">Search</a></p>\n" +
             frame.contents + "</nav>\n";
-    page += "<main>\n" + frame.body + "</main>\n";
-    if (!frame.script.empty()) page += "<script src=\"" + escaped(frame.script) + "\"></script>\n";
-    return page + "</body>\n</html>\n";
+    return page + "<main>\n";
+}
+
+std::string framedPageEnd(const PageFrame& frame) {
+    std::string end = "</main>\n";
+    if (!frame.script.empty()) end += "<script src=\"" + escaped(frame.script) + "\"></script>\n";
+    return end + "</body>\n</html>\n";
 }
 
 std::string siteStyleSheet(const std::string& contentsText, const std::string& contentsBackground) {

@@ -16,6 +16,9 @@ struct PageFrame {
 };
 
 std::string framedPage(const PageFrame& frame);
+// The same page in two parts, before and after its body, for a body written in pieces.
+std::string framedPageStart(const PageFrame& frame);
+std::string framedPageEnd(const PageFrame& frame);
 
 // The style sheet all pages link to: the contents in the colours of the book's navigator,
 // and a print style that leaves the contents out. Colours are "#rrggbb".

@@ -1,6 +1,11 @@
 #include "convert/page_names.h"
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "core/ascii.h"
+#include "core/error.h"
 
 namespace qb::convert {
 namespace {
@@ -21,17 +26,56 @@ std::string stemOf(std::u16string_view title) {
     return stem;
 }
 
+size_t hashOf(std::string_view name) {
+    return std::hash<std::string_view>{}(name);
+}
+
 }  // namespace
 
-PageNames::PageNames() : taken_{"index", "search", "bookmarks", "nav", "toc", "cover", "style"} {}
+PageNames::PageNames() {
+    for (const char* own : {"index", "search", "bookmarks", "nav", "toc", "cover", "style"})
+        take(own);
+}
 
 std::string PageNames::name(std::u16string_view title, int32_t noteId) {
     std::string stem = stemOf(title);
     if (stem.empty()) stem = "note-" + std::to_string(noteId);
     std::string candidate = stem;
-    for (int n = 2; !taken_.insert(candidate).second; ++n)
-        candidate = stem + "-" + std::to_string(n);
+    for (int n = 2; !take(candidate); ++n) candidate = stem + "-" + std::to_string(n);
     return candidate;
+}
+
+bool PageNames::take(std::string_view name) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const size_t mask = slots_.size() - 1;
+    for (size_t i = hashOf(name) & mask;; i = (i + 1) & mask) {
+        if (slots_[i] != 0) {
+            if (givenAt(slots_[i]) == name) return false;
+            continue;
+        }
+        if (given_.size() + name.size() >= std::numeric_limits<uint32_t>::max())
+            throw Error(ErrorCode::LimitExceeded, -1, "too many page names for one site");
+        slots_[i] = static_cast<uint32_t>(given_.size() + 1);
+        given_.append(name).push_back('\0');
+        ++count_;
+        return true;
+    }
+}
+
+std::string_view PageNames::givenAt(uint32_t slot) const {
+    return given_.data() + slot - 1;
+}
+
+void PageNames::grow() {
+    std::vector<uint32_t> old(std::max<size_t>(16, slots_.size() * 2));
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (uint32_t slot : old) {
+        if (slot == 0) continue;
+        size_t i = hashOf(givenAt(slot)) & mask;
+        while (slots_[i] != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
 }
 
 }  // namespace qb::convert

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <set>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // File names of the site's pages, made from note titles: safe on every file system and
 // in every URL, never "..", never a folder, and never the same for two notes.
@@ -19,7 +20,17 @@ public:
     std::string name(std::u16string_view title, int32_t noteId);
 
 private:
-    std::set<std::string> taken_;
+    // Books hold hundreds of thousands of notes: the names given sit in one buffer, each
+    // ended by '\0', and an open-addressing table holds where each starts (plus one, so
+    // that 0 marks a free slot).
+    std::string given_;
+    std::vector<uint32_t> slots_;
+    size_t count_ = 0;
+
+    // Gives `name` unless it was given before; false when it was.
+    bool take(std::string_view name);
+    std::string_view givenAt(uint32_t slot) const;
+    void grow();
 };
 
 }  // namespace qb::convert

@@ -1,5 +1,8 @@
 #include "convert/search_index.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "convert/markup.h"
 #include "core/ascii.h"
 #include "core/code_page.h"
@@ -17,35 +20,31 @@ bool isWordCharacter(char16_t c) {
 
 }  // namespace
 
-void SearchIndex::addPage(const std::string& file, const std::u16string& title,
+SearchIndex::SearchIndex(std::unique_ptr<FileStream> out) : out_(std::move(out)) {
+    out_->append("var qbSearchIndex = {\"pages\":[");
+}
+
+void SearchIndex::addPage(std::string_view file, const std::u16string& title,
                           std::u16string_view text) {
-    const auto page = static_cast<uint32_t>(pages_.size());
-    pages_.emplace_back(file, utf16ToUtf8(title));
+    std::vector<std::string> words;
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && isWordCharacter(text[i])) continue;
-        if (i - start > 1) {
-            auto& list = words_[utf16ToUtf8(asciiLower(text.substr(start, i - start)))];
-            if (list.empty() || list.back() != page) list.push_back(page);
-        }
+        if (i - start > 1) words.push_back(utf16ToUtf8(asciiLower(text.substr(start, i - start))));
         start = i + 1;
     }
+    std::ranges::sort(words);
+    words.erase(std::ranges::unique(words).begin(), words.end());
+    std::string entry =
+        (empty_ ? "\n[" : ",\n[") + jsonString(file) + "," + jsonString(utf16ToUtf8(title)) + ",[";
+    for (size_t i = 0; i < words.size(); ++i) entry += (i ? "," : "") + jsonString(words[i]);
+    out_->append(entry + "]]");
+    empty_ = false;
 }
 
-std::string SearchIndex::script() const {
-    std::string out = "var qbSearchIndex = {\"pages\":[";
-    for (size_t i = 0; i < pages_.size(); ++i)
-        out += (i ? "," : "") + std::string("[") + jsonString(pages_[i].first) + "," +
-               jsonString(pages_[i].second) + "]";
-    out += "],\n\"words\":{";
-    bool first = true;
-    for (const auto& [word, pages] : words_) {
-        out += (first ? "" : ",\n") + jsonString(word) + ":[";
-        first = false;
-        for (size_t i = 0; i < pages.size(); ++i) out += (i ? "," : "") + std::to_string(pages[i]);
-        out += "]";
-    }
-    return out + "}};\n";
+void SearchIndex::finish() {
+    out_->append("\n]};\n");
+    out_->close();
 }
 
 std::string searchPageBody() {
@@ -65,15 +64,13 @@ std::string searchScript() {
   document.getElementById("q").value = query;
   var words = query.toLowerCase().split(/[^\p{L}\p{N}]+/u).filter(function (w) { return w.length > 1; });
   if (!words.length) return;
-  var index = qbSearchIndex, keys = Object.keys(index.words), hits = null;
-  words.forEach(function (word) {
-    var pages = {};
-    keys.forEach(function (k) { if (k.startsWith(word)) index.words[k].forEach(function (p) { pages[p] = true; }); });
-    hits = hits === null ? pages : Object.keys(hits).reduce(function (both, p) { if (pages[p]) both[p] = true; return both; }, {});
-  });
   var list = document.getElementById("hits");
-  Object.keys(hits).forEach(function (p) {
-    var page = index.pages[p], item = document.createElement("li"), link = document.createElement("a");
+  qbSearchIndex.pages.forEach(function (page) {
+    var holdsAll = words.every(function (word) {
+      return page[2].some(function (k) { return k.startsWith(word); });
+    });
+    if (!holdsAll) return;
+    var item = document.createElement("li"), link = document.createElement("a");
     link.href = page[0];
     link.textContent = page[1];
     item.appendChild(link);

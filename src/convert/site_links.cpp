@@ -39,9 +39,10 @@ std::string withoutPrefix(std::string_view target, std::string_view prefix) {
 
 std::optional<std::string> pageHref(const SitePlan& plan, const NoteNode* node,
                                     std::string_view anchor) {
-    const std::string* file = node ? plan.fileOf(*node) : nullptr;
+    const std::optional<std::string_view> file = node ? plan.fileOf(*node) : std::nullopt;
     if (!file) return std::nullopt;
-    return anchor.empty() ? *file : *file + "#" + anchorId(anchor);
+    std::string href(*file);
+    return anchor.empty() ? href : href + "#" + anchorId(anchor);
 }
 
 std::optional<std::string> internalHref(const SitePlan& plan, std::string_view target,

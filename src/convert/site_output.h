@@ -1,11 +1,21 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 // Where a converted book goes: a folder of files, or the entries of an archive.
 namespace qb::convert {
+
+// A file written piece by piece, for what would be too big to hold until the end.
+class FileStream {
+public:
+    virtual ~FileStream() = default;
+    // Both throw Error when the file cannot be written; the file is complete once closed.
+    virtual void append(std::string_view bytes) = 0;
+    virtual void close() = 0;
+};
 
 class SiteOutput {
 public:
@@ -13,13 +23,17 @@ public:
     // Writes one file; `path` is relative, with '/' between folders, and made by the
     // converter from safe names only. Throws Error when the file cannot be written.
     virtual void write(const std::string& path, std::string_view bytes) = 0;
+    // Starts a file written in pieces, with a path as for write(). Unless an output says
+    // otherwise, the pieces are gathered and written at once when the stream is closed.
+    virtual std::unique_ptr<FileStream> create(const std::string& path);
 };
 
-// Files under a folder, which is created when missing.
+// Files under a folder, which is created when missing. Streamed files go straight to disk.
 class FolderOutput : public SiteOutput {
 public:
     explicit FolderOutput(std::filesystem::path folder) : folder_(std::move(folder)) {}
     void write(const std::string& path, std::string_view bytes) override;
+    std::unique_ptr<FileStream> create(const std::string& path) override;
 
 private:
     std::filesystem::path folder_;

@@ -121,8 +121,9 @@ TEST(BookSite, HostileBookBecomesASiteWhoseLinksAllResolve) {
     for (const auto& s : report.skipped) skipped.insert(s.noteId);
     EXPECT_EQ(skipped, (std::set<int32_t>{5, 7}));
     EXPECT_EQ(report.notesWritten, 5);
-    EXPECT_EQ(test::readFile(out.path() / "search-index.js").find("hidden"), std::string::npos);
-    EXPECT_NE(test::readFile(out.path() / "search-index.js").find("\"other\":["),
+    const std::string index = test::readFile(out.path() / "search-index.js");
+    EXPECT_EQ(index.find("hidden"), std::string::npos);
+    EXPECT_NE(index.find("[\"same-2.html\",\"Same\",[\"other\",\"the\",\"to\"]]"),
               std::string::npos);
     EXPECT_NE(test::readFile(out.path() / "bookmarks.html").find("Mark &lt;b&gt;"),
               std::string::npos);

@@ -38,5 +38,19 @@ TEST(PageNames, NotesOfTheSameTitleGetTheirOwnNames) {
     EXPECT_EQ(names.name(u"Notes", 5), "notes-5");
 }
 
+TEST(PageNames, ThousandsOfClashingTitlesStayDistinct) {
+    // Enough names to make the table of names given grow several times.
+    PageNames names;
+    for (int n = 1; n <= 3000; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(names.name(u"Same", n), n == 1 ? "same" : "same-" + std::to_string(n));
+        ASSERT_EQ(names.name(u"Other " + std::u16string(1, u'a' + n % 26), n),
+                  n <= 26 ? std::string("other-") + static_cast<char>('a' + n % 26)
+                          : std::string("other-") + static_cast<char>('a' + n % 26) + "-" +
+                                std::to_string((n - 1) / 26 + 1));
+    }
+    EXPECT_EQ(names.name(u"style", 0), "style-2");
+}
+
 }  // namespace
 }  // namespace qb::convert
