@@ -40,8 +40,11 @@ PageNames::PageNames() {
 std::string PageNames::name(std::u16string_view title, int32_t noteId) {
     std::string stem = stemOf(title);
     if (stem.empty()) stem = "note-" + std::to_string(noteId);
-    std::string candidate = stem;
-    for (int n = 2; !take(candidate); ++n) candidate = stem + "-" + std::to_string(n);
+    if (take(stem)) return stem;
+    int& n = nextSuffix_.try_emplace(stem, 2).first->second;
+    std::string candidate;
+    do candidate = stem + "-" + std::to_string(n++);
+    while (!take(candidate));
     return candidate;
 }
 

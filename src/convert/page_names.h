@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // File names of the site's pages, made from note titles: safe on every file system and
@@ -26,6 +27,10 @@ private:
     std::string given_;
     std::vector<uint32_t> slots_;
     size_t count_ = 0;
+    // For each stem given twice, the suffix to try next: names once given stay given, so
+    // a book of thousands of notes of one title names each in one step, not in a walk
+    // over every suffix before it.
+    std::unordered_map<std::string, int> nextSuffix_;
 
     // Gives `name` unless it was given before; false when it was.
     bool take(std::string_view name);

@@ -58,7 +58,9 @@ std::string searchPageBody() {
 }
 
 std::string searchScript() {
-    // Pages that hold every word typed; words are found as typed prefixes.
+    // Pages that hold every word typed; words are found as typed prefixes. The index
+    // lower-cases ASCII only, so its words are lower-cased here as the query is: "Äpfel"
+    // is found by typing "äpfel".
     return R"JS((function () {
   var query = new URLSearchParams(location.search).get("q") || "";
   document.getElementById("q").value = query;
@@ -67,7 +69,7 @@ std::string searchScript() {
   var list = document.getElementById("hits");
   qbSearchIndex.pages.forEach(function (page) {
     var holdsAll = words.every(function (word) {
-      return page[2].some(function (k) { return k.startsWith(word); });
+      return page[2].some(function (k) { return k.toLowerCase().startsWith(word); });
     });
     if (!holdsAll) return;
     var item = document.createElement("li"), link = document.createElement("a");
