@@ -12,8 +12,8 @@ class ScanSearchJob::Observer : public search::ScanObserver {
 public:
     Observer(ScanSearchJob& job, unsigned run) : job_(job), run_(run) {}
 
-    bool noteSearched(size_t visited, size_t total, const search::SearchRow* row) override {
-        if (row) pending_.push_back(*row);
+    bool noteSearched(size_t visited, size_t total, search::SearchRow* row) override {
+        if (row) pending_.push_back(std::move(*row));
         const auto now = Clock::now();
         if ((row && !sentRows_) || now - lastSent_ >= kBatchInterval) send(visited, total);
         return !cancelled();
@@ -22,8 +22,8 @@ public:
     void send(size_t visited, size_t total) {
         lastSent_ = Clock::now();
         sentRows_ = sentRows_ || !pending_.empty();
-        job_.deliver(run_, [&job = job_, rows = std::move(pending_), visited, total] {
-            if (!rows.empty()) job.callbacks_.rowsFound(rows);
+        job_.deliver(run_, [&job = job_, rows = std::move(pending_), visited, total]() mutable {
+            if (!rows.empty()) job.callbacks_.rowsFound(std::move(rows));
             job.callbacks_.progressed(visited, total);
         });
         pending_.clear();
@@ -56,7 +56,7 @@ void ScanSearchJob::start(const NoteTree& notes, const NotePasswordGate& passwor
         for (const auto& reader : *readers) workers.push_back(reader.get());
         auto result = search::ScanSearch(notes, passwords, workers, text, observer);
         observer.send(notes.size(), notes.size());
-        const int32_t count = result ? result.value().resultCount : 0;
+        const int32_t count = result.value_or(0);
         const QString failure = result ? QString() : QString::fromStdString(result.error().what());
         deliver(run, [this, count, failure] {
             markDone();

@@ -52,9 +52,15 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
     }
 }
 
+// What a searching thread keeps from note to note, so that the long texts of a note
+// reuse the memory of the note before instead of touching fresh pages.
+struct NoteScratch {
+    std::u16string upper;
+};
+
 // The note's row, or nothing when the note does not match.
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
-                                    NoteContentReader& reader) {
+                                    NoteContentReader& reader, NoteScratch& scratch) {
     std::optional<int32_t> foundIn;
     if (matchText(query, note.Name, true) != -1) foundIn = kFoundInName;
     const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description,
@@ -63,18 +69,17 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     for (int i = 0; i < 3; ++i)
         if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];
     std::u16string plainText;
-    std::u16string upper;
     int32_t firstHit = -1;
     if (note.Kind == nkRichText && !note.ContentStream.empty()) {
         plainText = reader.plainText(note);
-        upper = upperForMatching(plainText);
-        firstHit = matchUpper(query, upper, true);
+        upperForMatching(plainText, scratch.upper);
+        firstHit = matchUpper(query, scratch.upper, true);
         if (firstHit != -1) foundIn = kFoundInContent;
     }
     if (!foundIn) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.foundIn = *foundIn;
-    if (firstHit != -1) addHitRows(row, query, plainText, upper, firstHit);
+    if (firstHit != -1) addHitRows(row, query, plainText, scratch.upper, firstHit);
     return row;
 }
 
@@ -82,20 +87,25 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
 
 std::u16string snippetAt(std::u16string_view plainText, int32_t position) {
     const size_t from = std::min(static_cast<size_t>(std::max(position, 1) - 1), plainText.size());
+    // Line breaks are blanks, so trimming before they go trims the same characters.
+    const std::u16string_view piece = trimBlanks(plainText.substr(from, kSnippetLength));
     std::u16string text;
-    for (char16_t c : plainText.substr(from, kSnippetLength)) {
-        if (c == u'\n') continue;
-        text += c == u'\r' ? u' ' : c;
-    }
-    text = std::u16string(trimBlanks(text));
-    return position > 1 ? u"..." + text + u"..." : text + u"...";
+    text.reserve(piece.size() + 6);
+    if (position > 1) text += u"...";
+    for (char16_t c : piece)
+        if (c != u'\n') text += c == u'\r' ? u' ' : c;
+    return text += u"...";
 }
 
 namespace {
 
-class NoObserver : public ScanObserver {
+class CollectingObserver : public ScanObserver {
 public:
-    bool noteSearched(size_t, size_t, const SearchRow*) override { return true; }
+    bool noteSearched(size_t, size_t, SearchRow* row) override {
+        if (row) rows.push_back(std::move(*row));
+        return true;
+    }
+    std::vector<SearchRow> rows;
 };
 
 // Searches the notes on one thread per reader and reports them in tree order. A
@@ -115,13 +125,14 @@ public:
           next_(notes.first()) {}
 
     void work(NoteContentReader& reader) {
+        NoteScratch scratch;
         for (;;) {
             const auto [index, node] = claim();
             if (!node) return;
             Finished done;
             try {
                 if (passwords_.isOpen(*node) && node->record.Kind != nkOther)
-                    done.row = searchNote(node->record, query_, reader);
+                    done.row = searchNote(node->record, query_, reader, scratch);
             } catch (...) {
                 done.error = std::current_exception();
             }
@@ -131,9 +142,9 @@ public:
         }
     }
 
-    SearchResult take() {
+    int32_t take() {
         if (error_) std::rethrow_exception(error_);
-        return std::move(result_);
+        return resultCount_;
     }
 
 private:
@@ -161,12 +172,9 @@ private:
                 stopped_ = true;
                 return;
             }
-            if (done.row) {
-                result_.resultCount += static_cast<int32_t>(done.row->hits.size());
-                result_.rows.push_back(std::move(*done.row));
-            }
+            if (done.row) resultCount_ += static_cast<int32_t>(done.row->hits.size());
             if (!observer_.noteSearched(++reported_, notes_.size(),
-                                        done.row ? &result_.rows.back() : nullptr))
+                                        done.row ? &*done.row : nullptr))
                 stopped_ = true;
         }
     }
@@ -182,27 +190,23 @@ private:
     std::map<size_t, Finished> finished_;  // searched, waiting for their turn
     bool stopped_ = false;
     std::exception_ptr error_;
-    SearchResult result_;
+    int32_t resultCount_ = 0;
 };
 
 }  // namespace
 
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText) {
-    NoObserver observer;
-    return ScanSearch(notes, passwords, reader, searchText, observer);
-}
-
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                NoteContentReader& reader, std::u16string_view searchText,
-                                ScanObserver& observer) {
+    CollectingObserver observer;
     NoteContentReader* const readers[] = {&reader};
-    return ScanSearch(notes, passwords, readers, searchText, observer);
+    auto count = ScanSearch(notes, passwords, readers, searchText, observer);
+    if (!count) return count.error();
+    return SearchResult{true, std::move(observer.rows), count.value()};
 }
 
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                std::span<NoteContentReader* const> readers,
-                                std::u16string_view searchText, ScanObserver& observer) {
+Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                           std::span<NoteContentReader* const> readers,
+                           std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
         const Query query{upperForMatching(fillSearchWords(searchText)),
                           scanSearchText(searchText)};
