@@ -38,24 +38,34 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
     return row;
 }
 
+// The hits are found before their rows are made, so that the rows of a note take one
+// block of the size they need: the rows stay until the result goes, and memory grown
+// into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, int32_t firstHit) {
+                std::u16string_view upper, int32_t firstHit, std::vector<int32_t>& positions) {
+    positions.clear();
     for (int32_t hit = firstHit; hit != -1;) {
-        SearchHitRecord record = row.note;
-        record.rowKind = kHitRow;
-        record.ranking = 0;
-        record.ordinal = static_cast<int32_t>(row.hits.size()) + 1;
-        record.snippet = snippetAt(plainText, hit);
-        row.hits.push_back(std::move(record));
-        if (++row.note.ranking > kMaxHitRowsBeforeStop) break;
+        positions.push_back(hit);
+        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
         hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
+    SearchHitRecord hitRow = row.note;
+    hitRow.rowKind = kHitRow;
+    row.hits.reserve(positions.size());
+    for (const int32_t position : positions) {
+        SearchHitRecord& added = row.hits.emplace_back(hitRow);
+        added.ordinal = static_cast<int32_t>(row.hits.size());
+        added.snippet = snippetAt(plainText, position);
+    }
+    row.note.ranking = static_cast<int32_t>(row.hits.size());
 }
 
 // What a searching thread keeps from note to note, so that the long texts of a note
 // reuse the memory of the note before instead of touching fresh pages.
 struct NoteScratch {
+    std::u16string plainText;
     std::u16string upper;
+    std::vector<int32_t> hitPositions;
 };
 
 // The note's row, or nothing when the note does not match.
@@ -68,18 +78,18 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     const int32_t furtherPlaces[] = {kFoundInExtraText1, kFoundInDescription, kFoundInExtraText2};
     for (int i = 0; i < 3; ++i)
         if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];
-    std::u16string plainText;
     int32_t firstHit = -1;
     if (note.Kind == nkRichText && !note.ContentStream.empty()) {
-        plainText = reader.plainText(note);
-        upperForMatching(plainText, scratch.upper);
+        reader.plainTextInto(note, scratch.plainText);
+        upperForMatching(scratch.plainText, scratch.upper);
         firstHit = matchUpper(query, scratch.upper, true);
         if (firstHit != -1) foundIn = kFoundInContent;
     }
     if (!foundIn) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.foundIn = *foundIn;
-    if (firstHit != -1) addHitRows(row, query, plainText, scratch.upper, firstHit);
+    if (firstHit != -1)
+        addHitRows(row, query, scratch.plainText, scratch.upper, firstHit, scratch.hitPositions);
     return row;
 }
 
