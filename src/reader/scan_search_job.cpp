@@ -7,7 +7,9 @@
 namespace qb {
 
 // Gathers rows on the searching thread and sends them on: the first row at once, so
-// the list fills as soon as something is found, later ones at most every 50 ms.
+// the list fills as soon as something is found, later ones at most every 200 ms. Each
+// batch costs the window's thread a relayout and repaint of the list and the progress
+// bar, and that thread shares the cores with the two searching threads.
 class ScanSearchJob::Observer : public search::ScanObserver {
 public:
     Observer(ScanSearchJob& job, unsigned run) : job_(job), run_(run) {}
@@ -31,7 +33,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static constexpr auto kBatchInterval = std::chrono::milliseconds(50);
+    static constexpr auto kBatchInterval = std::chrono::milliseconds(200);
     ScanSearchJob& job_;
     const unsigned run_;
     std::vector<search::SearchRow> pending_;
