@@ -352,7 +352,7 @@ void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
     if (hit.foundIn != search::kFoundInContent || node->record.Kind != nkRichText) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page_.moveCursor(QTextCursor::Start);
-    const QString wanted = QString::fromStdU16String(hit.searchText);
+    const QString wanted = QString::fromStdU16String(results_->noteRecordOf(row).searchText);
     for (int32_t i = 0; i < hit.ordinal; ++i)
         if (!page_.find(wanted, QTextDocument::FindWholeWords)) break;
     page_.viewport()->update();

@@ -35,6 +35,11 @@ const search::SearchHitRecord& SearchResultsModel::recordOf(const QModelIndex& i
     return rows_[index.internalId() - 1].hits[static_cast<size_t>(index.row())];
 }
 
+const search::SearchHitRecord& SearchResultsModel::noteRecordOf(const QModelIndex& index) const {
+    if (index.internalId() == kNoteRowId) return noteRowAt(index.row()).note;
+    return rows_[index.internalId() - 1].note;
+}
+
 QModelIndex SearchResultsModel::index(int row, int column, const QModelIndex& parent) const {
     if (row < 0 || column < 0 || column >= kColumnCount || row >= rowCount(parent)) return {};
     if (!parent.isValid()) return createIndex(row, column, kNoteRowId);

@@ -29,6 +29,9 @@ public:
     // Appends note rows after the present ones, unsorted.
     void addRows(std::vector<search::SearchRow> rows);
     const search::SearchHitRecord& recordOf(const QModelIndex& index) const;
+    // The note row of a hit row, or the note row itself: hit rows take their note's
+    // name, icon and search text from it.
+    const search::SearchHitRecord& noteRecordOf(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -42,6 +42,9 @@ public:
     const search::SearchHitRecord& recordOf(const QModelIndex& index) const {
         return rows_.recordOf(index);
     }
+    const search::SearchHitRecord& noteRecordOf(const QModelIndex& index) const {
+        return rows_.noteRecordOf(index);
+    }
 
     void vstSearchHeaderClick(int column, Qt::MouseButton button);
 

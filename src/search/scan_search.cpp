@@ -49,8 +49,10 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
         if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
         hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
-    SearchHitRecord hitRow = row.note;
+    SearchHitRecord hitRow;
+    hitRow.noteId = row.note.noteId;
     hitRow.rowKind = kHitRow;
+    hitRow.foundIn = row.note.foundIn;
     row.hits.reserve(positions.size());
     for (const int32_t position : positions) {
         SearchHitRecord& added = row.hits.emplace_back(hitRow);

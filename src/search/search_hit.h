@@ -17,7 +17,10 @@ enum FoundIn : int32_t {
 
 enum RowKind : int32_t { kNoteRow = 0, kHitRow = 1 };
 
-// One row of the search result list.
+// One row of the search result list. A hit row leaves `iconIndex`, `noteName` and
+// `searchText` at their defaults: they are those of the note row it sits under, and a
+// scan search keeps hundreds of thousands of hit rows, whose copies would be memory
+// touched for nothing.
 struct SearchHitRecord {
     int32_t noteId = 0;
     int32_t rowKind = kNoteRow;

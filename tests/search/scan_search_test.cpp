@@ -50,7 +50,8 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
     EXPECT_EQ(snippets(rows[1]),
               (std::vector<std::u16string>{u"tea, teapot and more tea...",
                                            u"...teapot and more tea...", u"...tea..."}));
-    SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
+    // Name, icon and search text are the note row's only.
+    SearchHitRecord third{2, kHitRow, 0, 0, u"", u"...tea...", 3, u"", kFoundInContent};
     EXPECT_EQ(rows[1].hits[2], third);
 
     EXPECT_EQ(rows[2].note.noteId, 3);

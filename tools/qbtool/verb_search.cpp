@@ -41,14 +41,16 @@ bool loadLexicon(const Args& args, qb::search::Lexicon& lexicon) {
     return loaded.value().occurrences > 0;
 }
 
-void writeRecord(JsonWriter& json, const SearchHitRecord& r) {
+// `note` is the note row `r` sits under, or `r` itself: a hit row shows its note's name
+// and search text.
+void writeRecord(JsonWriter& json, const SearchHitRecord& r, const SearchHitRecord& note) {
     json.key("noteId").value(r.noteId);
     json.key("rowKind").value(r.rowKind);
     json.key("ranking").value(r.ranking);
-    json.key("name").value(qb::utf16ToUtf8(r.noteName));
+    json.key("name").value(qb::utf16ToUtf8(note.noteName));
     json.key("snippet").value(qb::utf16ToUtf8(r.snippet));
     json.key("ordinal").value(r.ordinal);
-    json.key("searchText").value(qb::utf16ToUtf8(r.searchText));
+    json.key("searchText").value(qb::utf16ToUtf8(note.searchText));
     json.key("foundIn").value(r.foundIn);
 }
 
@@ -60,11 +62,11 @@ void printJson(const SearchResult& result, const char* search, const Problems& p
     json.key("rows").beginArray();
     for (const auto& row : result.rows) {
         json.beginObject();
-        writeRecord(json, row.note);
+        writeRecord(json, row.note, row.note);
         json.key("children").beginArray();
         for (const auto& hit : row.hits) {
             json.beginObject();
-            writeRecord(json, hit);
+            writeRecord(json, hit, row.note);
             json.key("children").beginArray().endArray();
             json.endObject();
         }
