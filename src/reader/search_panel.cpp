@@ -339,7 +339,7 @@ void TSearchPanel::showSqlFailure(const QString& failure) {
 }
 
 void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
-    const search::SearchHitRecord& hit = results_->recordOf(row);
+    const search::SearchHitRecord hit = results_->recordOf(row);
     const Book* book = document_.book();
     // -1 stands for no note at all.
     NoteNode* node = book && hit.noteId != -1 ? book->notes.FindNoteById(hit.noteId) : nullptr;
@@ -352,7 +352,7 @@ void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
     if (hit.foundIn != search::kFoundInContent || node->record.Kind != nkRichText) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page_.moveCursor(QTextCursor::Start);
-    const QString wanted = QString::fromStdU16String(results_->noteRecordOf(row).searchText);
+    const QString wanted = QString::fromStdU16String(hit.searchText);
     for (int32_t i = 0; i < hit.ordinal; ++i)
         if (!page_.find(wanted, QTextDocument::FindWholeWords)) break;
     page_.viewport()->update();

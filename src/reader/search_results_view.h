@@ -39,11 +39,8 @@ public:
     int sortColumnIndex() const { return sortColumn_; }
     Qt::SortOrder sortDirection() const { return sortOrder_; }
 
-    const search::SearchHitRecord& recordOf(const QModelIndex& index) const {
+    search::SearchHitRecord recordOf(const QModelIndex& index) const {
         return rows_.recordOf(index);
-    }
-    const search::SearchHitRecord& noteRecordOf(const QModelIndex& index) const {
-        return rows_.noteRecordOf(index);
     }
 
     void vstSearchHeaderClick(int column, Qt::MouseButton button);

@@ -49,17 +49,10 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
         if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
         hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
-    SearchHitRecord hitRow;
-    hitRow.noteId = row.note.noteId;
-    hitRow.rowKind = kHitRow;
-    hitRow.foundIn = row.note.foundIn;
-    row.hits.reserve(positions.size());
-    for (const int32_t position : positions) {
-        SearchHitRecord& added = row.hits.emplace_back(hitRow);
-        added.ordinal = static_cast<int32_t>(row.hits.size());
-        added.snippet = snippetAt(plainText, position);
-    }
-    row.note.ranking = static_cast<int32_t>(row.hits.size());
+    row.hitSnippets.reserve(positions.size());
+    for (const int32_t position : positions)
+        row.hitSnippets.push_back(snippetAt(plainText, position));
+    row.note.ranking = static_cast<int32_t>(row.hitSnippets.size());
 }
 
 // What a searching thread keeps from note to note, so that the long texts of a note
@@ -184,7 +177,7 @@ private:
                 stopped_ = true;
                 return;
             }
-            if (done.row) resultCount_ += static_cast<int32_t>(done.row->hits.size());
+            if (done.row) resultCount_ += static_cast<int32_t>(done.row->hitSnippets.size());
             if (!observer_.noteSearched(++reported_, notes_.size(),
                                         done.row ? &*done.row : nullptr))
                 stopped_ = true;

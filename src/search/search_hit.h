@@ -17,10 +17,7 @@ enum FoundIn : int32_t {
 
 enum RowKind : int32_t { kNoteRow = 0, kHitRow = 1 };
 
-// One row of the search result list. A hit row leaves `iconIndex`, `noteName` and
-// `searchText` at their defaults: they are those of the note row it sits under, and a
-// scan search keeps hundreds of thousands of hit rows, whose copies would be memory
-// touched for nothing.
+// One row of the search result list.
 struct SearchHitRecord {
     int32_t noteId = 0;
     int32_t rowKind = kNoteRow;
@@ -36,13 +33,18 @@ struct SearchHitRecord {
     bool operator==(const SearchHitRecord&) const = default;
 };
 
-// A note row and the hit rows under it.
+// A note row and the hit rows under it. A hit row is kept as its snippet only: a scan
+// search keeps hundreds of thousands of them, and all else in a hit row is its note
+// row's or its place under it (see hitRecord).
 struct SearchRow {
     SearchHitRecord note;
-    std::vector<SearchHitRecord> hits;
+    std::vector<std::u16string> hitSnippets;
 
     bool operator==(const SearchRow&) const = default;
 };
+
+// The whole record of the hit row at `index` under `row`.
+SearchHitRecord hitRecord(const SearchRow& row, size_t index);
 
 // What a search hands to the window. When `replacesRows` is false the window keeps the
 // rows and the result count it shows (a query of too many words).

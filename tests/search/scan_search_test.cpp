@@ -7,12 +7,6 @@
 namespace qb::search {
 namespace {
 
-std::vector<std::u16string> snippets(const SearchRow& row) {
-    std::vector<std::u16string> texts;
-    for (const auto& hit : row.hits) texts.push_back(hit.snippet);
-    return texts;
-}
-
 TEST(ScanSearch, SnippetsAreFiftyCharactersOnOneLine) {
     const std::u16string text = u"tea, teapot\r\nand more tea" + std::u16string(60, u'x');
     EXPECT_EQ(snippetAt(u"tea, teapot", 1), u"tea, teapot...");
@@ -43,16 +37,15 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
 
     EXPECT_EQ(rows[0].note,
               (SearchHitRecord{1, kNoteRow, 0, 101, u"Tea notes", u"", 1, u"tea", kFoundInName}));
-    EXPECT_TRUE(rows[0].hits.empty());
+    EXPECT_TRUE(rows[0].hitSnippets.empty());
 
     EXPECT_EQ(rows[1].note,
               (SearchHitRecord{2, kNoteRow, 3, 102, u"Brewing", u"", 1, u"tea", kFoundInContent}));
-    EXPECT_EQ(snippets(rows[1]),
+    EXPECT_EQ(rows[1].hitSnippets,
               (std::vector<std::u16string>{u"tea, teapot and more tea...",
                                            u"...teapot and more tea...", u"...tea..."}));
-    // Name, icon and search text are the note row's only.
-    SearchHitRecord third{2, kHitRow, 0, 0, u"", u"...tea...", 3, u"", kFoundInContent};
-    EXPECT_EQ(rows[1].hits[2], third);
+    SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
+    EXPECT_EQ(hitRecord(rows[1], 2), third);
 
     EXPECT_EQ(rows[2].note.noteId, 3);
     EXPECT_EQ(rows[2].note.foundIn, kFoundInExtraText2);  // the last place that matched
@@ -81,13 +74,13 @@ TEST(ScanSearch, StopsAfterOneHundredAndOneHitRows) {
     addNote(tree, nullptr, 1, u"Many", nkRichText, content);
     auto result = ScanSearch(tree, passwords, reader, u"tea green").value();
     ASSERT_EQ(result.rows.size(), 1u);
-    EXPECT_EQ(result.rows[0].hits.size(), 101u);
+    EXPECT_EQ(result.rows[0].hitSnippets.size(), 101u);
     EXPECT_EQ(result.rows[0].note.ranking, 101);
     EXPECT_EQ(result.resultCount, 101);
     EXPECT_EQ(result.rows[0].note.searchText, u"tea\r\ngreen");
-    EXPECT_EQ(result.rows[0].hits[100].ordinal, 101);
+    EXPECT_EQ(hitRecord(result.rows[0], 100).ordinal, 101);
     // Any word in list order: "tea" is looked for first, so "green" never gives a hit.
-    EXPECT_EQ(result.rows[0].hits[1].snippet.substr(0, 10), u"...tea gre");
+    EXPECT_EQ(result.rows[0].hitSnippets[1].substr(0, 10), u"...tea gre");
 }
 
 TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {

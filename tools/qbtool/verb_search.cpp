@@ -41,16 +41,14 @@ bool loadLexicon(const Args& args, qb::search::Lexicon& lexicon) {
     return loaded.value().occurrences > 0;
 }
 
-// `note` is the note row `r` sits under, or `r` itself: a hit row shows its note's name
-// and search text.
-void writeRecord(JsonWriter& json, const SearchHitRecord& r, const SearchHitRecord& note) {
+void writeRecord(JsonWriter& json, const SearchHitRecord& r) {
     json.key("noteId").value(r.noteId);
     json.key("rowKind").value(r.rowKind);
     json.key("ranking").value(r.ranking);
-    json.key("name").value(qb::utf16ToUtf8(note.noteName));
+    json.key("name").value(qb::utf16ToUtf8(r.noteName));
     json.key("snippet").value(qb::utf16ToUtf8(r.snippet));
     json.key("ordinal").value(r.ordinal);
-    json.key("searchText").value(qb::utf16ToUtf8(note.searchText));
+    json.key("searchText").value(qb::utf16ToUtf8(r.searchText));
     json.key("foundIn").value(r.foundIn);
 }
 
@@ -62,11 +60,11 @@ void printJson(const SearchResult& result, const char* search, const Problems& p
     json.key("rows").beginArray();
     for (const auto& row : result.rows) {
         json.beginObject();
-        writeRecord(json, row.note, row.note);
+        writeRecord(json, row.note);
         json.key("children").beginArray();
-        for (const auto& hit : row.hits) {
+        for (size_t i = 0; i < row.hitSnippets.size(); ++i) {
             json.beginObject();
-            writeRecord(json, hit, row.note);
+            writeRecord(json, qb::search::hitRecord(row, i));
             json.key("children").beginArray().endArray();
             json.endObject();
         }
@@ -89,8 +87,10 @@ void printText(const SearchResult& result, const char* search) {
         std::cout << qb::utf16ToUtf8(note.noteName) << "  [id " << note.noteId << ", "
                   << (std::string(search) == "lexicon" ? "ranking " : "hits ") << note.ranking
                   << ", found in " << places[note.foundIn] << "]\n";
-        for (const auto& hit : row.hits)
+        for (size_t i = 0; i < row.hitSnippets.size(); ++i) {
+            const SearchHitRecord hit = qb::search::hitRecord(row, i);
             std::cout << "  " << hit.ordinal << ": " << qb::utf16ToUtf8(hit.snippet) << "\n";
+        }
     }
 }
 
