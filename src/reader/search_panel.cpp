@@ -339,7 +339,7 @@ void TSearchPanel::showSqlFailure(const QString& failure) {
 }
 
 void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
-    const search::SearchHitRecord& hit = results_->recordOf(row);
+    const search::SearchHitRecord hit = results_->recordOf(row);
     const Book* book = document_.book();
     // -1 stands for no note at all.
     NoteNode* node = book && hit.noteId != -1 ? book->notes.FindNoteById(hit.noteId) : nullptr;

@@ -30,9 +30,9 @@ void SearchResultsModel::addRows(std::vector<search::SearchRow> rows) {
     endInsertRows();
 }
 
-const search::SearchHitRecord& SearchResultsModel::recordOf(const QModelIndex& index) const {
+search::SearchHitRecord SearchResultsModel::recordOf(const QModelIndex& index) const {
     if (index.internalId() == kNoteRowId) return noteRowAt(index.row()).note;
-    return rows_[index.internalId() - 1].hits[static_cast<size_t>(index.row())];
+    return search::hitRecord(parentRowOf(index), static_cast<size_t>(index.row()));
 }
 
 QModelIndex SearchResultsModel::index(int row, int column, const QModelIndex& parent) const {
@@ -50,7 +50,7 @@ QModelIndex SearchResultsModel::parent(const QModelIndex& child) const {
 int SearchResultsModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid()) return static_cast<int>(rows_.size());
     if (parent.internalId() != kNoteRowId || parent.column() != 0) return 0;
-    return static_cast<int>(noteRowAt(parent.row()).hits.size());
+    return static_cast<int>(noteRowAt(parent.row()).hitSnippets.size());
 }
 
 int SearchResultsModel::columnCount(const QModelIndex&) const {
@@ -63,16 +63,21 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::TextAlignmentRole && index.column() == kNum)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::DecorationRole && noteRow && index.column() == kName && icon_)
-        return icon_(recordOf(index).iconIndex);
+        return icon_(noteRowAt(index.row()).note.iconIndex);
     if (role != Qt::DisplayRole) return {};
-    const search::SearchHitRecord& record = recordOf(index);
+    if (!noteRow)
+        return index.column() == kName
+                   ? QString::fromStdU16String(
+                         parentRowOf(index).hitSnippets[static_cast<size_t>(index.row())])
+                   : QString();
+    const search::SearchHitRecord& note = noteRowAt(index.row()).note;
     switch (index.column()) {
         case kNum:
-            return noteRow ? QString::number(index.row() + 1) + "." : QString();
+            return QString::number(index.row() + 1) + ".";
         case kName:
-            return QString::fromStdU16String(noteRow ? record.noteName : record.snippet);
+            return QString::fromStdU16String(note.noteName);
         default:
-            return noteRow ? QString::number(record.ranking) : QString();
+            return QString::number(note.ranking);
     }
 }
 

@@ -28,7 +28,8 @@ public:
     void clear();
     // Appends note rows after the present ones, unsorted.
     void addRows(std::vector<search::SearchRow> rows);
-    const search::SearchHitRecord& recordOf(const QModelIndex& index) const;
+    // The whole record of a row, made on request for a hit row.
+    search::SearchHitRecord recordOf(const QModelIndex& index) const;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -45,6 +46,10 @@ private:
     static constexpr quintptr kNoteRowId = 0;
     const search::SearchRow& noteRowAt(int shownRow) const {
         return rows_[static_cast<size_t>(shown_[static_cast<size_t>(shownRow)])];
+    }
+    // The note row a hit row sits under.
+    const search::SearchRow& parentRowOf(const QModelIndex& hit) const {
+        return rows_[hit.internalId() - 1];
     }
     std::string nameKey(const search::SearchRow& row) const;
 

@@ -39,7 +39,7 @@ public:
     int sortColumnIndex() const { return sortColumn_; }
     Qt::SortOrder sortDirection() const { return sortOrder_; }
 
-    const search::SearchHitRecord& recordOf(const QModelIndex& index) const {
+    search::SearchHitRecord recordOf(const QModelIndex& index) const {
         return rows_.recordOf(index);
     }
 

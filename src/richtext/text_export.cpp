@@ -81,26 +81,32 @@ std::u16string utf16(const std::string& utf8) {
     return utf8ToUtf16(utf8);
 }
 
-// The text an item shows, for the exports that join items.
-std::u16string shownText(const Item& item) {
-    if (item.isText()) return item.text().text;
-    if (item.kind() == ItemKind::Tab) return u"\t";
-    if (auto* marker = std::get_if<ListMarker>(&item.payload)) return marker->text + u" ";
-    if (const Label* label = item.label()) return utf16(label->text);
-    return {};
+// Appends the text an item shows, for the exports that join items; text is appended
+// where it lies, without a copy of its own.
+void appendShownText(const Item& item, std::u16string& out) {
+    if (item.isText())
+        out += item.text().text;
+    else if (item.kind() == ItemKind::Tab)
+        out += u'\t';
+    else if (auto* marker = std::get_if<ListMarker>(&item.payload))
+        out.append(marker->text).append(u" ");
+    else if (const Label* label = item.label())
+        out += utf16(label->text);
 }
 
 class PlainTextWriter {
 public:
+    explicit PlainTextWriter(std::u16string& out) : out_(out) {}
+
     void document(const Document& doc) {
         bool first = true;
         for (const auto& item : doc.items) {
-            if (!first && (item.startsParagraph || item.startsLine)) out += u"\r\n";
+            if (!first && (item.startsParagraph || item.startsLine)) out_ += u"\r\n";
             first = false;
             if (const Table* t = item.table())
                 table(*t);
             else
-                out += shownText(item);
+                appendShownText(item, out_);
             if (const Note* note = item.note(); note && note->document)
                 (item.kind() == ItemKind::Footnote ? footnotes_ : endnotes_).push_back(note);
         }
@@ -111,14 +117,13 @@ public:
     void notes() {
         for (auto* list : {&footnotes_, &endnotes_})
             for (size_t i = 0; i < list->size(); ++i) {
-                out += u"\r\n";
+                out_ += u"\r\n";
                 document(*(*list)[i]->document);
             }
     }
 
-    std::u16string out;
-
 private:
+    std::u16string& out_;
     std::vector<const Note*> footnotes_, endnotes_;
 
     void table(const Table& t) {
@@ -126,7 +131,7 @@ private:
         std::u16string colSeparator = utf16(t.textColSeparator);
         int row = -1;
         for (const auto& cell : t.cells) {
-            if (row >= 0) out += cell.row != row ? rowSeparator : colSeparator;
+            if (row >= 0) out_ += cell.row != row ? rowSeparator : colSeparator;
             row = cell.row;
             document(*cell.document);
         }
@@ -180,10 +185,16 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
 }
 
 std::u16string plainText(const Document& document) {
-    PlainTextWriter writer;
+    std::u16string out;
+    plainTextInto(document, out);
+    return out;
+}
+
+void plainTextInto(const Document& document, std::u16string& out) {
+    out.clear();
+    PlainTextWriter writer(out);
     writer.document(document);
     writer.notes();
-    return std::move(writer.out);
 }
 
 std::u16string annotationText(const Document& document) {
@@ -192,7 +203,7 @@ std::u16string annotationText(const Document& document) {
     for (const auto& item : document.items) {
         if (!first) out += item.startsParagraph || item.startsLine ? u"\r\n" : u" ";
         first = false;
-        out += shownText(item);
+        appendShownText(item, out);
     }
     return out;
 }

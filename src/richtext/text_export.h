@@ -40,6 +40,8 @@ DocumentCounts countDocument(const Document& document, const StyleSheet& styles)
 // endnotes, follow the document, each note starting a line; headers and footers are
 // left out.
 std::u16string plainText(const Document& document);
+// The same into a buffer the caller reuses from document to document: `out` is replaced.
+void plainTextInto(const Document& document, std::u16string& out);
 
 // The items' texts joined by a space, or by CR LF where an item starts a new line.
 std::u16string annotationText(const Document& document);

@@ -117,17 +117,25 @@ std::u16string AnsiCase::upperViaBytes(std::u16string_view text) const {
 }
 
 std::u16string AnsiCase::upperText(std::u16string_view text) const {
+    std::u16string out;
+    upperTextInto(text, out);
+    return out;
+}
+
+void AnsiCase::upperTextInto(std::u16string_view text, std::u16string& out) const {
     if (upperHeld_.empty()) {
         // ASCII stays ASCII in every code page, and its capitals are its own.
-        if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; }))
-            return upperViaBytes(text);
-        std::u16string out(text);
+        if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x80; })) {
+            out = upperViaBytes(text);
+            return;
+        }
+        out.assign(text);
         for (char16_t& c : out)
             if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - (u'a' - u'A'));
-        return out;
+        return;
     }
     // Most texts hold only characters of the code page: those fill the result in place.
-    std::u16string out(text.size(), u'\0');
+    out.resize(text.size());
     size_t i = 0;
     for (; i < text.size() && upperHeld_[text[i]] != kNotHeld; ++i) out[i] = upperHeld_[text[i]];
     out.resize(i);
@@ -144,7 +152,6 @@ std::u16string AnsiCase::upperText(std::u16string_view text) const {
         out += upperViaBytes(text.substr(i, end - i));
         i = end;
     }
-    return out;
 }
 
 std::u16string upperViaCodePage(std::u16string_view text, int codePage) {

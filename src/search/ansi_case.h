@@ -26,6 +26,8 @@ public:
     // again would, without going through the bytes where the answer is known: the scan
     // search upper-cases every note's whole text.
     std::u16string upperText(std::u16string_view text) const;
+    // The same into a buffer the caller reuses from text to text.
+    void upperTextInto(std::u16string_view text, std::u16string& out) const;
 
     int codePage() const { return codePage_; }
 

@@ -22,6 +22,11 @@ public:
                                 const std::function<void(std::string_view word)>& onWord) = 0;
     // The document as Unicode plain text, paragraphs on lines of their own, no wrapping.
     virtual std::u16string plainText(const TNoteRecord& note) = 0;
+    // The same into a buffer the caller reuses from note to note, so that a reader that
+    // can fill it in place spares reading many notes the fresh memory of each text.
+    virtual void plainTextInto(const TNoteRecord& note, std::u16string& out) {
+        out = plainText(note);
+    }
 };
 
 }  // namespace qb::search

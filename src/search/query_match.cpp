@@ -58,6 +58,10 @@ std::u16string upperForMatching(std::u16string_view text) {
     return upperViaCodePage(text, systemAnsiCodePage());
 }
 
+void upperForMatching(std::u16string_view text, std::u16string& out) {
+    AnsiCase::forCodePage(systemAnsiCodePage()).upperTextInto(text, out);
+}
+
 std::vector<std::u16string> upperForMatching(const std::vector<std::u16string>& words) {
     std::vector<std::u16string> upper;
     upper.reserve(words.size());

@@ -28,6 +28,8 @@ int32_t MatchQueryWords(MatchMode mode, int32_t start, int32_t limit, std::u16st
 int32_t matchUpperCased(MatchMode mode, int32_t start, int32_t limit, std::u16string_view text,
                         const std::vector<std::u16string>& words);
 std::u16string upperForMatching(std::u16string_view text);
+// The same into a buffer the caller reuses.
+void upperForMatching(std::u16string_view text, std::u16string& out);
 // 0-based index of the word's first occurrence at or after `from` when a separator or
 // the end of the text follows it, else npos (also for an empty word).
 size_t findFirstEndingWord(std::u16string_view text, const std::u16string& word, size_t from);

@@ -30,4 +30,8 @@ std::u16string RichTextContentReader::plainText(const TNoteRecord& note) {
     return rich::plainText(page.document);
 }
 
+void RichTextContentReader::plainTextInto(const TNoteRecord& note, std::u16string& out) {
+    rich::plainTextInto(loadInHiddenEditor(note).document, out);
+}
+
 }  // namespace qb::search

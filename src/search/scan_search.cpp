@@ -38,23 +38,34 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
     return row;
 }
 
+// The hits are found before their rows are made, so that the rows of a note take one
+// block of the size they need: the rows stay until the result goes, and memory grown
+// into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, int32_t firstHit) {
+                std::u16string_view upper, int32_t firstHit, std::vector<int32_t>& positions) {
+    positions.clear();
     for (int32_t hit = firstHit; hit != -1;) {
-        SearchHitRecord record = row.note;
-        record.rowKind = kHitRow;
-        record.ranking = 0;
-        record.ordinal = static_cast<int32_t>(row.hits.size()) + 1;
-        record.snippet = snippetAt(plainText, hit);
-        row.hits.push_back(std::move(record));
-        if (++row.note.ranking > kMaxHitRowsBeforeStop) break;
+        positions.push_back(hit);
+        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
         hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
+    row.hitSnippets.reserve(positions.size());
+    for (const int32_t position : positions)
+        row.hitSnippets.push_back(snippetAt(plainText, position));
+    row.note.ranking = static_cast<int32_t>(row.hitSnippets.size());
 }
+
+// What a searching thread keeps from note to note, so that the long texts of a note
+// reuse the memory of the note before instead of touching fresh pages.
+struct NoteScratch {
+    std::u16string plainText;
+    std::u16string upper;
+    std::vector<int32_t> hitPositions;
+};
 
 // The note's row, or nothing when the note does not match.
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
-                                    NoteContentReader& reader) {
+                                    NoteContentReader& reader, NoteScratch& scratch) {
     std::optional<int32_t> foundIn;
     if (matchText(query, note.Name, true) != -1) foundIn = kFoundInName;
     const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description,
@@ -62,19 +73,18 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     const int32_t furtherPlaces[] = {kFoundInExtraText1, kFoundInDescription, kFoundInExtraText2};
     for (int i = 0; i < 3; ++i)
         if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];
-    std::u16string plainText;
-    std::u16string upper;
     int32_t firstHit = -1;
     if (note.Kind == nkRichText && !note.ContentStream.empty()) {
-        plainText = reader.plainText(note);
-        upper = upperForMatching(plainText);
-        firstHit = matchUpper(query, upper, true);
+        reader.plainTextInto(note, scratch.plainText);
+        upperForMatching(scratch.plainText, scratch.upper);
+        firstHit = matchUpper(query, scratch.upper, true);
         if (firstHit != -1) foundIn = kFoundInContent;
     }
     if (!foundIn) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.foundIn = *foundIn;
-    if (firstHit != -1) addHitRows(row, query, plainText, upper, firstHit);
+    if (firstHit != -1)
+        addHitRows(row, query, scratch.plainText, scratch.upper, firstHit, scratch.hitPositions);
     return row;
 }
 
@@ -82,20 +92,25 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
 
 std::u16string snippetAt(std::u16string_view plainText, int32_t position) {
     const size_t from = std::min(static_cast<size_t>(std::max(position, 1) - 1), plainText.size());
+    // Line breaks are blanks, so trimming before they go trims the same characters.
+    const std::u16string_view piece = trimBlanks(plainText.substr(from, kSnippetLength));
     std::u16string text;
-    for (char16_t c : plainText.substr(from, kSnippetLength)) {
-        if (c == u'\n') continue;
-        text += c == u'\r' ? u' ' : c;
-    }
-    text = std::u16string(trimBlanks(text));
-    return position > 1 ? u"..." + text + u"..." : text + u"...";
+    text.reserve(piece.size() + 6);
+    if (position > 1) text += u"...";
+    for (char16_t c : piece)
+        if (c != u'\n') text += c == u'\r' ? u' ' : c;
+    return text += u"...";
 }
 
 namespace {
 
-class NoObserver : public ScanObserver {
+class CollectingObserver : public ScanObserver {
 public:
-    bool noteSearched(size_t, size_t, const SearchRow*) override { return true; }
+    bool noteSearched(size_t, size_t, SearchRow* row) override {
+        if (row) rows.push_back(std::move(*row));
+        return true;
+    }
+    std::vector<SearchRow> rows;
 };
 
 // Searches the notes on one thread per reader and reports them in tree order. A
@@ -115,13 +130,14 @@ public:
           next_(notes.first()) {}
 
     void work(NoteContentReader& reader) {
+        NoteScratch scratch;
         for (;;) {
             const auto [index, node] = claim();
             if (!node) return;
             Finished done;
             try {
                 if (passwords_.isOpen(*node) && node->record.Kind != nkOther)
-                    done.row = searchNote(node->record, query_, reader);
+                    done.row = searchNote(node->record, query_, reader, scratch);
             } catch (...) {
                 done.error = std::current_exception();
             }
@@ -131,9 +147,9 @@ public:
         }
     }
 
-    SearchResult take() {
+    int32_t take() {
         if (error_) std::rethrow_exception(error_);
-        return std::move(result_);
+        return resultCount_;
     }
 
 private:
@@ -161,12 +177,9 @@ private:
                 stopped_ = true;
                 return;
             }
-            if (done.row) {
-                result_.resultCount += static_cast<int32_t>(done.row->hits.size());
-                result_.rows.push_back(std::move(*done.row));
-            }
+            if (done.row) resultCount_ += static_cast<int32_t>(done.row->hitSnippets.size());
             if (!observer_.noteSearched(++reported_, notes_.size(),
-                                        done.row ? &result_.rows.back() : nullptr))
+                                        done.row ? &*done.row : nullptr))
                 stopped_ = true;
         }
     }
@@ -182,27 +195,23 @@ private:
     std::map<size_t, Finished> finished_;  // searched, waiting for their turn
     bool stopped_ = false;
     std::exception_ptr error_;
-    SearchResult result_;
+    int32_t resultCount_ = 0;
 };
 
 }  // namespace
 
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText) {
-    NoObserver observer;
-    return ScanSearch(notes, passwords, reader, searchText, observer);
-}
-
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                NoteContentReader& reader, std::u16string_view searchText,
-                                ScanObserver& observer) {
+    CollectingObserver observer;
     NoteContentReader* const readers[] = {&reader};
-    return ScanSearch(notes, passwords, readers, searchText, observer);
+    auto count = ScanSearch(notes, passwords, readers, searchText, observer);
+    if (!count) return count.error();
+    return SearchResult{true, std::move(observer.rows), count.value()};
 }
 
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                std::span<NoteContentReader* const> readers,
-                                std::u16string_view searchText, ScanObserver& observer) {
+Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                           std::span<NoteContentReader* const> readers,
+                           std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
         const Query query{upperForMatching(fillSearchWords(searchText)),
                           scanSearchText(searchText)};

@@ -32,22 +32,20 @@ class ScanObserver {
 public:
     virtual ~ScanObserver() = default;
     // After each note of the tree, in tree order: how many notes were visited out of
-    // all, and the row the note gave (null when it gave none). Answering false ends the
-    // search there; the result then holds the rows found so far.
-    virtual bool noteSearched(size_t visited, size_t total, const SearchRow* row) = 0;
+    // all, and the row the note gave (null when it gave none), which is the observer's
+    // to keep: the search holds no copy. Answering false ends the search there.
+    virtual bool noteSearched(size_t visited, size_t total, SearchRow* row) = 0;
     // Asked before each note is taken up, possibly by several threads at once: true ends
     // the search without waiting for the notes before it to be reported.
     virtual bool cancelled() const { return false; }
 };
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                NoteContentReader& reader, std::u16string_view searchText,
-                                ScanObserver& observer);
-// The same on one thread per reader (the caller's thread is one of them), each reader
-// used by its thread alone. Rows, result and observer calls are those of the search on
-// one thread; an error is reported once the notes before it are.
-Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
-                                std::span<NoteContentReader* const> readers,
-                                std::u16string_view searchText, ScanObserver& observer);
+// The same search with its rows handed to the observer on one thread per reader (the
+// caller's thread is one of them), each reader used by its thread alone. Rows and
+// observer calls are those of the search on one thread; an error is reported once the
+// notes before it are. Answers the result count of the rows reported.
+Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
+                           std::span<NoteContentReader* const> readers,
+                           std::u16string_view searchText, ScanObserver& observer);
 
 // The text around a hit at a 1-based position of the plain text.
 std::u16string snippetAt(std::u16string_view plainText, int32_t position);

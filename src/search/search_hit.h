@@ -33,13 +33,18 @@ struct SearchHitRecord {
     bool operator==(const SearchHitRecord&) const = default;
 };
 
-// A note row and the hit rows under it.
+// A note row and the hit rows under it. A hit row is kept as its snippet only: a scan
+// search keeps hundreds of thousands of them, and all else in a hit row is its note
+// row's or its place under it (see hitRecord).
 struct SearchRow {
     SearchHitRecord note;
-    std::vector<SearchHitRecord> hits;
+    std::vector<std::u16string> hitSnippets;
 
     bool operator==(const SearchRow&) const = default;
 };
+
+// The whole record of the hit row at `index` under `row`.
+SearchHitRecord hitRecord(const SearchRow& row, size_t index);
 
 // What a search hands to the window. When `replacesRows` is false the window keeps the
 // rows and the result count it shows (a query of too many words).

@@ -13,13 +13,8 @@ search::SearchRow noteRow(int32_t id, std::u16string name, int32_t ranking, int 
     row.note.noteId = id;
     row.note.noteName = std::move(name);
     row.note.ranking = ranking;
-    for (int i = 0; i < hits; ++i) {
-        search::SearchHitRecord hit = row.note;
-        hit.rowKind = search::kHitRow;
-        hit.ordinal = i + 1;
-        hit.snippet = u"hit " + std::u16string(1, static_cast<char16_t>(u'1' + i));
-        row.hits.push_back(hit);
-    }
+    for (int i = 0; i < hits; ++i)
+        row.hitSnippets.push_back(u"hit " + std::u16string(1, static_cast<char16_t>(u'1' + i)));
     return row;
 }
 
@@ -56,6 +51,8 @@ TEST(SearchResultsModel, SortingMovesNoteRowsWithTheirHitsAndKeepsTies) {
         EXPECT_EQ(model.index(2, SearchResultsModel::kName, gamma).data().toString(), "hit 3");
         EXPECT_EQ(model.parent(model.index(2, 0, gamma)), gamma);
         EXPECT_EQ(model.recordOf(model.index(2, 0, gamma)).noteId, 3);
+        EXPECT_EQ(model.recordOf(model.index(2, 0, gamma)).noteName, u"gamma");
+        EXPECT_EQ(model.recordOf(model.index(2, 0, gamma)).ordinal, 3);
     }
 }
 

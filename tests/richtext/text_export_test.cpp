@@ -125,6 +125,10 @@ TEST(PlainText, ParagraphsLinesTabsAndTables) {
         has(u"Merged heading\r\nTall cell\r\nPlain\r\nWörter im Feld\r\ninner A\r\ninner B"));
     EXPECT_TRUE(has(u"1. Numbered item\r\n2. Numbered item"));
     EXPECT_TRUE(has(u"Label: Label text sequence: Fig. 1 footnote1"));
+
+    std::u16string reused = u"text of the document before";
+    plainTextInto(page.document, reused);
+    EXPECT_EQ(reused, text) << "the buffer's old text is replaced";
 }
 
 TEST(AnnotationText, JoinsItemsBySpaceOrLineBreak) {

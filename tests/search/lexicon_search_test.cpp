@@ -82,7 +82,7 @@ TEST_P(LexiconSearchTest, FillsNoteRowsFromTheNoteAndTheFirstWord) {
     ASSERT_EQ(result.rows.size(), 2u);
     SearchHitRecord expected{3, kNoteRow, 2, 6, u"Note 3", u"", 1, u"kettle", kFoundInContent};
     EXPECT_EQ(result.rows[0].note, expected);
-    EXPECT_TRUE(result.rows[0].hits.empty());
+    EXPECT_TRUE(result.rows[0].hitSnippets.empty());
     EXPECT_EQ(result.rows[1].note.noteId, 404);  // a note the book lacks keeps an empty name
     EXPECT_EQ(result.rows[1].note.noteName, u"");
 }

@@ -7,18 +7,13 @@
 namespace qb::search {
 namespace {
 
-std::vector<std::u16string> snippets(const SearchRow& row) {
-    std::vector<std::u16string> texts;
-    for (const auto& hit : row.hits) texts.push_back(hit.snippet);
-    return texts;
-}
-
 TEST(ScanSearch, SnippetsAreFiftyCharactersOnOneLine) {
     const std::u16string text = u"tea, teapot\r\nand more tea" + std::u16string(60, u'x');
     EXPECT_EQ(snippetAt(u"tea, teapot", 1), u"tea, teapot...");
     EXPECT_EQ(snippetAt(text, 6),
               u"..." + (u"teapot and more tea" + std::u16string(30, u'x')) + u"...");
     EXPECT_EQ(snippetAt(u"a tea  ", 3), u"...tea...");
+    EXPECT_EQ(snippetAt(u"x\r\n\r\ntea\r\n", 2), u"...tea...");
 }
 
 TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
@@ -42,15 +37,15 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
 
     EXPECT_EQ(rows[0].note,
               (SearchHitRecord{1, kNoteRow, 0, 101, u"Tea notes", u"", 1, u"tea", kFoundInName}));
-    EXPECT_TRUE(rows[0].hits.empty());
+    EXPECT_TRUE(rows[0].hitSnippets.empty());
 
     EXPECT_EQ(rows[1].note,
               (SearchHitRecord{2, kNoteRow, 3, 102, u"Brewing", u"", 1, u"tea", kFoundInContent}));
-    EXPECT_EQ(snippets(rows[1]),
+    EXPECT_EQ(rows[1].hitSnippets,
               (std::vector<std::u16string>{u"tea, teapot and more tea...",
                                            u"...teapot and more tea...", u"...tea..."}));
     SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
-    EXPECT_EQ(rows[1].hits[2], third);
+    EXPECT_EQ(hitRecord(rows[1], 2), third);
 
     EXPECT_EQ(rows[2].note.noteId, 3);
     EXPECT_EQ(rows[2].note.foundIn, kFoundInExtraText2);  // the last place that matched
@@ -79,13 +74,13 @@ TEST(ScanSearch, StopsAfterOneHundredAndOneHitRows) {
     addNote(tree, nullptr, 1, u"Many", nkRichText, content);
     auto result = ScanSearch(tree, passwords, reader, u"tea green").value();
     ASSERT_EQ(result.rows.size(), 1u);
-    EXPECT_EQ(result.rows[0].hits.size(), 101u);
+    EXPECT_EQ(result.rows[0].hitSnippets.size(), 101u);
     EXPECT_EQ(result.rows[0].note.ranking, 101);
     EXPECT_EQ(result.resultCount, 101);
     EXPECT_EQ(result.rows[0].note.searchText, u"tea\r\ngreen");
-    EXPECT_EQ(result.rows[0].hits[100].ordinal, 101);
+    EXPECT_EQ(hitRecord(result.rows[0], 100).ordinal, 101);
     // Any word in list order: "tea" is looked for first, so "green" never gives a hit.
-    EXPECT_EQ(result.rows[0].hits[1].snippet.substr(0, 10), u"...tea gre");
+    EXPECT_EQ(result.rows[0].hitSnippets[1].substr(0, 10), u"...tea gre");
 }
 
 TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {
@@ -104,12 +99,13 @@ TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {
 namespace qb::search {
 namespace {
 
-// Stops after a number of notes and records what it was told.
+// Stops after a number of notes and records what it was told, keeping the rows.
 class CountingObserver : public ScanObserver {
 public:
     explicit CountingObserver(size_t stopAfter) : stopAfter_(stopAfter) {}
-    bool noteSearched(size_t visited, size_t total, const SearchRow* row) override {
+    bool noteSearched(size_t visited, size_t total, SearchRow* row) override {
         seen.push_back({visited, total, row ? row->note.noteId : 0});
+        if (row) rows.push_back(std::move(*row));
         return visited < stopAfter_;
     }
     struct Seen {
@@ -118,6 +114,7 @@ public:
         bool operator==(const Seen&) const = default;
     };
     std::vector<Seen> seen;
+    std::vector<SearchRow> rows;
 
 private:
     size_t stopAfter_;
@@ -132,19 +129,24 @@ TEST(ScanSearch, ObserverSeesEveryNoteAndCanStopTheSearch) {
     addNote(tree, nullptr, 3, u"More", nkRichText, "cats, cats");
     addNote(tree, nullptr, 4, u"Last", nkRichText, "cats");
 
+    NoteContentReader* const readers[] = {&reader};
     CountingObserver all(100);
-    auto whole = ScanSearch(tree, passwords, reader, u"cats", all);
+    auto whole = ScanSearch(tree, passwords, readers, u"cats", all);
     ASSERT_TRUE(whole.ok());
     using S = CountingObserver::Seen;
     EXPECT_EQ(all.seen, (std::vector<S>{{1, 4, 1}, {2, 4, 0}, {3, 4, 3}, {4, 4, 4}}));
-    EXPECT_EQ(whole.value().resultCount, 3);
+    EXPECT_EQ(whole.value(), 3);
+    FakeContentReader otherReader;
+    EXPECT_EQ(all.rows, ScanSearch(tree, passwords, otherReader, u"cats").value().rows)
+        << "the observer is handed the rows the search without one answers";
 
     CountingObserver stopping(3);
-    auto part = ScanSearch(tree, passwords, reader, u"cats", stopping);
+    auto part = ScanSearch(tree, passwords, readers, u"cats", stopping);
     ASSERT_TRUE(part.ok());
     EXPECT_EQ(stopping.seen.size(), 3u);
-    ASSERT_EQ(part.value().rows.size(), 2u) << "rows up to the stop stay";
-    EXPECT_EQ(part.value().rows.back().note.noteId, 3);
+    ASSERT_EQ(stopping.rows.size(), 2u);
+    EXPECT_EQ(stopping.rows.back().note.noteId, 3);
+    EXPECT_EQ(part.value(), 2) << "the count is that of the hit rows reported";
     EXPECT_EQ(reader.loads, 3 + 2) << "the last note was not read after the stop";
 }
 
@@ -155,8 +157,9 @@ namespace qb::search {
 namespace {
 
 struct ScanRun {
-    Result<SearchResult> result;
+    Result<int32_t> result;
     std::vector<CountingObserver::Seen> seen;
+    std::vector<SearchRow> rows;
 };
 
 // Searches for "cats" on one thread per reader.
@@ -167,7 +170,7 @@ ScanRun searchOnThreads(const NoteTree& tree, size_t threads, size_t stopAfter) 
     for (auto& reader : readers) pointers.push_back(&reader);
     CountingObserver observer(stopAfter);
     auto result = ScanSearch(tree, passwords, pointers, u"cats", observer);
-    return {std::move(result), observer.seen};
+    return {std::move(result), observer.seen, std::move(observer.rows)};
 }
 
 TEST(ScanSearch, TwoThreadsReportWhatOneThreadReportsInTreeOrder) {
@@ -191,8 +194,8 @@ TEST(ScanSearch, TwoThreadsReportWhatOneThreadReportsInTreeOrder) {
         const ScanRun one = searchOnThreads(tree, 1, stopAfter);
         const ScanRun two = searchOnThreads(tree, 2, stopAfter);
         ASSERT_TRUE(one.result.ok() && two.result.ok());
-        EXPECT_EQ(two.result.value().rows, one.result.value().rows);
-        EXPECT_EQ(two.result.value().resultCount, one.result.value().resultCount);
+        EXPECT_EQ(two.rows, one.rows);
+        EXPECT_EQ(two.result.value(), one.result.value());
         EXPECT_EQ(two.seen, one.seen);
         EXPECT_EQ(two.seen.size(), std::min<size_t>(stopAfter, 62));
     }

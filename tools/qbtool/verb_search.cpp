@@ -62,9 +62,9 @@ void printJson(const SearchResult& result, const char* search, const Problems& p
         json.beginObject();
         writeRecord(json, row.note);
         json.key("children").beginArray();
-        for (const auto& hit : row.hits) {
+        for (size_t i = 0; i < row.hitSnippets.size(); ++i) {
             json.beginObject();
-            writeRecord(json, hit);
+            writeRecord(json, qb::search::hitRecord(row, i));
             json.key("children").beginArray().endArray();
             json.endObject();
         }
@@ -87,8 +87,10 @@ void printText(const SearchResult& result, const char* search) {
         std::cout << qb::utf16ToUtf8(note.noteName) << "  [id " << note.noteId << ", "
                   << (std::string(search) == "lexicon" ? "ranking " : "hits ") << note.ranking
                   << ", found in " << places[note.foundIn] << "]\n";
-        for (const auto& hit : row.hits)
+        for (size_t i = 0; i < row.hitSnippets.size(); ++i) {
+            const SearchHitRecord hit = qb::search::hitRecord(row, i);
             std::cout << "  " << hit.ordinal << ": " << qb::utf16ToUtf8(hit.snippet) << "\n";
+        }
     }
 }
 
