@@ -7,6 +7,7 @@
 #include "book/note_record_reader.h"
 #include "book/note_tree_builder.h"
 #include "book/password.h"
+#include "core/arriving_file.h"
 #include "core/byte_reader.h"
 #include "core/delphi_date_time.h"
 #include "core/error.h"
@@ -204,6 +205,14 @@ void seekBookInFile(ByteReader& in) {
         in.seek(0, "the book");
 }
 
+// A file that starts with a book is read while its bytes arrive; none when it starts
+// with something else.
+std::optional<Book> loadArrivingBook(ArrivingFile& file, const LoadOptions& options) {
+    ByteReader in(file);
+    if (!DetectBookVersion(in)) return std::nullopt;
+    return loadBook(in, file.buffer(), options);
+}
+
 }  // namespace
 
 Result<int> DetectBookVersion(ByteReader& in) {
@@ -233,10 +242,17 @@ Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
 // whatever happens to the file later cannot reach the open book.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
     return catchError([&] {
-        const SharedBytes file = SharedBytes::readFile(path);
-        ByteReader in(file.span());
+        ArrivingFile file(path);
+        Result<std::optional<Book>> arriving =
+            catchError([&] { return loadArrivingBook(file, options); });
+        const SharedBytes whole = file.whole();
+        if (whole.size() == file.buffer().size() && (!arriving || arriving.value()))
+            return std::move(*std::move(arriving).value());
+        // A file that shrank while it was read is loaded from the bytes that came, as
+        // they are; a book behind a trailer is found once the end is there.
+        ByteReader in(whole.span());
         seekBookInFile(in);
-        return loadBook(in, file, options);
+        return loadBook(in, whole, options);
     });
 }
 
@@ -260,7 +276,7 @@ bool HasOwnBook(const std::string& executablePath) {
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
     return catchError([&] {
-        const SharedBytes file = SharedBytes::readFile(executablePath);
+        const SharedBytes file = ArrivingFile(executablePath).whole();
         ByteReader in(file.span());
         if (!hasTrailer(in))
             throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/arriving_file.h"
 #include "core/error.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -40,6 +41,9 @@ ByteReader::ByteReader(std::span<const uint8_t> data)
 
 ByteReader::ByteReader(RandomAccessSource& source) : source_(&source), size_(source.size()) {}
 
+ByteReader::ByteReader(ArrivingSource& source)
+    : arriving_(&source), window_(source.waitFor(0)), size_(source.expectedSize()) {}
+
 void ByteReader::require(int64_t n, const char* what) const {
     if (n < 0 || n > remaining())
         throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
@@ -54,6 +58,7 @@ void ByteReader::limitTo(int64_t end) {
 void ByteReader::seek(int64_t pos, const char* what) {
     if (pos < 0 || pos > size_)
         throw Error(ErrorCode::Truncated, pos, std::string(what) + " lies beyond the end");
+    if (arriving_ && pos > static_cast<int64_t>(window_.size())) awaitBytes(pos, what);
     if (pos >= windowStart_ && pos <= windowStart_ + static_cast<int64_t>(window_.size())) {
         cursor_ = static_cast<size_t>(pos - windowStart_);
     } else {
@@ -66,6 +71,17 @@ void ByteReader::seek(int64_t pos, const char* what) {
 void ByteReader::skip(int64_t n, const char* what) {
     require(n, what);
     seek(position() + n, what);
+}
+
+// An arriving reader's window is all the bytes there are so far, from the first. A source
+// that stops short of what it announced ends the data where it stopped.
+void ByteReader::awaitBytes(int64_t end, const char* what) {
+    const std::span<const uint8_t> there = arriving_->waitFor(end);
+    window_ = there.first(std::min(there.size(), static_cast<size_t>(size_)));
+    if (static_cast<int64_t>(window_.size()) < end) {
+        size_ = static_cast<int64_t>(window_.size());
+        throw Error(ErrorCode::Truncated, size_, std::string(what) + " is cut short");
+    }
 }
 
 // Only a file-backed reader refills; a memory reader's window is all of its data.
@@ -85,6 +101,10 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
         size_t inWindow = window_.size() - cursor_;
         if (inWindow == 0) {
             int64_t pos = position();
+            if (arriving_) {
+                awaitBytes(pos + static_cast<int64_t>(n), what);
+                continue;
+            }
             if (n >= kDirectReadSize) {
                 source_->readAt(pos, out, n);
                 seek(pos + static_cast<int64_t>(n), what);
@@ -145,6 +165,7 @@ std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
 std::span<const uint8_t> ByteReader::view(int64_t n, const char* what) {
     require(n, what);
     auto count = static_cast<size_t>(n);
+    if (arriving_ && window_.size() - cursor_ < count) awaitBytes(position() + n, what);
     if (window_.size() - cursor_ >= count) {
         auto in = window_.subspan(cursor_, count);
         cursor_ += count;

@@ -35,6 +35,8 @@ private:
     std::string path_;
 };
 
+class ArrivingSource;
+
 // The one bounded cursor through which every core reads file bytes. All multi-byte
 // values are little-endian. A read that runs past the end throws Error(Truncated)
 // naming `what` was cut and where; the *OrZero reads instead fill what is missing with
@@ -44,6 +46,10 @@ public:
     explicit ByteReader(std::span<const uint8_t> data);
     // Reads through a window of buffered bytes; `source` must outlive the reader.
     explicit ByteReader(RandomAccessSource& source);
+    // Reads bytes while they arrive: a read waits for its bytes, and the data ends early
+    // where the source stops short of the size it announced. `source` must outlive the
+    // reader.
+    explicit ByteReader(ArrivingSource& source);
 
     int64_t position() const { return windowStart_ + static_cast<int64_t>(cursor_); }
     int64_t size() const { return size_; }
@@ -87,8 +93,10 @@ private:
     template <typename T>
     T fixed(const char* what);
     void fill(int64_t pos);
+    void awaitBytes(int64_t end, const char* what);
 
     RandomAccessSource* source_ = nullptr;
+    ArrivingSource* arriving_ = nullptr;
     std::vector<uint8_t> buffer_;
     std::vector<uint8_t> scratch_;
     std::span<const uint8_t> window_;
