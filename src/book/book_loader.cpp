@@ -126,6 +126,14 @@ void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
                                 start});
 }
 
+// Notes are placed in tree order: of two with the initial note's identifier, the later
+// one in the tree takes the focus.
+void restoreExpansionAndFocus(Book& book, NoteNode& node) {
+    node.expanded = node.record.Expanded;
+    if (book.initialNoteId != -1 && node.record.NoteId == book.initialNoteId)
+        book.notes.setFocused(&node);
+}
+
 void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
     in.limitTo(endOfNotes);
@@ -152,15 +160,8 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
         if (book.version >= 40) giveOwnIcon(book, options, start, note);
         setDerivedValues(book, version10Counter, loadTime, note);
         node->record = TNoteRecord(std::move(note));
+        restoreExpansionAndFocus(book, *node);
     }
-}
-
-void restoreExpansionAndFocus(Book& book) {
-    book.notes.forEach([&](NoteNode& node) {
-        node.expanded = node.record.Expanded;
-        if (book.initialNoteId != -1 && node.record.NoteId == book.initialNoteId)
-            book.notes.setFocused(&node);
-    });
 }
 
 // `in` reads `data`; the notes' streams stay slices of it.
@@ -177,7 +178,6 @@ Book loadBook(ByteReader& in, const SharedBytes& data, const LoadOptions& option
     if (book.version != 10) book.initialNoteId = initialNote;
     if (book.version >= 30) readHeaderOf30(in, book);
     readNotes(in, data, options, book);
-    restoreExpansionAndFocus(book);
     return book;
 }
 

@@ -44,9 +44,8 @@ ByteReader::ByteReader(RandomAccessSource& source) : source_(&source), size_(sou
 ByteReader::ByteReader(ArrivingSource& source)
     : arriving_(&source), window_(source.waitFor(0)), size_(source.expectedSize()) {}
 
-void ByteReader::require(int64_t n, const char* what) const {
-    if (n < 0 || n > remaining())
-        throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
+void ByteReader::throwCutShort(const char* what) const {
+    throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
 }
 
 void ByteReader::limitTo(int64_t end) {
@@ -119,40 +118,6 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
         out += take;
         n -= take;
     }
-}
-
-template <typename T>
-T ByteReader::fixed(const char* what) {
-    T value;
-    if (window_.size() - cursor_ >= sizeof(T)) {
-        std::memcpy(&value, window_.data() + cursor_, sizeof(T));
-        cursor_ += sizeof(T);
-    } else {
-        read(&value, sizeof(T), what);
-    }
-    return value;
-}
-
-uint8_t ByteReader::u8(const char* what) {
-    return fixed<uint8_t>(what);
-}
-int16_t ByteReader::i16(const char* what) {
-    return fixed<int16_t>(what);
-}
-uint16_t ByteReader::u16(const char* what) {
-    return fixed<uint16_t>(what);
-}
-int32_t ByteReader::i32(const char* what) {
-    return fixed<int32_t>(what);
-}
-uint32_t ByteReader::u32(const char* what) {
-    return fixed<uint32_t>(what);
-}
-int64_t ByteReader::i64(const char* what) {
-    return fixed<int64_t>(what);
-}
-double ByteReader::f64(const char* what) {
-    return fixed<double>(what);
 }
 
 std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
