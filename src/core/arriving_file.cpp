@@ -1,6 +1,10 @@
 #include "core/arriving_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "core/error.h"
 #include "core/large_block_allocator.h"
@@ -9,9 +13,12 @@ namespace qb {
 
 namespace {
 
-// Small enough that the reader of the bytes finds them still in the cache, large
-// enough that waking it costs nothing next to copying them.
-constexpr size_t kArrivalChunk = size_t{2} << 20;
+// Small enough that the reader of the bytes finds them still in the cache, large enough
+// that waking it costs nothing next to copying them.
+constexpr size_t kPieceSize = size_t{2} << 20;
+// Filling fresh memory costs the kernel nearly as much as copying the file into it: two
+// threads, one per core, each clear and fill every other piece.
+constexpr size_t kReaders = 2;
 
 // Faulting a large buffer in 4 KB pages costs more than reading the file into it; in
 // huge pages it costs next to nothing. Small files are not worth a block of their own.
@@ -21,63 +28,74 @@ std::shared_ptr<uint8_t[]> allocateForFile(size_t size) {
                                       [size](uint8_t* p) { freeLargeBlock(p, size); });
 }
 
-// The kernel clears every page it backs, which costs nearly as much as copying the file
-// into it: a thread of its own pays that ahead of the reading, on the other core.
-void populateAhead(std::stop_token stop, uint8_t* block, size_t size) {
-    for (size_t at = 0; at < size && !stop.stop_requested(); at += kArrivalChunk)
-        populateLargeBlock(block + at, std::min(kArrivalChunk, size - at));
-}
-
-int64_t sizeOf(std::FILE* file, const std::string& path) {
-    long size = -1;
-    if (std::fseek(file, 0, SEEK_END) != 0 || (size = std::ftell(file)) < 0 ||
-        std::fseek(file, 0, SEEK_SET) != 0)
-        throw Error(ErrorCode::Io, -1, "cannot tell the size of " + path);
-    return size;
+size_t pieceBytes(size_t piece, size_t size) {
+    return std::min(kPieceSize, size - piece * kPieceSize);
 }
 
 }  // namespace
 
-ArrivingFile::ArrivingFile(const std::string& path)
-    : path_(path), file_(std::fopen(path.c_str(), "rb")) {
-    if (!file_) throw Error(ErrorCode::Io, -1, "cannot open " + path);
-    const auto size = static_cast<size_t>(sizeOf(file_.get(), path));
+ArrivingFile::Descriptor::~Descriptor() {
+    if (fd >= 0) close(fd);
+}
+
+ArrivingFile::ArrivingFile(const std::string& path) : path_(path) {
+    file_.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file_.fd < 0) throw Error(ErrorCode::Io, -1, "cannot open " + path);
+    const off_t size = lseek(file_.fd, 0, SEEK_END);
+    if (size < 0) throw Error(ErrorCode::Io, -1, "cannot tell the size of " + path);
     if (size == 0) {
         ended_ = true;
         return;
     }
     // Not zero-filled first: every byte handed out has been overwritten by the read.
-    std::shared_ptr<uint8_t[]> storage = allocateForFile(size);
+    std::shared_ptr<uint8_t[]> storage = allocateForFile(static_cast<size_t>(size));
     uint8_t* into = storage.get();
-    buffer_ = SharedBytes(std::move(storage), size);
-    if (size >= kLargeBlockMinimum)
-        populator_ =
-            std::jthread([into, size](std::stop_token stop) { populateAhead(stop, into, size); });
-    reader_ = std::jthread([this, into](std::stop_token stop) { readAll(stop, into); });
+    buffer_ = SharedBytes(std::move(storage), static_cast<size_t>(size));
+    pieces_.resize((buffer_.size() + kPieceSize - 1) / kPieceSize);
+    for (size_t i = 0; i < std::min(kReaders, pieces_.size()); ++i)
+        readers_.emplace_back([this, into](std::stop_token stop) { readPieces(stop, into); });
 }
 
 ArrivingFile::~ArrivingFile() = default;
 
-void ArrivingFile::readAll(std::stop_token stop, uint8_t* into) {
+void ArrivingFile::readPieces(std::stop_token stop, uint8_t* into) {
     const size_t size = buffer_.size();
-    size_t done = 0;
-    bool failed = false;
-    while (done < size && !stop.stop_requested()) {
-        const size_t n =
-            std::fread(into + done, 1, std::min(kArrivalChunk, size - done), file_.get());
-        done += n;
-        if (n == 0) {
-            failed = std::ferror(file_.get()) != 0;
+    for (size_t piece = nextPiece_++; piece < pieces_.size() && !stop.stop_requested();
+         piece = nextPiece_++) {
+        const size_t start = piece * kPieceSize;
+        const size_t wanted = pieceBytes(piece, size);
+        Piece read{.done = true};
+        while (read.bytes < wanted) {
+            const ssize_t n = pread(file_.fd, into + start + read.bytes, wanted - read.bytes,
+                                    static_cast<off_t>(start + read.bytes));
+            if (n > 0) {
+                read.bytes += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // Nothing more: the file ends here now, or cannot be read.
+            read.failed = n < 0;
             break;
         }
-        std::lock_guard lock(mutex_);
-        arrived_ = done;
-        arrivedMore_.notify_all();
+        if (!pieceRead(piece, read)) return;
     }
+}
+
+// Pieces come in any order; the bytes that have arrived are those of the unbroken run of
+// whole pieces from the first, and a piece cut short or failed ends the file there.
+bool ArrivingFile::pieceRead(size_t piece, Piece read) {
     std::lock_guard lock(mutex_);
-    ended_ = true;
-    failed_ = failed;
+    pieces_[piece] = read;
+    while (!ended_ && firstPending_ < pieces_.size() && pieces_[firstPending_].done) {
+        const Piece& next = pieces_[firstPending_];
+        arrived_ += next.bytes;
+        failed_ = next.failed;
+        ended_ = next.failed || next.bytes < pieceBytes(firstPending_, buffer_.size());
+        ++firstPending_;
+    }
+    ended_ = ended_ || firstPending_ == pieces_.size();
     arrivedMore_.notify_all();
+    return !ended_;
 }
 
 std::span<const uint8_t> ArrivingFile::waitFor(int64_t count) {

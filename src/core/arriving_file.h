@@ -1,14 +1,14 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <mutex>
 #include <span>
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/shared_bytes.h"
 
@@ -25,11 +25,10 @@ public:
     virtual std::span<const uint8_t> waitFor(int64_t count) = 0;
 };
 
-// A whole file read into one buffer on a thread of its own, so that the caller can work
-// on its first bytes while the rest still comes: copying a large file and making sense of
-// it then share two cores, and each part is looked at while it is still in the cache.
-// The file is read once; whatever happens to it on disk afterwards cannot reach the
-// bytes. A file cut short meanwhile is read as far as it goes.
+// A whole file read into one buffer by threads of its own, so that the caller can work on
+// its first bytes while the rest still comes. The file is read once; whatever happens to
+// it on disk afterwards cannot reach the bytes. A file cut short meanwhile is read as far
+// as it goes.
 class ArrivingFile final : public ArrivingSource {
 public:
     // Starts reading. Throws Error(Io) when the file cannot be opened or sized.
@@ -50,22 +49,30 @@ public:
     SharedBytes whole();
 
 private:
-    struct FileCloser {
-        void operator()(std::FILE* f) const { std::fclose(f); }
+    struct Piece {
+        bool done = false;
+        bool failed = false;
+        size_t bytes = 0;
     };
-    void readAll(std::stop_token stop, uint8_t* into);
+    struct Descriptor {
+        int fd = -1;
+        ~Descriptor();
+    };
+    void readPieces(std::stop_token stop, uint8_t* into);
+    bool pieceRead(size_t piece, Piece read);
 
     std::string path_;
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    Descriptor file_;
     SharedBytes buffer_;
     std::mutex mutex_;
     std::condition_variable arrivedMore_;
+    std::atomic<size_t> nextPiece_ = 0;
+    std::vector<Piece> pieces_;
+    size_t firstPending_ = 0;  // the first piece whose bytes have not arrived
     size_t arrived_ = 0;
     bool ended_ = false;
     bool failed_ = false;
-    // Last, so that they stop before anything they use goes.
-    std::jthread populator_;
-    std::jthread reader_;
+    std::vector<std::jthread> readers_;  // last, so that they stop before anything they use goes
 };
 
 }  // namespace qb

@@ -40,8 +40,4 @@ void freeLargeBlock(void* block, size_t bytes) noexcept {
     munmap(block, pageRounded(bytes));
 }
 
-void populateLargeBlock(void* from, size_t bytes) noexcept {
-    madvise(from, pageRounded(bytes), MADV_POPULATE_WRITE);
-}
-
 }  // namespace qb

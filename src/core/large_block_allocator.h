@@ -17,10 +17,6 @@ inline constexpr size_t kLargeBlockMinimum = size_t{2} << 20;
 void* allocateLargeBlock(size_t bytes);
 // Gives back a block allocateLargeBlock returned for the same `bytes`.
 void freeLargeBlock(void* block, size_t bytes) noexcept;
-// Backs `bytes` bytes from `from` inside such a block with memory now, at the cost that
-// touching them first would have had later, so that another thread can pay it ahead of
-// the one that fills them. Advice only: what it leaves is backed when first touched.
-void populateLargeBlock(void* from, size_t bytes) noexcept;
 
 template <typename T>
 struct LargeBlockAllocator {
