@@ -49,36 +49,39 @@ ArrivingFile::ArrivingFile(const std::string& path) : path_(path) {
     }
     // Not zero-filled first: every byte handed out has been overwritten by the read.
     std::shared_ptr<uint8_t[]> storage = allocateForFile(static_cast<size_t>(size));
-    uint8_t* into = storage.get();
+    into_ = storage.get();
     buffer_ = SharedBytes(std::move(storage), static_cast<size_t>(size));
     pieces_.resize((buffer_.size() + kPieceSize - 1) / kPieceSize);
     for (size_t i = 0; i < std::min(kReaders, pieces_.size()); ++i)
-        readers_.emplace_back([this, into](std::stop_token stop) { readPieces(stop, into); });
+        readers_.emplace_back([this](std::stop_token stop) { readPieces(stop); });
 }
 
 ArrivingFile::~ArrivingFile() = default;
 
-void ArrivingFile::readPieces(std::stop_token stop, uint8_t* into) {
-    const size_t size = buffer_.size();
-    for (size_t piece = nextPiece_++; piece < pieces_.size() && !stop.stop_requested();
-         piece = nextPiece_++) {
-        const size_t start = piece * kPieceSize;
-        const size_t wanted = pieceBytes(piece, size);
-        Piece read{.done = true};
-        while (read.bytes < wanted) {
-            const ssize_t n = pread(file_.fd, into + start + read.bytes, wanted - read.bytes,
-                                    static_cast<off_t>(start + read.bytes));
-            if (n > 0) {
-                read.bytes += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno == EINTR) continue;
-            // Nothing more: the file ends here now, or cannot be read.
-            read.failed = n < 0;
-            break;
-        }
-        if (!pieceRead(piece, read)) return;
+void ArrivingFile::readPieces(std::stop_token stop) {
+    while (!stop.stop_requested() && readNextPiece()) {
     }
+}
+
+bool ArrivingFile::readNextPiece() {
+    const size_t piece = nextPiece_++;
+    if (piece >= pieces_.size()) return false;
+    const size_t start = piece * kPieceSize;
+    const size_t wanted = pieceBytes(piece, buffer_.size());
+    Piece read{.done = true};
+    while (read.bytes < wanted) {
+        const ssize_t n = pread(file_.fd, into_ + start + read.bytes, wanted - read.bytes,
+                                static_cast<off_t>(start + read.bytes));
+        if (n > 0) {
+            read.bytes += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        // Nothing more: the file ends here now, or cannot be read.
+        read.failed = n < 0;
+        break;
+    }
+    return pieceRead(piece, read);
 }
 
 // Pieces come in any order; the bytes that have arrived are those of the unbroken run of
@@ -98,18 +101,28 @@ bool ArrivingFile::pieceRead(size_t piece, Piece read) {
     return !ended_;
 }
 
+bool ArrivingFile::hasArrived(size_t count) {
+    std::lock_guard lock(mutex_);
+    return ended_ || arrived_ >= count;
+}
+
 std::span<const uint8_t> ArrivingFile::waitFor(int64_t count) {
     const auto wanted = static_cast<size_t>(std::max<int64_t>(count, 0));
+    // Rather than sleep until the readers are scheduled again on a busy machine, the
+    // caller reads the pieces nobody has taken yet.
+    while (!hasArrived(wanted) && readNextPiece()) {
+    }
     std::unique_lock lock(mutex_);
     arrivedMore_.wait(lock, [&] { return ended_ || arrived_ >= wanted; });
     return {buffer_.data(), arrived_};
 }
 
 SharedBytes ArrivingFile::whole() {
-    std::unique_lock lock(mutex_);
-    arrivedMore_.wait(lock, [&] { return ended_; });
+    const size_t read = waitFor(expectedSize()).size();
+    // Every byte there, or reading ended short of them: either way it is over.
+    std::lock_guard lock(mutex_);
     if (failed_) throw Error(ErrorCode::Io, -1, "cannot read " + path_);
-    return buffer_.slice(0, static_cast<int64_t>(arrived_));
+    return buffer_.slice(0, static_cast<int64_t>(read));
 }
 
 }  // namespace qb

@@ -58,12 +58,16 @@ private:
         int fd = -1;
         ~Descriptor();
     };
-    void readPieces(std::stop_token stop, uint8_t* into);
+    void readPieces(std::stop_token stop);
+    // Reads the next piece nobody has taken; false when none is left or the file ended.
+    bool readNextPiece();
     bool pieceRead(size_t piece, Piece read);
+    bool hasArrived(size_t count);
 
     std::string path_;
     Descriptor file_;
     SharedBytes buffer_;
+    uint8_t* into_ = nullptr;  // buffer_, written by whoever takes a piece
     std::mutex mutex_;
     std::condition_variable arrivedMore_;
     std::atomic<size_t> nextPiece_ = 0;
