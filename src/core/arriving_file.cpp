@@ -16,9 +16,12 @@ namespace {
 // Small enough that the reader of the bytes finds them still in the cache, large enough
 // that waking it costs nothing next to copying them.
 constexpr size_t kPieceSize = size_t{2} << 20;
-// Filling fresh memory costs the kernel nearly as much as copying the file into it: two
-// threads, one per core, each clear and fill every other piece.
-constexpr size_t kReaders = 2;
+// Filling fresh memory costs the kernel nearly as much as copying the file into it, so
+// the pieces are read on every core: by a thread per core but one, and by the caller
+// whenever it has nothing to work on. More threads than cores only wait for each other.
+size_t readerCount() {
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 4) - 1;
+}
 
 // Faulting a large buffer in 4 KB pages costs more than reading the file into it; in
 // huge pages it costs next to nothing. Small files are not worth a block of their own.
@@ -52,7 +55,7 @@ ArrivingFile::ArrivingFile(const std::string& path) : path_(path) {
     into_ = storage.get();
     buffer_ = SharedBytes(std::move(storage), static_cast<size_t>(size));
     pieces_.resize((buffer_.size() + kPieceSize - 1) / kPieceSize);
-    for (size_t i = 0; i < std::min(kReaders, pieces_.size()); ++i)
+    for (size_t i = 0; i < std::min(readerCount(), pieces_.size()); ++i)
         readers_.emplace_back([this](std::stop_token stop) { readPieces(stop); });
 }
 
