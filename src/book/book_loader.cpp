@@ -7,6 +7,7 @@
 #include "book/note_record_reader.h"
 #include "book/note_tree_builder.h"
 #include "book/password.h"
+#include "core/arriving_file.h"
 #include "core/byte_reader.h"
 #include "core/delphi_date_time.h"
 #include "core/error.h"
@@ -125,6 +126,14 @@ void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
                                 start});
 }
 
+// Notes are placed in tree order: of two with the initial note's identifier, the later
+// one in the tree takes the focus.
+void restoreExpansionAndFocus(Book& book, NoteNode& node) {
+    node.expanded = node.record.Expanded;
+    if (book.initialNoteId != -1 && node.record.NoteId == book.initialNoteId)
+        book.notes.setFocused(&node);
+}
+
 void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
     in.limitTo(endOfNotes);
@@ -151,15 +160,8 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
         if (book.version >= 40) giveOwnIcon(book, options, start, note);
         setDerivedValues(book, version10Counter, loadTime, note);
         node->record = TNoteRecord(std::move(note));
+        restoreExpansionAndFocus(book, *node);
     }
-}
-
-void restoreExpansionAndFocus(Book& book) {
-    book.notes.forEach([&](NoteNode& node) {
-        node.expanded = node.record.Expanded;
-        if (book.initialNoteId != -1 && node.record.NoteId == book.initialNoteId)
-            book.notes.setFocused(&node);
-    });
 }
 
 // `in` reads `data`; the notes' streams stay slices of it.
@@ -176,7 +178,6 @@ Book loadBook(ByteReader& in, const SharedBytes& data, const LoadOptions& option
     if (book.version != 10) book.initialNoteId = initialNote;
     if (book.version >= 30) readHeaderOf30(in, book);
     readNotes(in, data, options, book);
-    restoreExpansionAndFocus(book);
     return book;
 }
 
@@ -202,6 +203,14 @@ void seekBookInFile(ByteReader& in) {
         seekAppendedBook(in);
     else
         in.seek(0, "the book");
+}
+
+// A file that starts with a book is read while its bytes arrive; none when it starts
+// with something else.
+std::optional<Book> loadArrivingBook(ArrivingFile& file, const LoadOptions& options) {
+    ByteReader in(file);
+    if (!DetectBookVersion(in)) return std::nullopt;
+    return loadBook(in, file.buffer(), options);
 }
 
 }  // namespace
@@ -233,10 +242,17 @@ Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
 // whatever happens to the file later cannot reach the open book.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
     return catchError([&] {
-        const SharedBytes file = SharedBytes::readFile(path);
-        ByteReader in(file.span());
+        ArrivingFile file(path);
+        Result<std::optional<Book>> arriving =
+            catchError([&] { return loadArrivingBook(file, options); });
+        const SharedBytes whole = file.whole();
+        if (whole.size() == file.buffer().size() && (!arriving || arriving.value()))
+            return std::move(*std::move(arriving).value());
+        // A file that shrank while it was read is loaded from the bytes that came, as
+        // they are; a book behind a trailer is found once the end is there.
+        ByteReader in(whole.span());
         seekBookInFile(in);
-        return loadBook(in, file, options);
+        return loadBook(in, whole, options);
     });
 }
 
@@ -260,7 +276,7 @@ bool HasOwnBook(const std::string& executablePath) {
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
     return catchError([&] {
-        const SharedBytes file = SharedBytes::readFile(executablePath);
+        const SharedBytes file = ArrivingFile(executablePath).whole();
         ByteReader in(file.span());
         if (!hasTrailer(in))
             throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "core/arriving_file.h"
 #include "core/error.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -40,9 +41,11 @@ ByteReader::ByteReader(std::span<const uint8_t> data)
 
 ByteReader::ByteReader(RandomAccessSource& source) : source_(&source), size_(source.size()) {}
 
-void ByteReader::require(int64_t n, const char* what) const {
-    if (n < 0 || n > remaining())
-        throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
+ByteReader::ByteReader(ArrivingSource& source)
+    : arriving_(&source), window_(source.waitFor(0)), size_(source.expectedSize()) {}
+
+void ByteReader::throwCutShort(const char* what) const {
+    throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
 }
 
 void ByteReader::limitTo(int64_t end) {
@@ -54,6 +57,7 @@ void ByteReader::limitTo(int64_t end) {
 void ByteReader::seek(int64_t pos, const char* what) {
     if (pos < 0 || pos > size_)
         throw Error(ErrorCode::Truncated, pos, std::string(what) + " lies beyond the end");
+    if (arriving_ && pos > static_cast<int64_t>(window_.size())) awaitBytes(pos, what);
     if (pos >= windowStart_ && pos <= windowStart_ + static_cast<int64_t>(window_.size())) {
         cursor_ = static_cast<size_t>(pos - windowStart_);
     } else {
@@ -66,6 +70,17 @@ void ByteReader::seek(int64_t pos, const char* what) {
 void ByteReader::skip(int64_t n, const char* what) {
     require(n, what);
     seek(position() + n, what);
+}
+
+// An arriving reader's window is all the bytes there are so far, from the first. A source
+// that stops short of what it announced ends the data where it stopped.
+void ByteReader::awaitBytes(int64_t end, const char* what) {
+    const std::span<const uint8_t> there = arriving_->waitFor(end);
+    window_ = there.first(std::min(there.size(), static_cast<size_t>(size_)));
+    if (static_cast<int64_t>(window_.size()) < end) {
+        size_ = static_cast<int64_t>(window_.size());
+        throw Error(ErrorCode::Truncated, size_, std::string(what) + " is cut short");
+    }
 }
 
 // Only a file-backed reader refills; a memory reader's window is all of its data.
@@ -85,6 +100,10 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
         size_t inWindow = window_.size() - cursor_;
         if (inWindow == 0) {
             int64_t pos = position();
+            if (arriving_) {
+                awaitBytes(pos + static_cast<int64_t>(n), what);
+                continue;
+            }
             if (n >= kDirectReadSize) {
                 source_->readAt(pos, out, n);
                 seek(pos + static_cast<int64_t>(n), what);
@@ -101,40 +120,6 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
     }
 }
 
-template <typename T>
-T ByteReader::fixed(const char* what) {
-    T value;
-    if (window_.size() - cursor_ >= sizeof(T)) {
-        std::memcpy(&value, window_.data() + cursor_, sizeof(T));
-        cursor_ += sizeof(T);
-    } else {
-        read(&value, sizeof(T), what);
-    }
-    return value;
-}
-
-uint8_t ByteReader::u8(const char* what) {
-    return fixed<uint8_t>(what);
-}
-int16_t ByteReader::i16(const char* what) {
-    return fixed<int16_t>(what);
-}
-uint16_t ByteReader::u16(const char* what) {
-    return fixed<uint16_t>(what);
-}
-int32_t ByteReader::i32(const char* what) {
-    return fixed<int32_t>(what);
-}
-uint32_t ByteReader::u32(const char* what) {
-    return fixed<uint32_t>(what);
-}
-int64_t ByteReader::i64(const char* what) {
-    return fixed<int64_t>(what);
-}
-double ByteReader::f64(const char* what) {
-    return fixed<double>(what);
-}
-
 std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
     require(n, what);
     std::vector<uint8_t> out(static_cast<size_t>(n));
@@ -145,6 +130,7 @@ std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
 std::span<const uint8_t> ByteReader::view(int64_t n, const char* what) {
     require(n, what);
     auto count = static_cast<size_t>(n);
+    if (arriving_ && window_.size() - cursor_ < count) awaitBytes(position() + n, what);
     if (window_.size() - cursor_ >= count) {
         auto in = window_.subspan(cursor_, count);
         cursor_ += count;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ private:
     std::string path_;
 };
 
+class ArrivingSource;
+
 // The one bounded cursor through which every core reads file bytes. All multi-byte
 // values are little-endian. A read that runs past the end throws Error(Truncated)
 // naming `what` was cut and where; the *OrZero reads instead fill what is missing with
@@ -44,6 +47,10 @@ public:
     explicit ByteReader(std::span<const uint8_t> data);
     // Reads through a window of buffered bytes; `source` must outlive the reader.
     explicit ByteReader(RandomAccessSource& source);
+    // Reads bytes while they arrive: a read waits for its bytes, and the data ends early
+    // where the source stops short of the size it announced. `source` must outlive the
+    // reader.
+    explicit ByteReader(ArrivingSource& source);
 
     int64_t position() const { return windowStart_ + static_cast<int64_t>(cursor_); }
     int64_t size() const { return size_; }
@@ -58,14 +65,15 @@ public:
     void seek(int64_t pos, const char* what);
     void skip(int64_t n, const char* what);
 
-    uint8_t u8(const char* what);
+    // Inline: a book's records are read field by field, hundreds of thousands of times.
+    uint8_t u8(const char* what) { return fixed<uint8_t>(what); }
     bool boolean(const char* what) { return u8(what) != 0; }
-    int16_t i16(const char* what);
-    uint16_t u16(const char* what);
-    int32_t i32(const char* what);
-    uint32_t u32(const char* what);
-    int64_t i64(const char* what);
-    double f64(const char* what);
+    int16_t i16(const char* what) { return fixed<int16_t>(what); }
+    uint16_t u16(const char* what) { return fixed<uint16_t>(what); }
+    int32_t i32(const char* what) { return fixed<int32_t>(what); }
+    uint32_t u32(const char* what) { return fixed<uint32_t>(what); }
+    int64_t i64(const char* what) { return fixed<int64_t>(what); }
+    double f64(const char* what) { return fixed<double>(what); }
 
     void read(void* dst, size_t n, const char* what);
     std::vector<uint8_t> bytes(int64_t n, const char* what);
@@ -81,14 +89,29 @@ public:
     void readOrZero(void* dst, size_t n);
 
     // Throws Error(Truncated) unless n more bytes are there; use before allocating for n.
-    void require(int64_t n, const char* what) const;
+    void require(int64_t n, const char* what) const {
+        if (n < 0 || n > remaining()) [[unlikely]]
+            throwCutShort(what);
+    }
 
 private:
     template <typename T>
-    T fixed(const char* what);
+    T fixed(const char* what) {
+        T value;
+        if (window_.size() - cursor_ >= sizeof(T)) [[likely]] {
+            std::memcpy(&value, window_.data() + cursor_, sizeof(T));
+            cursor_ += sizeof(T);
+        } else {
+            read(&value, sizeof(T), what);
+        }
+        return value;
+    }
+    [[noreturn]] void throwCutShort(const char* what) const;
     void fill(int64_t pos);
+    void awaitBytes(int64_t end, const char* what);
 
     RandomAccessSource* source_ = nullptr;
+    ArrivingSource* arriving_ = nullptr;
     std::vector<uint8_t> buffer_;
     std::vector<uint8_t> scratch_;
     std::span<const uint8_t> window_;

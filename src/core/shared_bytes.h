@@ -22,9 +22,8 @@ public:
     // A contiguous range: it passes as std::span<const uint8_t> wherever bytes are read.
     SharedBytes(std::initializer_list<uint8_t> bytes);
 
-    // The whole file, read once into one buffer. Later changes to the file on disk do
-    // not reach it. Throws Error(Io) when the file cannot be opened or read.
-    static SharedBytes readFile(const std::string& path);
+    // Takes over `size` bytes at `owner`, which nobody changes once they are handed out.
+    SharedBytes(std::shared_ptr<const uint8_t[]> owner, size_t size);
 
     const uint8_t* data() const { return data_; }
     size_t size() const { return size_; }

@@ -124,5 +124,52 @@ TEST(BookFile, LoadedNotesKeepTheirContentWhenTheFileChanges) {
     std::filesystem::remove(path);
 }
 
+// A large file arrives in pieces while its notes are read: records that straddle two
+// pieces, and a note area cut short far from the start, read as they do from memory.
+TEST(BookFile, LargeFilesLoadAsTheSameBytesInMemory) {
+    Book b = test::emptyBook(40);
+    NoteNode* chapter = nullptr;
+    for (int32_t id = 1; id <= 12; ++id) {
+        TNoteRecord n = test::note(id, id % 4 == 1 ? nkNotebook : nkRichText, u"page");
+        n.ContentStream.assign(static_cast<size_t>(700000 + id * 1001), static_cast<uint8_t>(id));
+        NoteNode* node = b.notes.append(id % 4 == 1 ? nullptr : chapter);
+        if (id % 4 == 1) chapter = node;
+        node->record = n;
+    }
+    const std::vector<uint8_t> whole = writeBookFile(b);
+    struct Row {
+        const char* name;
+        size_t size;
+    };
+    for (const Row& row : {Row{"whole", whole.size()}, Row{"cut in its ninth note", 5900000}}) {
+        SCOPED_TRACE(row.name);
+        const std::vector<uint8_t> bytes(whole.begin(),
+                                         whole.begin() + static_cast<long>(row.size));
+        auto path = test::writeTemp("qb_book_file_large.qbp", bytes);
+        Result<Book> fromFile = LoadBookFile(path.string());
+        Result<Book> inMemory = LoadBook(SharedBytes(bytes));
+        ASSERT_TRUE(fromFile.ok()) << fromFile.error().what();
+        ASSERT_TRUE(inMemory.ok());
+        std::vector<std::string> read, expected;
+        for (auto [book, into] :
+             {std::pair{&fromFile.value(), &read}, {&inMemory.value(), &expected}}) {
+            book->notes.forEach([&, into = into](const NoteNode& node) {
+                const SharedBytes& content = node.record.ContentStream;
+                into->push_back(
+                    std::to_string(node.record.NoteId) + " at depth " +
+                    std::to_string(node.depth()) + ": " + std::to_string(content.size()) +
+                    " bytes, " +
+                    std::to_string(std::count(content.begin(), content.end(),
+                                              static_cast<uint8_t>(node.record.NoteId))) +
+                    " its own");
+            });
+            for (const Diagnostic& d : book->diagnostics) into->push_back(d.describe());
+        }
+        EXPECT_EQ(read, expected);
+        EXPECT_GE(read.size(), 8u);
+        std::filesystem::remove(path);
+    }
+}
+
 }  // namespace
 }  // namespace qb

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-
 #include "core/error.h"
 
 namespace qb {
@@ -36,23 +32,6 @@ TEST(SharedBytes, SlicesBeyondTheBytesAreRefused) {
             EXPECT_EQ(e.code(), ErrorCode::Truncated);
         }
     }
-}
-
-TEST(SharedBytes, ReadFileTakesTheWholeFileOnce) {
-    const auto path = std::filesystem::temp_directory_path() / "qb_shared_bytes_test.bin";
-    // Large enough for the huge-page buffer, with an odd size that rounding must not show.
-    std::vector<uint8_t> bytes((3 << 20) + 5);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
-    for (size_t size : {size_t{0}, size_t{10}, bytes.size()}) {
-        SCOPED_TRACE(size);
-        std::ofstream(path, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(size));
-        const SharedBytes read = SharedBytes::readFile(path.string());
-        EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()),
-                  std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size)));
-    }
-    std::filesystem::remove(path);
-    EXPECT_THROW(SharedBytes::readFile(path.string()), Error);
 }
 
 }  // namespace
