@@ -65,11 +65,12 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole && noteRow && index.column() == kName && icon_)
         return icon_(noteRowAt(index.row()).note.iconIndex);
     if (role != Qt::DisplayRole) return {};
-    if (!noteRow)
-        return index.column() == kName
-                   ? QString::fromStdU16String(
-                         parentRowOf(index).hitSnippets[static_cast<size_t>(index.row())])
-                   : QString();
+    if (!noteRow) {
+        if (index.column() != kName) return QString();
+        const std::u16string_view snippet =
+            parentRowOf(index).hitSnippets[static_cast<size_t>(index.row())];
+        return QStringView(snippet.data(), static_cast<qsizetype>(snippet.size())).toString();
+    }
     const search::SearchHitRecord& note = noteRowAt(index.row()).note;
     switch (index.column()) {
         case kNum:

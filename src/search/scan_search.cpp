@@ -42,16 +42,21 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 // block of the size they need: the rows stay until the result goes, and memory grown
 // into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, int32_t firstHit, std::vector<int32_t>& positions) {
+                std::u16string_view upper, int32_t firstHit, std::vector<int32_t>& positions,
+                std::u16string& snippet) {
     positions.clear();
     for (int32_t hit = firstHit; hit != -1;) {
         positions.push_back(hit);
         if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
         hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
-    row.hitSnippets.reserve(positions.size());
-    for (const int32_t position : positions)
-        row.hitSnippets.push_back(snippetAt(plainText, position));
+    // Each snippet is made in `snippet` and copied into the row's one buffer, reserved
+    // for the longest they can be: pages beyond what they fill are never touched.
+    row.hitSnippets.reserve(positions.size(), positions.size() * (kSnippetLength + 6));
+    for (const int32_t position : positions) {
+        snippetInto(snippet, plainText, position);
+        row.hitSnippets.push_back(snippet);
+    }
     row.note.ranking = static_cast<int32_t>(row.hitSnippets.size());
 }
 
@@ -61,6 +66,7 @@ struct NoteScratch {
     std::u16string plainText;
     std::u16string upper;
     std::vector<int32_t> hitPositions;
+    std::u16string snippet;
 };
 
 // The note's row, or nothing when the note does not match.
@@ -84,22 +90,29 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     SearchRow row{rowFor(note, query), {}};
     row.note.foundIn = *foundIn;
     if (firstHit != -1)
-        addHitRows(row, query, scratch.plainText, scratch.upper, firstHit, scratch.hitPositions);
+        addHitRows(row, query, scratch.plainText, scratch.upper, firstHit, scratch.hitPositions,
+                   scratch.snippet);
     return row;
 }
 
 }  // namespace
 
 std::u16string snippetAt(std::u16string_view plainText, int32_t position) {
+    std::u16string text;
+    snippetInto(text, plainText, position);
+    return text;
+}
+
+void snippetInto(std::u16string& out, std::u16string_view plainText, int32_t position) {
     const size_t from = std::min(static_cast<size_t>(std::max(position, 1) - 1), plainText.size());
     // Line breaks are blanks, so trimming before they go trims the same characters.
     const std::u16string_view piece = trimBlanks(plainText.substr(from, kSnippetLength));
-    std::u16string text;
-    text.reserve(piece.size() + 6);
-    if (position > 1) text += u"...";
+    out.clear();
+    out.reserve(piece.size() + 6);
+    if (position > 1) out += u"...";
     for (char16_t c : piece)
-        if (c != u'\n') text += c == u'\r' ? u' ' : c;
-    return text += u"...";
+        if (c != u'\n') out += c == u'\r' ? u' ' : c;
+    out += u"...";
 }
 
 namespace {

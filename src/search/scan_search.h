@@ -49,5 +49,7 @@ Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwo
 
 // The text around a hit at a 1-based position of the plain text.
 std::u16string snippetAt(std::u16string_view plainText, int32_t position);
+// The same, written over `out`, whose memory is kept for the next.
+void snippetInto(std::u16string& out, std::u16string_view plainText, int32_t position);
 
 }  // namespace qb::search

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qb::search {
@@ -33,12 +34,38 @@ struct SearchHitRecord {
     bool operator==(const SearchHitRecord&) const = default;
 };
 
+// The snippets of a note's hit rows, in one buffer: a scan search keeps hundreds of
+// thousands of them, and a string each would cost an allocation and its overhead apiece.
+class HitSnippets {
+public:
+    size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::u16string_view operator[](size_t i) const {
+        const size_t start = i == 0 ? 0 : ends_[i - 1];
+        return std::u16string_view(text_).substr(start, ends_[i] - start);
+    }
+    // Room for `count` snippets of `characters` in all, so that the buffer is made once.
+    void reserve(size_t count, size_t characters) {
+        ends_.reserve(count);
+        text_.reserve(characters);
+    }
+    void push_back(std::u16string_view snippet) {
+        text_ += snippet;
+        ends_.push_back(static_cast<uint32_t>(text_.size()));
+    }
+    bool operator==(const HitSnippets&) const = default;
+
+private:
+    std::u16string text_;
+    std::vector<uint32_t> ends_;
+};
+
 // A note row and the hit rows under it. A hit row is kept as its snippet only: a scan
 // search keeps hundreds of thousands of them, and all else in a hit row is its note
 // row's or its place under it (see hitRecord).
 struct SearchRow {
     SearchHitRecord note;
-    std::vector<std::u16string> hitSnippets;
+    HitSnippets hitSnippets;
 
     bool operator==(const SearchRow&) const = default;
 };

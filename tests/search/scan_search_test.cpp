@@ -41,9 +41,10 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
 
     EXPECT_EQ(rows[1].note,
               (SearchHitRecord{2, kNoteRow, 3, 102, u"Brewing", u"", 1, u"tea", kFoundInContent}));
-    EXPECT_EQ(rows[1].hitSnippets,
-              (std::vector<std::u16string>{u"tea, teapot and more tea...",
-                                           u"...teapot and more tea...", u"...tea..."}));
+    ASSERT_EQ(rows[1].hitSnippets.size(), 3u);
+    EXPECT_EQ(rows[1].hitSnippets[0], u"tea, teapot and more tea...");
+    EXPECT_EQ(rows[1].hitSnippets[1], u"...teapot and more tea...");
+    EXPECT_EQ(rows[1].hitSnippets[2], u"...tea...");
     SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
     EXPECT_EQ(hitRecord(rows[1], 2), third);
 
