@@ -16,6 +16,7 @@
 
 #include "bench_figure.h"
 #include "convert/book_site.h"
+#include "convert/zip_output.h"
 #include "core/code_page.h"
 #include "richtext/note_content.h"
 #include "richtext/rvf_writer.h"
@@ -90,13 +91,23 @@ struct Run {
     long addedKilobytes = 0;  // peak resident memory over what the open book held
 };
 
-Run convertToSite(const qb::Book& book) {
-    const fs::path out = scratch("site");
+Run convertToSite(const qb::Book& book, qb::convert::SiteFormat format) {
+    const bool epub = format == qb::convert::SiteFormat::Epub;
+    const fs::path out = scratch(epub ? "book.epub" : "site");
     const long before = kilobytesOf("VmRSS:");
     resetPeak();
     const auto start = Clock::now();
-    qb::convert::FolderOutput folder(out);
-    const auto report = qb::convert::convertBook(book, {}, nullptr, folder);
+    qb::convert::ConvertOptions options;
+    options.format = format;
+    qb::convert::ConvertReport report;
+    if (epub) {
+        qb::convert::ZipOutput zip(out.string());
+        report = qb::convert::convertBook(book, options, nullptr, zip);
+        zip.finish();
+    } else {
+        qb::convert::FolderOutput folder(out);
+        report = qb::convert::convertBook(book, options, nullptr, folder);
+    }
     Run run{std::chrono::duration<double>(Clock::now() - start).count(),
             kilobytesOf("VmHWM:") - before};
     if (report.notesWritten != static_cast<int>(book.notes.size()))
@@ -120,6 +131,12 @@ double exportPlainText(const qb::Book& book) {
     return seconds;
 }
 
+// Memory added per note from the small book to the large one.
+double grownBytesPerNote(const Run& small, const Run& large) {
+    return static_cast<double>(large.addedKilobytes - small.addedKilobytes) * 1024.0 /
+           (kNotes - kSmallNotes);
+}
+
 std::string bytes(double count) {
     return std::to_string(static_cast<long>(count + (count < 0 ? -0.5 : 0.5))) + " B";
 }
@@ -133,11 +150,11 @@ std::string perSecond(double notes, double seconds) {
 int main() {
     using qb::bench::printFigure;
     const qb::Book small = makeBook(kSmallNotes);
-    const Run smallRun = convertToSite(small);
+    const Run smallRun = convertToSite(small, qb::convert::SiteFormat::Html);
     const long withSmall = kilobytesOf("VmRSS:");
     const qb::Book book = makeBook(kNotes);
     const long bookKilobytes = kilobytesOf("VmRSS:") - withSmall;
-    const Run run = convertToSite(book);
+    const Run run = convertToSite(book, qb::convert::SiteFormat::Html);
     const double text = exportPlainText(book);
     std::printf("converted %d notes in %.2f s (plain text: %.2f s)\n", kNotes, run.seconds, text);
     printFigure("convert to site", perSecond(kNotes, run.seconds), perSecond(kNotes, text),
@@ -152,12 +169,17 @@ int main() {
         "< 0.5");
     // Under 2% of what the book holds per note: about 100 bytes, or 1.5 MB from 5,000 notes
     // to 20,000, which leaves room for the page-sized steps resident memory is counted in.
-    const double grownBytesPerNote =
-        static_cast<double>(run.addedKilobytes - smallRun.addedKilobytes) * 1024.0 /
-        (kNotes - kSmallNotes);
+    const double grown = grownBytesPerNote(smallRun, run);
     const double bookBytesPerNote = static_cast<double>(bookKilobytes) * 1024.0 / kNotes;
-    printFigure("convert: memory per note beyond the book", bytes(grownBytesPerNote) + "/note",
-                bytes(bookBytesPerNote) + "/note book", grownBytesPerNote / bookBytesPerNote,
-                "< 0.02");
+    printFigure("convert: memory per note beyond the book", bytes(grown) + "/note",
+                bytes(bookBytesPerNote) + "/note book", grown / bookBytesPerNote, "< 0.02");
+    // libzip writes an archive's entries only when it is closed: they must wait on disk.
+    const Run smallEpub = convertToSite(small, qb::convert::SiteFormat::Epub);
+    const Run epub = convertToSite(book, qb::convert::SiteFormat::Epub);
+    std::printf("EPUB: %.2f s; memory added: %ld KB for %d notes, %ld KB for %d notes\n",
+                epub.seconds, smallEpub.addedKilobytes, kSmallNotes, epub.addedKilobytes, kNotes);
+    const double epubGrown = grownBytesPerNote(smallEpub, epub);
+    printFigure("convert to EPUB: memory per note beyond the book", bytes(epubGrown) + "/note",
+                bytes(bookBytesPerNote) + "/note book", epubGrown / bookBytesPerNote, "< 0.02");
     return 0;
 }

@@ -3,7 +3,7 @@
 #include <zip.h>
 
 #include <cstdlib>
-#include <cstring>
+#include <fstream>
 
 #include "core/error.h"
 
@@ -17,6 +17,9 @@ namespace {
 }  // namespace
 
 ZipOutput::ZipOutput(const std::string& path) : path_(path) {
+    std::string folder = path + ".entries-XXXXXX";
+    if (!mkdtemp(folder.data())) fail(path, "cannot make a folder for its entries");
+    entries_ = folder;
     int error = 0;
     archive_ = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive_) {
@@ -24,33 +27,34 @@ ZipOutput::ZipOutput(const std::string& path) : path_(path) {
         zip_error_init_with_code(&details, error);
         const std::string message = zip_error_strerror(&details);
         zip_error_fini(&details);
+        std::error_code ignored;
+        std::filesystem::remove_all(entries_, ignored);
         fail(path, message.c_str());
     }
 }
 
 ZipOutput::~ZipOutput() {
     if (archive_) zip_discard(archive_);
+    std::error_code ignored;
+    std::filesystem::remove_all(entries_, ignored);
 }
 
 void ZipOutput::write(const std::string& path, std::string_view bytes) {
-    // libzip reads the data when the archive is closed; it owns and frees this copy.
-    void* copy = std::malloc(bytes.empty() ? 1 : bytes.size());
-    if (!copy) fail(path_, "out of memory");
-    if (!bytes.empty()) std::memcpy(copy, bytes.data(), bytes.size());
-    zip_source_t* source = zip_source_buffer(archive_, copy, bytes.size(), 1);
-    if (!source) {
-        std::free(copy);
-        fail(path_, zip_strerror(archive_));
-    }
+    const std::string entry = (entries_ / std::to_string(entryCount_)).string();
+    std::ofstream out(entry, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) fail(path_, "cannot write one of its entries");
+    zip_source_t* source = zip_source_file(archive_, entry.c_str(), 0, -1);
+    if (!source) fail(path_, zip_strerror(archive_));
     const zip_int64_t index = zip_file_add(archive_, path.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
         zip_source_free(source);
         fail(path_, zip_strerror(archive_));
     }
-    if (first_ &&
+    if (entryCount_++ == 0 &&
         zip_set_file_compression(archive_, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) < 0)
         fail(path_, zip_strerror(archive_));
-    first_ = false;
 }
 
 void ZipOutput::finish() {

@@ -65,6 +65,10 @@ TEST(QbtoolConvert, SampleBookBecomesAnEpubThatEpubcheckAccepts) {
     const ToolRun run = runQbtool("convert --to epub " + book.string() + " " + epub.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(fs::exists(epub));
+    // The entries waited in files of their own until the archive was written; none is left.
+    for (const auto& beside : fs::directory_iterator(epub.parent_path()))
+        EXPECT_EQ(beside.path().filename().string().find("sample.epub.entries-"), std::string::npos)
+            << beside.path();
     // The container's first entry is the uncompressed mimetype, at its fixed place.
     EXPECT_EQ(test::readFile(epub).substr(30, 28), "mimetypeapplication/epub+zip");
 #ifdef EPUBCHECK_COMMAND
