@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <cstdlib>
 #include <fstream>
 
 #include "core/error.h"
