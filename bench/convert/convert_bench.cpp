@@ -173,13 +173,16 @@ int main() {
     const double bookBytesPerNote = static_cast<double>(bookKilobytes) * 1024.0 / kNotes;
     printFigure("convert: memory per note beyond the book", bytes(grown) + "/note",
                 bytes(bookBytesPerNote) + "/note book", grown / bookBytesPerNote, "< 0.02");
-    // libzip writes an archive's entries only when it is closed: they must wait on disk.
+    // An archive's directory, at its end, lists every entry, and libzip keeps its record
+    // of each entry (about 300 bytes of heap, its name included) until the archive is
+    // written; the entries themselves wait on disk. Those records are what the EPUB adds
+    // to the site's growth, so its bound is the site's plus that.
     const Run smallEpub = convertToSite(small, qb::convert::SiteFormat::Epub);
     const Run epub = convertToSite(book, qb::convert::SiteFormat::Epub);
     std::printf("EPUB: %.2f s; memory added: %ld KB for %d notes, %ld KB for %d notes\n",
                 epub.seconds, smallEpub.addedKilobytes, kSmallNotes, epub.addedKilobytes, kNotes);
     const double epubGrown = grownBytesPerNote(smallEpub, epub);
     printFigure("convert to EPUB: memory per note beyond the book", bytes(epubGrown) + "/note",
-                bytes(bookBytesPerNote) + "/note book", epubGrown / bookBytesPerNote, "< 0.02");
+                bytes(bookBytesPerNote) + "/note book", epubGrown / bookBytesPerNote, "< 0.08");
     return 0;
 }

@@ -23,8 +23,6 @@ namespace {
 // and a conversion takes time in proportion to the notes.
 constexpr size_t kWholeContentsLimit = 300;
 
-constexpr const char* kXhtml = "application/xhtml+xml";
-
 class BookConverter {
 public:
     BookConverter(const Book& book, const ConvertOptions& options, NoteArtist* artist,
@@ -35,8 +33,10 @@ public:
           output_(output),
           epub_(options.format == SiteFormat::Epub),
           extension_(epub_ ? ".xhtml" : ".html"),
+          logo_(logoPicture()),
+          package_(startPackage()),
           plan_(book, extension_, [this](const NoteNode& node) { return readable(node); }),
-          pictures_(output, artist, manifest_) {}
+          pictures_(output, artist, package_.get()) {}
 
     ConvertReport run() {
         if (epub_) {
@@ -47,16 +47,18 @@ public:
                   siteStyleSheet(navigatorColor(book_.navigatorFont.Color, "#000000"),
                                  navigatorColor(book_.navigatorFont.BackColor, "#ffffff")),
                   "text/css");
+        // An EPUB's spine lists its pages in the order they are written: the title page
+        // comes first.
+        titlePage();
         if (!epub_) search_.emplace(output_.create("search-index.js"));
         size_t done = 0;
         book_.notes.forEach([&](const NoteNode& node) {
             note(node);
             if (options_.progress) options_.progress(++done, book_.notes.size());
         });
-        titlePage();
         bookmarksPage();
         if (epub_)
-            package();
+            finishPackage();
         else
             searchPages();
         report_.pictures = pictures_.count();
@@ -70,7 +72,8 @@ private:
     SiteOutput& output_;
     bool epub_;
     std::string extension_;
-    std::vector<EpubItem> manifest_;
+    std::optional<WebFile> logo_;
+    std::unique_ptr<PackageDocument> package_;  // an EPUB's
     SitePlan plan_;
     PictureFiles pictures_;
     std::optional<SearchIndex> search_;  // the site's, written as pages are
@@ -93,10 +96,31 @@ private:
                                               : ansiToUtf8(book_.properties.Title);
     }
 
-    void writeFile(const std::string& path, const std::string& bytes, const char* mediaType,
-                   const std::string& properties = {}) {
+    std::optional<WebFile> logoPicture() const {
+        if (book_.logoPicture.empty()) return std::nullopt;
+        return webPictureOf("TBitmap", book_.logoPicture, artist_);
+    }
+
+    EpubMetadata metadata() const {
+        return {bookIdentifier(book_), title(), ansiToUtf8(book_.properties.Author),
+                ansiToUtf8(book_.properties.Copyright), options_.modified};
+    }
+
+    std::unique_ptr<PackageDocument> startPackage() {
+        if (!epub_) return nullptr;
+        return std::make_unique<PackageDocument>(output_.create(kPackagePath), metadata(),
+                                                 logo_.has_value());
+    }
+
+    void writeFile(const std::string& path, const std::string& bytes, const char* mediaType) {
         output_.write(path, bytes);
-        if (epub_) manifest_.push_back({path, mediaType, properties});
+        if (package_) package_->addFile(path, mediaType);
+    }
+
+    // A page read in turn: an EPUB's spine lists it.
+    void writePage(const std::string& path, const std::string& bytes) {
+        output_.write(path, bytes);
+        if (package_) package_->addPage(path);
     }
 
     void skip(const NoteNode& node, std::string reason) {
@@ -125,7 +149,7 @@ private:
         if (!epub_)
             frame.contents =
                 contentsTree(book_, plan_, &node, book_.notes.size() <= kWholeContentsLimit);
-        writeFile(file, framedPage(frame), kXhtml);
+        writePage(file, framedPage(frame));
     }
 
     std::string body(const NoteNode& node, const std::string& file, std::string& pageStyles) {
@@ -236,7 +260,7 @@ private:
             body += "<p class=\"copyright\">" + escaped(ansiToUtf8(book_.properties.Copyright)) +
                     "</p>\n";
         if (epub_) {
-            writeFile("index" + extension_, framedPage(frame), kXhtml);
+            writePage("index" + extension_, framedPage(frame));
             return;
         }
         body += "<h2>Contents</h2>\n";
@@ -249,11 +273,9 @@ private:
     }
 
     std::optional<std::string> logoFile() {
-        if (book_.logoPicture.empty()) return std::nullopt;
-        std::optional<WebFile> logo = webPictureOf("TBitmap", book_.logoPicture, artist_);
-        if (!logo) return std::nullopt;
-        const std::string path = "pictures/cover." + logo->extension;
-        pictures_.write(path, *logo, epub_ ? "cover-image" : "");
+        if (!logo_) return std::nullopt;
+        const std::string path = "pictures/cover." + logo_->extension;
+        pictures_.write(path, *logo_, epub_ ? "cover-image" : "");
         return path;
     }
 
@@ -265,7 +287,7 @@ private:
                      bookmarkList("Bookmarks of the book", book_.bookmarks) +
                      bookmarkList("Your bookmarks", options_.userBookmarks);
         if (!epub_) frame.contents = contentsTree(book_, plan_, nullptr, false);
-        writeFile("bookmarks" + extension_, framedPage(frame), kXhtml);
+        writePage("bookmarks" + extension_, framedPage(frame));
     }
 
     std::string bookmarkList(const char* heading, const std::vector<TBookmarkRecord>& rows) {
@@ -292,17 +314,15 @@ private:
         output_.write("search.js", searchScript());
     }
 
-    void package() {
-        EpubMetadata metadata{bookIdentifier(book_), title(), ansiToUtf8(book_.properties.Author),
-                              ansiToUtf8(book_.properties.Copyright), options_.modified};
-        writeFile("nav.xhtml", navigationDocument(book_, plan_, title()), kXhtml, "nav");
-        output_.write("toc.ncx", ncxDocument(book_, plan_, metadata));
-        std::vector<std::string> spine{"index.xhtml"};
-        book_.notes.forEach([&](const NoteNode& node) {
-            if (auto file = plan_.fileOf(node)) spine.emplace_back(*file);
-        });
-        spine.push_back("bookmarks.xhtml");
-        output_.write(kPackagePath, packageDocument(metadata, manifest_, spine));
+    void finishPackage() {
+        std::unique_ptr<FileStream> nav = output_.create("nav.xhtml");
+        writeNavigationDocument(book_, plan_, title(), *nav);
+        nav->close();
+        package_->addFile("nav.xhtml", kXhtml, "nav");
+        std::unique_ptr<FileStream> ncx = output_.create("toc.ncx");
+        writeNcxDocument(book_, plan_, metadata(), *ncx);
+        ncx->close();
+        package_->finish();
     }
 };
 

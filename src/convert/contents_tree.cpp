@@ -5,8 +5,6 @@
 namespace qb::convert {
 namespace {
 
-constexpr size_t kPiece = 64 * 1024;
-
 class TreeWriter {
 public:
     // With a `sink`, what is made goes there whenever a piece is full.
@@ -18,7 +16,7 @@ public:
         out += "<ul>\n";
         for (const auto& node : nodes) {
             entry(*node);
-            if (sink_ && out.size() >= kPiece) flush();
+            if (sink_ && out.size() >= kStreamPiece) flush();
         }
         out += "</ul>\n";
     }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <functional>
-#include <unordered_map>
 
 #include "convert/markup.h"
 #include "core/code_page.h"
@@ -30,26 +29,36 @@ bool hasPlanned(const SitePlan& plan, const Nodes& nodes) {
     return false;
 }
 
-void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out) {
+// Appends to `out`, handing it to `sink` whenever a piece is full.
+void flushWhenFull(std::string& out, FileStream& sink) {
+    if (out.size() < kStreamPiece) return;
+    sink.append(out);
+    out.clear();
+}
+
+void navItems(const SitePlan& plan, const Nodes& nodes, std::string& out, FileStream& sink) {
     forEachPlanned(plan, nodes, [&](const NoteNode& node, std::string_view file) {
         out += "<li><a href=\"" + escaped(file) + "\">" + escaped(shownName(node)) + "</a>";
         if (hasPlanned(plan, node.children())) {
             out += "\n<ol>\n";
-            navItems(plan, node.children(), out);
+            navItems(plan, node.children(), out, sink);
             out += "</ol>\n";
         }
         out += "</li>\n";
+        flushWhenFull(out, sink);
     });
 }
 
-void navPoints(const SitePlan& plan, const Nodes& nodes, int& order, std::string& out) {
+void navPoints(const SitePlan& plan, const Nodes& nodes, int& order, std::string& out,
+               FileStream& sink) {
     forEachPlanned(plan, nodes, [&](const NoteNode& node, std::string_view file) {
         const std::string n = std::to_string(++order);
         out += "<navPoint id=\"np-" + n + "\" playOrder=\"" + n + "\"><navLabel><text>" +
                escaped(shownName(node)) + "</text></navLabel><content src=\"" + escaped(file) +
                "\"/>\n";
-        navPoints(plan, node.children(), order, out);
+        navPoints(plan, node.children(), order, out, sink);
         out += "</navPoint>\n";
+        flushWhenFull(out, sink);
     });
 }
 
@@ -68,9 +77,9 @@ std::string containerXml() {
            "\" media-type=\"application/oebps-package+xml\"/></rootfiles>\n</container>\n";
 }
 
-std::string packageDocument(const EpubMetadata& m, const std::vector<EpubItem>& manifest,
-                            const std::vector<std::string>& spine) {
-    std::string out =
+PackageDocument::PackageDocument(std::unique_ptr<FileStream> out, const EpubMetadata& m, bool cover)
+    : out_(std::move(out)) {
+    std::string head =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" "
         "unique-identifier=\"book-id\">\n"
@@ -79,31 +88,45 @@ std::string packageDocument(const EpubMetadata& m, const std::vector<EpubItem>& 
         escaped(m.identifier) + "</dc:identifier>\n<dc:title>" +
         escaped(m.title.empty() ? std::string("Untitled") : m.title) +
         "</dc:title>\n<dc:language>und</dc:language>\n";
-    if (!m.author.empty()) out += "<dc:creator>" + escaped(m.author) + "</dc:creator>\n";
-    if (!m.rights.empty()) out += "<dc:rights>" + escaped(m.rights) + "</dc:rights>\n";
-    out += "<meta property=\"dcterms:modified\">" + escaped(m.modified) + "</meta>\n";
-    for (const EpubItem& item : manifest)
-        if (item.properties == "cover-image") out += "<meta name=\"cover\" content=\"cover\"/>\n";
-    out += "</metadata>\n<manifest>\n";
-    for (size_t i = 0; i < manifest.size(); ++i) {
-        const EpubItem& item = manifest[i];
-        const std::string id = item.properties == "cover-image" ? "cover" : "i" + std::to_string(i);
-        out += "<item id=\"" + id + "\" href=\"" + escaped(item.path) + "\" media-type=\"" +
-               escaped(item.mediaType) + "\"";
-        if (!item.properties.empty()) out += " properties=\"" + escaped(item.properties) + "\"";
-        out += "/>\n";
-    }
-    out += "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n";
-    out += "</manifest>\n<spine toc=\"ncx\">\n";
-    std::unordered_map<std::string_view, size_t> indexOf;
-    for (size_t i = 0; i < manifest.size(); ++i) indexOf.emplace(manifest[i].path, i);
-    for (const std::string& path : spine)
-        if (auto it = indexOf.find(path); it != indexOf.end())
-            out += "<itemref idref=\"i" + std::to_string(it->second) + "\"/>\n";
-    return out + "</spine>\n</package>\n";
+    if (!m.author.empty()) head += "<dc:creator>" + escaped(m.author) + "</dc:creator>\n";
+    if (!m.rights.empty()) head += "<dc:rights>" + escaped(m.rights) + "</dc:rights>\n";
+    head += "<meta property=\"dcterms:modified\">" + escaped(m.modified) + "</meta>\n";
+    if (cover) head += "<meta name=\"cover\" content=\"cover\"/>\n";
+    out_->append(head + "</metadata>\n<manifest>\n");
 }
 
-std::string navigationDocument(const Book& book, const SitePlan& plan, const std::string& title) {
+void PackageDocument::addFile(std::string_view path, std::string_view mediaType,
+                              std::string_view properties) {
+    item(properties == "cover-image" ? "cover" : "i" + std::to_string(++files_), path, mediaType,
+         properties);
+}
+
+void PackageDocument::addPage(std::string_view path) {
+    item("p" + std::to_string(++pages_), path, kXhtml, {});
+}
+
+void PackageDocument::item(std::string_view id, std::string_view path, std::string_view mediaType,
+                           std::string_view properties) {
+    std::string line = "<item id=\"" + std::string(id) + "\" href=\"" + escaped(path) +
+                       "\" media-type=\"" + escaped(mediaType) + "\"";
+    if (!properties.empty()) line += " properties=\"" + escaped(properties) + "\"";
+    out_->append(line + "/>\n");
+}
+
+void PackageDocument::finish() {
+    std::string out =
+        "<item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n"
+        "</manifest>\n<spine toc=\"ncx\">\n";
+    for (size_t page = 1; page <= pages_; ++page) {
+        out += "<itemref idref=\"p" + std::to_string(page) + "\"/>\n";
+        flushWhenFull(out, *out_);
+    }
+    out_->append(out + "</spine>\n</package>\n");
+    out_->close();
+}
+
+void writeNavigationDocument(const Book& book, const SitePlan& plan, const std::string& title,
+                             FileStream& sink) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
@@ -113,12 +136,12 @@ std::string navigationDocument(const Book& book, const SitePlan& plan, const std
         "</title></head>\n<body>\n<nav epub:type=\"toc\" id=\"toc\">\n<h1>Contents</h1>\n"
         "<ol>\n<li><a href=\"index.xhtml\">" +
         escaped(title.empty() ? std::string("Title page") : title) + "</a></li>\n";
-    navItems(plan, book.notes.topLevel(), out);
-    out += "</ol>\n";
-    return out + "</nav>\n</body>\n</html>\n";
+    navItems(plan, book.notes.topLevel(), out, sink);
+    sink.append(out + "</ol>\n</nav>\n</body>\n</html>\n");
 }
 
-std::string ncxDocument(const Book& book, const SitePlan& plan, const EpubMetadata& m) {
+void writeNcxDocument(const Book& book, const SitePlan& plan, const EpubMetadata& m,
+                      FileStream& sink) {
     std::string out =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
@@ -129,8 +152,8 @@ std::string ncxDocument(const Book& book, const SitePlan& plan, const EpubMetada
         escaped(m.title.empty() ? std::string("Title page") : m.title) +
         "</text></navLabel><content src=\"index.xhtml\"/></navPoint>\n";
     int order = 1;
-    navPoints(plan, book.notes.topLevel(), order, out);
-    return out + "</navMap>\n</ncx>\n";
+    navPoints(plan, book.notes.topLevel(), order, out, sink);
+    sink.append(out + "</navMap>\n</ncx>\n");
 }
 
 std::string bookIdentifier(const Book& book) {

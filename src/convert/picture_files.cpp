@@ -51,7 +51,7 @@ std::string PictureFiles::add(std::string_view className, std::span<const uint8_
 void PictureFiles::write(const std::string& path, const WebFile& file,
                          const std::string& properties) {
     output_.write(path, file.bytes);
-    manifest_.push_back({path, file.mediaType, properties});
+    if (package_) package_->addFile(path, file.mediaType, properties);
 }
 
 }  // namespace qb::convert

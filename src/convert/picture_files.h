@@ -3,7 +3,6 @@
 #include <span>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "convert/book_site.h"
 #include "convert/epub_package.h"
@@ -14,8 +13,9 @@ namespace qb::convert {
 // PNG, JPEG and GIF files pass as they are; other formats go through the artist.
 class PictureFiles {
 public:
-    PictureFiles(SiteOutput& output, NoteArtist* artist, std::vector<EpubItem>& manifest)
-        : output_(output), artist_(artist), manifest_(manifest) {}
+    // An EPUB's pictures join its `package`; a site's have none.
+    PictureFiles(SiteOutput& output, NoteArtist* artist, PackageDocument* package)
+        : output_(output), artist_(artist), package_(package) {}
 
     // The path of the file of a picture of class `className`, or empty when it cannot be
     // shown.
@@ -27,7 +27,7 @@ public:
 private:
     SiteOutput& output_;
     NoteArtist* artist_;
-    std::vector<EpubItem>& manifest_;
+    PackageDocument* package_;
     std::unordered_map<std::string, std::string> files_;  // content key -> path
 };
 

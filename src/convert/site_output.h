@@ -8,6 +8,10 @@
 // Where a converted book goes: a folder of files, or the entries of an archive.
 namespace qb::convert {
 
+// What a writer of a large file gathers before handing it on: big enough that appending
+// costs little per call, small enough that no file is held whole.
+inline constexpr size_t kStreamPiece = 64 * 1024;
+
 // A file written piece by piece, for what would be too big to hold until the end.
 class FileStream {
 public:

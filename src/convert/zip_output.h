@@ -1,6 +1,8 @@
 #pragma once
 
-#include <filesystem>
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 
 #include "convert/site_output.h"
@@ -10,10 +12,18 @@ struct zip;
 // Entries of a zip archive, written with libzip. The first entry written is stored
 // uncompressed (the EPUB container wants its "mimetype" so); the others are deflated.
 // The archive is complete only after finish(). libzip reads every entry only when the
-// archive is written, so each entry waits in a file of its own in a private folder beside
-// the archive, not in memory: a book of any size converts in the same memory. The folder
-// goes when the archive is written or given up.
+// archive is written, so entries wait on disk, not in memory: those written whole one after
+// another in one file, each streamed one in a file of its own. The files are unlinked as
+// soon as they are made, so none outlives the writer, however it ends. What stays in memory
+// per entry is libzip's record of it, which the archive's directory needs at the end.
 namespace qb::convert {
+
+// Where the bytes of one entry wait until the archive is written.
+struct WaitingEntry {
+    int file;
+    int error;  // errno of a read that failed
+    uint64_t offset, size, read;
+};
 
 class ZipOutput : public SiteOutput {
 public:
@@ -24,14 +34,23 @@ public:
     ZipOutput& operator=(const ZipOutput&) = delete;
 
     void write(const std::string& path, std::string_view bytes) override;
-    // Writes the archive; throws Error when it cannot.
+    std::unique_ptr<FileStream> create(const std::string& path) override;
+    // Writes the archive; throws Error when it cannot. Without it the archive is given up.
     void finish();
 
 private:
     zip* archive_ = nullptr;
     std::string path_;
-    std::filesystem::path entries_;
-    size_t entryCount_ = 0;
+    int spool_ = -1;  // the entries written whole
+    uint64_t spoolSize_ = 0;
+    std::deque<WaitingEntry> waiting_;  // a deque, because libzip keeps the address of each
+    std::deque<int> streamFiles_;
+    bool first_ = true;
+
+    // An unlinked file beside the archive, open for reading and writing.
+    int makeFile();
+    void add(const std::string& path, int file, uint64_t offset, uint64_t size);
+    [[noreturn]] void fail(const std::string& what) const;
 };
 
 }  // namespace qb::convert

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 
 #include "book/packed_stream.h"
@@ -162,7 +164,24 @@ TEST(BookSite, EpubPackageListsEveryFileAndThePagesInTreeOrder) {
             continue;
         EXPECT_NE(opf.find("href=\"" + name + "\""), std::string::npos) << name;
     }
-    EXPECT_LT(opf.find("<itemref"), opf.find("</spine>"));
+    // The spine reads the title page, the pages in the order of the contents, then the
+    // bookmarks.
+    std::map<std::string, std::string> hrefOf;
+    const std::regex item("<item id=\"([^\"]+)\" href=\"([^\"]+)\"");
+    for (std::sregex_iterator i(opf.begin(), opf.end(), item), end; i != end; ++i)
+        EXPECT_TRUE(hrefOf.emplace((*i)[1], (*i)[2]).second) << (*i)[1];
+    std::vector<std::string> spine;
+    const std::regex itemref("<itemref idref=\"([^\"]+)\"/>");
+    for (std::sregex_iterator i(opf.begin(), opf.end(), itemref), end; i != end; ++i)
+        spine.push_back(hrefOf[(*i)[1]]);
+    std::vector<std::string> contents;
+    const std::string nav = test::readFile(out.path() / "nav.xhtml");
+    const std::regex link("<a href=\"([^\"]+)\"");
+    for (std::sregex_iterator i(nav.begin(), nav.end(), link), end; i != end; ++i)
+        contents.push_back((*i)[1]);
+    contents.push_back("bookmarks.xhtml");
+    EXPECT_EQ(spine, contents);
+    EXPECT_EQ(contents.size(), 8u);  // the title page, six notes, the bookmarks
     // The logo is the cover.
     EXPECT_NE(opf.find("href=\"pictures/cover.png\" media-type=\"image/png\" "
                        "properties=\"cover-image\""),

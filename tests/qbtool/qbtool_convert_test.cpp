@@ -67,7 +67,7 @@ TEST(QbtoolConvert, SampleBookBecomesAnEpubThatEpubcheckAccepts) {
     ASSERT_TRUE(fs::exists(epub));
     // The entries waited in files of their own until the archive was written; none is left.
     for (const auto& beside : fs::directory_iterator(epub.parent_path()))
-        EXPECT_EQ(beside.path().filename().string().find("sample.epub.entries-"), std::string::npos)
+        EXPECT_EQ(beside.path().filename().string().find("sample.epub."), std::string::npos)
             << beside.path();
     // The container's first entry is the uncompressed mimetype, at its fixed place.
     EXPECT_EQ(test::readFile(epub).substr(30, 28), "mimetypeapplication/epub+zip");
