@@ -563,6 +563,9 @@ void RtfReader::fontTableWord(const RtfToken& t) {
     if (t.word == RtfWord::f) {
         fontEntry_ = t.parameter;
         fontNamed_ = false;
+        // A font defined again takes the new name; the old one is already decoded and
+        // must not be decoded again with it.
+        if (auto font = fonts_.find(fontEntry_); font != fonts_.end()) font->second.name.clear();
     } else if (t.word == RtfWord::fcharset)
         fonts_[fontEntry_].charset = t.parameter;
     else if (t.word == RtfWord::cpg)

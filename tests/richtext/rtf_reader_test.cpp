@@ -136,6 +136,13 @@ TEST(RtfReader, AFontNameEndsAtItsFirstSemicolon) {
     ASSERT_EQ(page.document.items.size(), 2u);
     EXPECT_EQ(page.styles.textStyle(page.document.items[0].styleNo).fontName, "Caf\xC3\xA9");
     EXPECT_EQ(page.styles.textStyle(page.document.items[1].styleNo).fontName, "Courier");
+    // A font defined again takes the new name, decoded once too: adding it to the decoded
+    // old name and decoding the whole again doubled it with each definition.
+    RichPage again = readPage(
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Old;}{\\f0 Caf\\'e9;}{\\f0 Caf\\'e9;}{\\f0 Caf\\'e9;}}"
+        "\\f0 a\\par}");
+    ASSERT_EQ(again.document.items.size(), 1u);
+    EXPECT_EQ(again.styles.textStyle(again.document.items[0].styleNo).fontName, "Caf\xC3\xA9");
 }
 
 TEST(RtfReader, ParagraphFormattingIsTakenAtTheParagraphEnd) {
