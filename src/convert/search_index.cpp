@@ -34,7 +34,7 @@ void SearchIndex::addPage(std::string_view file, const std::u16string& title,
         start = i + 1;
     }
     std::ranges::sort(words);
-    words.erase(std::ranges::unique(words).begin(), words.end());
+    words.erase(std::unique(words.begin(), words.end()), words.end());
     std::string entry =
         (empty_ ? "\n[" : ",\n[") + jsonString(file) + "," + jsonString(utf16ToUtf8(title)) + ",[";
     for (size_t i = 0; i < words.size(); ++i) entry += (i ? "," : "") + jsonString(words[i]);
