@@ -29,7 +29,7 @@ bool hasPlanned(const SitePlan& plan, const Nodes& nodes) {
     return false;
 }
 
-// Appends to `out`, handing it to `sink` whenever a piece is full.
+// Hands what `out` has gathered to `sink` once it fills a piece.
 void flushWhenFull(std::string& out, FileStream& sink) {
     if (out.size() < kStreamPiece) return;
     sink.append(out);
