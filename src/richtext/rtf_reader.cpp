@@ -806,7 +806,9 @@ ParaStyle RtfReader::currentParaStyle() const {
     s.spaceAfter = p.after / kTwipsPerPixel;
     if (p.lineSpacing != 0) {
         if (p.lineMultiple) {
-            s.lineSpacing = std::max(p.lineSpacing * 100 / 240, 50);
+            // In 64 bits: a spacing near the largest parameter overflows an int times 100.
+            s.lineSpacing =
+                static_cast<int>(std::max<int64_t>(int64_t{p.lineSpacing} * 100 / 240, 50));
         } else {
             s.lineSpacingType =
                 p.lineSpacing > 0 ? LineSpacingType::AtLeast : LineSpacingType::Exact;

@@ -159,6 +159,11 @@ TEST(RtfReader, ParagraphFormattingIsTakenAtTheParagraphEnd) {
     EXPECT_EQ(spaced.lineSpacing, 150);
     EXPECT_EQ(spaced.tabs,
               (std::vector<TabStop>{{96, TabAlign::Left, ""}, {192, TabAlign::Right, ""}}));
+    // The largest spacing a number can give is kept, not overflowed into the smallest.
+    RichPage huge = readPage("{\\rtf1\\pard\\sl99999999999\\slmult1 far\\par}");
+    ASSERT_EQ(huge.document.items.size(), 1u);
+    EXPECT_EQ(huge.styles.paraStyle(huge.document.items[0].paraNo).lineSpacing,
+              int64_t{INT32_MAX} * 100 / 240);
 }
 
 TEST(RtfReader, HyperlinksAndBookmarks) {
