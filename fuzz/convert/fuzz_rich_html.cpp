@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/rich_html.h"
+#include "core/ascii.h"
 #include "fuzz_seeds.h"
 #include "richtext/note_content.h"
 #include "richtext/rvf_writer.h"
@@ -19,12 +20,6 @@ namespace {
 void fault(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());
     std::abort();
-}
-
-std::string lowerCase(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
 }
 
 }  // namespace
@@ -42,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string html = qb::convert::richHtml(page.document, page.styles, links, classes);
     if (std::string why = qb::test::xmlFault("<body>" + html + "</body>"); !why.empty())
         fault("not well-formed: " + why);
-    if (lowerCase(html).find("<script") != std::string::npos) fault("a script in the page");
+    if (qb::asciiLower(html).find("<script") != std::string::npos) fault("a script in the page");
     (void)classes.styleSheet();
     return 0;
 }

@@ -34,6 +34,7 @@ public:
           epub_(options.format == SiteFormat::Epub),
           extension_(epub_ ? ".xhtml" : ".html"),
           logo_(logoPicture()),
+          metadata_(epub_ ? epubMetadata() : EpubMetadata{}),
           package_(startPackage()),
           plan_(book, extension_, [this](const NoteNode& node) { return readable(node); }),
           pictures_(output, artist, package_.get()) {}
@@ -73,6 +74,7 @@ private:
     bool epub_;
     std::string extension_;
     std::optional<WebFile> logo_;
+    EpubMetadata metadata_;                     // an EPUB's
     std::unique_ptr<PackageDocument> package_;  // an EPUB's
     SitePlan plan_;
     PictureFiles pictures_;
@@ -101,14 +103,14 @@ private:
         return webPictureOf("TBitmap", book_.logoPicture, artist_);
     }
 
-    EpubMetadata metadata() const {
+    EpubMetadata epubMetadata() const {
         return {bookIdentifier(book_), title(), ansiToUtf8(book_.properties.Author),
                 ansiToUtf8(book_.properties.Copyright), options_.modified};
     }
 
     std::unique_ptr<PackageDocument> startPackage() {
         if (!epub_) return nullptr;
-        return std::make_unique<PackageDocument>(output_.create(kPackagePath), metadata(),
+        return std::make_unique<PackageDocument>(output_.create(kPackagePath), metadata_,
                                                  logo_.has_value());
     }
 
@@ -320,7 +322,7 @@ private:
         nav->close();
         package_->addFile("nav.xhtml", kXhtml, "nav");
         std::unique_ptr<FileStream> ncx = output_.create("toc.ncx");
-        writeNcxDocument(book_, plan_, metadata(), *ncx);
+        writeNcxDocument(book_, plan_, metadata_, *ncx);
         ncx->close();
         package_->finish();
     }

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <system_error>
 
 #include "core/error.h"
 
@@ -71,11 +70,18 @@ zip_int64_t readWaiting(void* state, void* data, zip_uint64_t length, zip_source
     }
 }
 
-void writeAll(int file, std::string_view bytes) {
+[[noreturn]] void failWriting(const std::string& archive, const std::string& what) {
+    throw Error(ErrorCode::Inconsistent, -1, "cannot write " + archive + ": " + what);
+}
+
+// Appends `bytes` to `file`, where they wait for the archive at `archive`.
+void keep(int file, std::string_view bytes, const std::string& archive) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(file, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw std::system_error(errno ? errno : EIO, std::generic_category());
+        if (written <= 0)
+            failWriting(archive, std::string("cannot keep one of its entries: ") +
+                                     std::strerror(written < 0 ? errno : EIO));
         bytes.remove_prefix(static_cast<size_t>(written));
     }
 }
@@ -83,8 +89,8 @@ void writeAll(int file, std::string_view bytes) {
 // A streamed entry, gathered in pieces into a file of its own.
 class ZipStream : public FileStream {
 public:
-    ZipStream(int file, std::function<void(uint64_t)> closed)
-        : file_(file), closed_(std::move(closed)) {}
+    ZipStream(int file, const std::string& archive, std::function<void(uint64_t)> closed)
+        : file_(file), archive_(archive), closed_(std::move(closed)) {}
     void append(std::string_view bytes) override {
         piece_.append(bytes);
         if (piece_.size() >= kStreamPiece) flush();
@@ -96,12 +102,13 @@ public:
 
 private:
     int file_;
+    const std::string& archive_;  // the writer's, which outlives its streams
     std::function<void(uint64_t)> closed_;
     std::string piece_;
     uint64_t size_ = 0;
 
     void flush() {
-        writeAll(file_, piece_);
+        keep(file_, piece_, archive_);
         size_ += piece_.size();
         piece_.clear();
     }
@@ -138,11 +145,7 @@ int ZipOutput::makeFile() {
 }
 
 void ZipOutput::write(const std::string& path, std::string_view bytes) {
-    try {
-        writeAll(spool_, bytes);
-    } catch (const std::system_error& e) {
-        fail(std::string("cannot keep one of its entries: ") + e.what());
-    }
+    keep(spool_, bytes, path_);
     add(path, spool_, spoolSize_, bytes.size());
     spoolSize_ += bytes.size();
 }
@@ -151,7 +154,7 @@ std::unique_ptr<FileStream> ZipOutput::create(const std::string& path) {
     const int file = makeFile();
     streamFiles_.push_back(file);
     return std::make_unique<ZipStream>(
-        file, [this, path, file](uint64_t size) { add(path, file, 0, size); });
+        file, path_, [this, path, file](uint64_t size) { add(path, file, 0, size); });
 }
 
 void ZipOutput::add(const std::string& path, int file, uint64_t offset, uint64_t size) {
@@ -175,7 +178,7 @@ void ZipOutput::finish() {
 }
 
 void ZipOutput::fail(const std::string& what) const {
-    throw Error(ErrorCode::Inconsistent, -1, "cannot write " + path_ + ": " + what);
+    failWriting(path_, what);
 }
 
 }  // namespace qb::convert

@@ -4,6 +4,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "convert/site_output.h"
 
@@ -44,7 +45,7 @@ private:
     int spool_ = -1;  // the entries written whole
     uint64_t spoolSize_ = 0;
     std::deque<WaitingEntry> waiting_;  // a deque, because libzip keeps the address of each
-    std::deque<int> streamFiles_;
+    std::vector<int> streamFiles_;
     bool first_ = true;
 
     // An unlinked file beside the archive, open for reading and writing.
