@@ -44,6 +44,7 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.DimPictures = readBool(r, "DimPictures");
     s.WordIndexCacheMB = readInt(r, "WordIndexCacheMB");
     s.WordIndexOnOpenMB = readInt(r, "WordIndexOnOpenMB");
+    s.FindInPageWindow = readBool(r, "FindInPageWindow");
     return s;
 }
 

@@ -24,6 +24,8 @@ struct ReaderSettings {
     // book gets its index as soon as it opens (0: only on its first search).
     std::optional<int> WordIndexCacheMB;
     std::optional<int> WordIndexOnOpenMB;
+    // Find in page in a window of its own instead of the find bar.
+    std::optional<bool> FindInPageWindow;
 };
 
 // What the window writes when it closes.

@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "display/launch_policy.h"
 #include "platform/reader_utilities.h"
 #include "platform/url_launcher.h"
 
@@ -41,6 +42,24 @@ bool openViaBrowser(const QString& url) {
         if (OpenUrlViaDde(entry.mid(1), url)) return true;
     }
     return false;
+}
+
+constexpr const char* kRefusedLaunch =
+    "This link was not opened: links in a book open web and mail addresses and documents, "
+    "never programs.";
+
+// The address as the desktop's opener gets it. Web and mail addresses are checked as
+// files are: here no browser answers over DDE, so a desktop without an opener would
+// otherwise swallow the click silently.
+QString launchTarget(const QString& address) {
+    QString target = address;
+    // Paths here start with "/", so the third slash of "file:///" stays with the path.
+    const qsizetype fileScheme = target.indexOf("file:///", 0, Qt::CaseInsensitive);
+    if (fileScheme >= 0) target.remove(fileScheme, 7);
+    if (IsWebAddress(target)) return target.contains("://") ? target : "http://" + target;
+    if (LooksLikeEmailAddress(target))
+        return target.toUpper().contains("MAILTO:") ? target : "mailto:" + target;
+    return target;
 }
 
 std::optional<QString> launchFailure(const QString& target, int shellResult) {
@@ -118,23 +137,20 @@ QString shellErrorExplanation(int code) {
     }
 }
 
-std::optional<QString> LaunchUrl(const QString& address) {
+std::optional<QString> LaunchUrl(const QString& address, const LaunchConfirmation& confirm) {
     if (QString(address).remove(' ').isEmpty()) return std::nullopt;
-    QString target = address;
-    // Paths here start with "/", so the third slash of "file:///" stays with the path.
-    const qsizetype fileScheme = target.indexOf("file:///", 0, Qt::CaseInsensitive);
-    if (fileScheme >= 0) target.remove(fileScheme, 7);
-    // Web and mail addresses are checked as files are: here no browser answers over
-    // DDE, so a desktop without an opener would otherwise swallow the click silently.
-    if (IsWebAddress(target)) {
-        const QString url = target.contains("://") ? target : "http://" + target;
-        if (openViaBrowser(url)) return std::nullopt;
-        return launchFailure(url, ShellOpen(url));
+    const QString target = launchTarget(address);
+    switch (launchVerdictOf(target)) {
+        case LaunchVerdict::Refuse:
+            return target + "\r\n" + kRefusedLaunch;
+        case LaunchVerdict::AskFirst:
+            if (!confirm || !confirm(QString("Open %1 with the default application?").arg(target)))
+                return std::nullopt;
+            break;
+        case LaunchVerdict::Open:
+            break;
     }
-    if (LooksLikeEmailAddress(target)) {
-        const QString mail = target.toUpper().contains("MAILTO:") ? target : "mailto:" + target;
-        return launchFailure(mail, ShellOpen(mail));
-    }
+    if (IsWebAddress(target) && openViaBrowser(target)) return std::nullopt;
     return launchFailure(target, ShellOpen(target));
 }
 

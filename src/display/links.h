@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "document/note_links.h"
@@ -27,9 +28,13 @@ QString linkHintText(const QString& existingHint, const QString& shown);
 // codes without an explanation.
 QString shellErrorExplanation(int code);
 
+// Asks the person a yes-or-no question; true for yes.
+using LaunchConfirmation = std::function<bool(const QString& question)>;
+
 // Opens an external target: web addresses (with "http://" added when no scheme),
-// e-mail addresses (with "mailto:"), else a file or program. Answers the message to
-// show when a file could not be opened; nothing otherwise.
-std::optional<QString> LaunchUrl(const QString& address);
+// e-mail addresses (with "mailto:"), else a local document once `confirm` agrees (no
+// `confirm`: never). What `launchVerdictOf` refuses is not started. Answers the message
+// to show when the target was refused or could not be opened; nothing otherwise.
+std::optional<QString> LaunchUrl(const QString& address, const LaunchConfirmation& confirm);
 
 }  // namespace qb

@@ -40,6 +40,7 @@ TEB_NoteInfoForm::TEB_NoteInfoForm(QWidget* parent) : QDialog(parent) {
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        value->setTextFormat(Qt::PlainText);
         form->addRow(kCaptions[row], value);
         fields_[row] = value;
     }

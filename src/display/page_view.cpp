@@ -16,6 +16,7 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "controls/plain_tip.h"
 #include "display/clipboard_text.h"
 #include "display/page_colors.h"
 
@@ -62,8 +63,10 @@ void TkaruRichView::setPageDocument(std::unique_ptr<QTextDocument> page) {
     // Recoloured before the view gives it a width: nothing is laid out twice.
     if (colors_.dark) applyPageColors(*page, colors_);
     page->setParent(this);
+    setExtraSelections({});  // they point into the page that goes
     setDocument(page.release());
     if (ours) delete previous;
+    emit pageReplaced();
 }
 
 // The recoloured page is laid out again from the top as far as it is shown, so the
@@ -204,7 +207,7 @@ bool TkaruRichView::viewportEvent(QEvent* event) {
         if (text.isEmpty())
             QToolTip::hideText();
         else
-            QToolTip::showText(help->globalPos(), text, viewport());
+            QToolTip::showText(help->globalPos(), plainTip(text), viewport());
         return true;
     }
     return QTextBrowser::viewportEvent(event);

@@ -61,6 +61,8 @@ public:
     void copySelection();
 
 signals:
+    // setPageDocument showed another page.
+    void pageReplaced();
     // A link was clicked; the target as the document stores it.
     void rvJump(const QString& target);
     // Space on the page.

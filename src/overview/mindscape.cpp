@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "controls/plain_tip.h"
 #include "overview/cell_painter.h"
 #include "overview/outline.h"
 
@@ -362,7 +363,7 @@ bool TMindscape::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const TmmObjectBase* cell = cellAt(toDocument(help->pos()));
     if (cell && cellCaptionIsCut(*cell, this))
-        QToolTip::showText(help->globalPos(), cell->Caption, this);
+        QToolTip::showText(help->globalPos(), plainTip(cell->Caption), this);
     else
         QToolTip::hideText();
     return true;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <memory>
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -91,7 +92,8 @@ InstanceGuard::~InstanceGuard() {
     if (lockFile_ >= 0) close(lockFile_);
 }
 
-bool InstanceGuard::signalRunningReader(std::chrono::milliseconds budget) {
+bool InstanceGuard::signalRunningReader(const HandOver& handOver,
+                                        std::chrono::milliseconds budget) {
     if (role_ != Role::Second) return false;
     const QDeadlineTimer deadline(budget);
     QLocalSocket socket;
@@ -102,10 +104,12 @@ bool InstanceGuard::signalRunningReader(std::chrono::milliseconds budget) {
         QThread::msleep(kRetryMs);
     }
     if (!isSameUser(socket)) return false;
-    socket.write("!", 1);
-    const bool sent = socket.waitForBytesWritten(int(deadline.remainingTime()));
-    socket.abort();
-    return sent;
+    const QByteArray message = encodeHandOver(handOver);
+    socket.write(message);
+    while (socket.bytesToWrite() > 0)
+        if (!socket.waitForBytesWritten(int(deadline.remainingTime()))) return false;
+    socket.disconnectFromServer();
+    return true;
 }
 
 bool InstanceGuard::serve() {
@@ -134,12 +138,22 @@ void InstanceGuard::admit(QLocalSocket* peer) {
         peer->deleteLater();
         return;
     }
-    // One byte is the whole signal; whatever else a peer sends is not read.
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+    // A peer is heard once, when its message is whole; one that sends anything else, or
+    // more than a message, is let go unheard.
+    auto received = std::make_shared<QByteArray>();
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer, received] {
+        *received += peer->read(kHandOverHeaderSize + kLargestHandOver + 1 - received->size());
+        const HandOverFrame frame = handOverFrameOf(*received);
+        if (frame == HandOverFrame::Incomplete) return;
         disconnect(peer, &QLocalSocket::readyRead, this, nullptr);
         peer->abort();
         peer->deleteLater();
-        emit handOverArrived();
+        const std::optional<HandOver> handOver = decodeHandOver(*received);
+        if (!handOver) {
+            qCWarning(lcHandOver) << "ignored a message that is not a hand-over";
+            return;
+        }
+        emit handOverArrived(*handOver);
     });
     QTimer::singleShot(kSilentPeerMs, peer, [peer] {
         peer->abort();

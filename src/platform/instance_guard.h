@@ -5,6 +5,8 @@
 #include <QString>
 #include <chrono>
 
+#include "platform/hand_over_message.h"
+
 class QLocalServer;
 class QLocalSocket;
 
@@ -21,9 +23,8 @@ QString instanceMutexName(const QString& programPath);
 // one. The guard is a lock file held for the whole run, so the system lets it go when the
 // reader ends, also when it crashes; the signal travels over a local socket beside it.
 // Both sit in `folder` (meant to be the user's private runtime folder), named after the
-// mutex name and the user id. Only peers of the same user are heard or signalled, and a
-// signal carries no data: the running reader reads the hand-over value from the user's
-// registry file itself.
+// mutex name and the user id. Only peers of the same user are heard or signalled, and
+// only a whole hand-over message of ours is heard: anything else is dropped unread.
 class InstanceGuard : public QObject {
     Q_OBJECT
 public:
@@ -40,18 +41,18 @@ public:
     Role role() const { return role_; }
     QString socketPath() const { return socketPath_; }
 
-    // Second start: tells the running reader to read the hand-over value. Sends one byte
-    // and never waits for an answer; gives up once `budget` has passed (a reader still
-    // starting may not serve yet). True when the byte went to a peer of this user.
-    bool signalRunningReader(std::chrono::milliseconds budget);
+    // Second start: hands `handOver` to the running reader. Never waits for an answer;
+    // gives up once `budget` has passed (a reader still starting may not serve yet). True
+    // when the message went to a peer of this user.
+    bool signalRunningReader(const HandOver& handOver, std::chrono::milliseconds budget);
 
     // First start: serves the signal; a socket left by a reader that crashed is replaced.
     // False when it cannot listen (the reader then runs without hand-over).
     bool serve();
 
 signals:
-    // A peer of this user signalled.
-    void handOverArrived();
+    // A peer of this user handed this over.
+    void handOverArrived(const qb::HandOver& handOver);
 
 private:
     void admit(QLocalSocket* peer);

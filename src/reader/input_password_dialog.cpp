@@ -42,6 +42,7 @@ TInputPEBForm::TInputPEBForm(QWidget* parent) : QDialog(parent) {
     auto* picture = new QLabel(this);
     picture->setPixmap(style()->standardIcon(QStyle::SP_DialogYesButton).pixmap(48, 48));
     prompt_ = new QLabel(this);
+    prompt_->setTextFormat(Qt::PlainText);  // names the note
     prompt_->setVisible(false);
     auto* info =
         new QLabel("Please enter the required password to access this Note/Notebook.", this);

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/plain_tip.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "display/page_view.h"
@@ -147,10 +148,10 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
     logo_->setCursor(p.LogoLink == 0 ? Qt::ArrowCursor : Qt::PointingHandCursor);
     switch (p.LogoLink) {
         case 1:
-            logo_->setToolTip(fromAnsi(p.WebAddress));
+            logo_->setToolTip(plainTip(fromAnsi(p.WebAddress)));
             break;
         case 2:
-            logo_->setToolTip(fromAnsi(p.EMailAddress));
+            logo_->setToolTip(plainTip(fromAnsi(p.EMailAddress)));
             break;
         case 3:
             logo_->setToolTip("About...");
@@ -222,10 +223,12 @@ void TMainReaderForm::OpenBookClick() {
     openChosenBook(dialog.selectedFiles().front());
 }
 
-void TMainReaderForm::openChosenBook(const QString& path) {
+bool TMainReaderForm::openChosenBook(const QString& path) {
     openDialogFolder_ = QFileInfo(path).absolutePath();
-    if (openNamedBook(path)) ApplyBookProperties();
+    const bool opened = openNamedBook(path);
+    if (opened) ApplyBookProperties();
     UpdatePageStatus();
+    return opened;
 }
 
 }  // namespace qb

@@ -147,8 +147,9 @@ void TMainReaderForm::createMenus() {
                {a.actOpen, nullptr, a.MMButton13, a.actPrintPreview, a.TBItem81, nullptr,
                 a.actPrintChapter, a.actPreviewChapter, a.actExportChapter, nullptr, a.actExit});
     addInOrder(menuBar()->addMenu("&Edit"),
-               {a.actCopy, a.actSelectAll, nullptr, a.actSearchOnPage, a.actFindNextOnPage, nullptr,
-                a.MMButton4, a.MMButton5, a.MMButton6});
+               {a.actCopy, a.actSelectAll, nullptr, a.actSearchBook, a.actSearchOnPage,
+                a.actFindNextOnPage, a.actFindPreviousOnPage, nullptr, a.MMButton4, a.MMButton5,
+                a.MMButton6});
     QMenu* view = menuBar()->addMenu("&View");
     addInOrder(view, {a.actShowMainToolbar, a.actToggleNavigator, a.MMButton14, a.MMButton15,
                       nullptr, a.actZoomIn, a.actZoomOut, a.actZoomNormal, a.actFitToWindow,

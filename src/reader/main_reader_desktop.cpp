@@ -55,7 +55,7 @@ void TMainReaderForm::TBItem18Click() {
 
 void TMainReaderForm::openBookAddress(const std::string& address) {
     if (std::optional<QString> failure =
-            LaunchUrl(QString::fromStdU16String(decodeAnsi(address)).trimmed()))
+            LaunchUrl(QString::fromStdU16String(decodeAnsi(address)).trimmed(), AskYesNo))
         ShowMessageBox(mkError, *failure);
 }
 

@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPrinter>  // the printer the window keeps
 #include <QSplitter>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -17,11 +20,11 @@
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/instance_guard.h"
-#include "platform/last_params.h"
 #include "platform/reader_utilities.h"
 #include "reader/bookmarks_view.h"
 #include "reader/builtin_icons.h"
 #include "reader/command_line.h"
+#include "reader/find_bar.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
@@ -114,6 +117,10 @@ void TMainReaderForm::createCentralArea() {
     vstBookmarks_->bookmarkModel()->setCustomIcon(builtinNavigatorIcons()[kBookmarkIcon]);
     navigatorTabs_->addTab(vstBookmarks_, "Bookmarks");
     navigatorTabs_->setMinimumWidth(100);
+    // Every tab stays in sight: a navigator narrower than the tabs shortens their names
+    // instead of hiding a tab behind scroll arrows.
+    navigatorTabs_->tabBar()->setUsesScrollButtons(false);
+    navigatorTabs_->tabBar()->setElideMode(Qt::ElideRight);
 
     auto* pageArea = new QWidget(this);
     auto* stack = new QGridLayout(pageArea);
@@ -140,9 +147,11 @@ void TMainReaderForm::createCentralArea() {
     connect(document_, &ReaderDocument::anchorRequested, rv_, &TkaruRichView::GoToCheckpoint);
     connect(rv_, &TkaruRichView::nextNoteRequested, this, &TMainReaderForm::TBItem11Click);
     rv_->setLinkHint([this](const QString& target) { return rvItemHint(target); });
+    findBar_ = new FindBar(*rv_, pageArea);
+    stack->addWidget(findBar_, 2, 0);
+    connect(rv_, &TkaruRichView::pageReplaced, findBar_, &FindBar::pageChanged);
     createKindViews();
     createSearchTab();
-
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setObjectName("ExSplitter1");
     splitter_->setOpaqueResize(true);
@@ -199,9 +208,21 @@ bool TMainReaderForm::navigatorCollapsed() const {
 void TMainReaderForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (event->spontaneous() || showingBookSplash_) return;
+    if (!navigatorWidthChosen_) fitNavigatorToItsTabs();
     ApplyBookProperties(true);
     ApplyThemeColor();
     QCoreApplication::postEvent(this, new QEvent(kDeferredStartEvent));
+}
+
+// A navigator of the width nobody chose yet shows every tab's whole name; the tabs'
+// widths are known only once the window is dressed in its style.
+void TMainReaderForm::fitNavigatorToItsTabs() {
+    navigatorWidthChosen_ = true;
+    const int tabs = navigatorTabs_->tabBar()->sizeHint().width() +
+                     2 * navigatorTabs_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    if (navigatorCollapsed() || splitter_->sizes().value(0) >= tabs) return;
+    navigatorWidth_ = tabs;
+    showNavigator(true);
 }
 
 void TMainReaderForm::closeEvent(QCloseEvent* event) {
@@ -224,15 +245,43 @@ void TMainReaderForm::DeferredStart() {
     runCommand(deferredCommandOf(arguments_));
 }
 
-void TMainReaderForm::followHandOver() {
-    const DeferredCommand command =
-        handOverCommandOf(handOverWord(readLastParams(userRegistryFile(false))));
-    qCInfo(lcHandOver).noquote() << (command.kind == DeferredCommand::Search ? "search:" : "link:")
-                                 << command.value;
-    runCommand(command);
+// The running reader does what a first start with the same arguments does, on the book
+// they name (opened as File > Open opens one, unless it is the one open), and comes to
+// the front.
+void TMainReaderForm::followHandOver(const HandOver& handOver) {
+    comeToFront(handOver.activationToken);
+    const QDir folder(handOver.workingFolder);
+    const QString named = bookArgumentOf(
+        handOver.arguments, [&](const QString& path) { return QFileInfo(folder, path).isFile(); });
+    if (!named.isEmpty() && !isOpenBook(folder.absoluteFilePath(named))) {
+        qCInfo(lcHandOver).noquote() << "open:" << folder.absoluteFilePath(named);
+        if (!openChosenBook(folder.absoluteFilePath(named))) return;
+    }
+    runCommand(deferredCommandOf(handOver.arguments));
+    if (const NoteNode* note = document_->focusedNote())
+        qCInfo(lcHandOver).noquote() << "at:" << QString::fromStdU16String(note->record.Name);
+}
+
+bool TMainReaderForm::isOpenBook(const QString& path) const {
+    const QString open = QFileInfo(readingFile_).canonicalFilePath();
+    return document_->book() && !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
+}
+
+void TMainReaderForm::comeToFront(const QString& activationToken) {
+    // Wayland lets a window take the focus only with the token its launcher made; Qt
+    // hands it to the compositor from the environment when the window asks.
+    if (!activationToken.isEmpty() && QGuiApplication::platformName() == "wayland")
+        qputenv("XDG_ACTIVATION_TOKEN", activationToken.toUtf8());
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
 }
 
 void TMainReaderForm::runCommand(const DeferredCommand& command) {
+    static constexpr const char* kLogged[] = {"", "id:", "link:", "search:"};
+    if (command.kind != DeferredCommand::None)
+        qCInfo(lcHandOver).noquote() << kLogged[command.kind] << command.value;
     if (command.kind == DeferredCommand::Id) OpenLink("quillbox://id." + command.value);
     if (command.kind == DeferredCommand::Goto) OpenLink("quillbox://go." + command.value);
     if (command.kind == DeferredCommand::Search) runSearchCommand(command.value);

@@ -14,6 +14,7 @@
 #include "controls/color_scheme.h"
 #include "core/result.h"
 #include "desktop/theme_menu.h"
+#include "platform/hand_over_message.h"
 #include "reader/dialog_prompts.h"
 
 class QAction;
@@ -50,6 +51,7 @@ struct PrintReport;
 class ReaderDocument;
 class StartPage;
 class TSearchPanel;
+class FindBar;
 class TImgView32;
 class TMindscape;
 class TkaruRichView;
@@ -83,8 +85,10 @@ struct ReaderActions {
     QAction* MMButton4 = nullptr;        // Add a Bookmark
     QAction* MMButton5 = nullptr;        // Delete Selected Bookmark
     QAction* MMButton6 = nullptr;        // Rename Selected Bookmark
+    QAction* actSearchBook = nullptr;    // the Search tab, its box focused
     QAction* actSearchOnPage = nullptr;  // Search for Text on Current Page
     QAction* actFindNextOnPage = nullptr;
+    QAction* actFindPreviousOnPage = nullptr;
     QAction* MMButton14 = nullptr;  // Full Screen
     QAction* MMButton15 = nullptr;  // Back to Normal Window
     QAction* TBItem13 = nullptr;    // Stop Scrolling
@@ -138,8 +142,8 @@ public:
     void ApplyBookProperties(bool fromShowHandler = false);
     // The Open command: the dialog, then openChosenBook.
     void OpenBookClick();
-    // What the Open command does with a confirmed file.
-    void openChosenBook(const QString& path);
+    // What the Open command does with a confirmed file; true when the book opened.
+    bool openChosenBook(const QString& path);
 
     // --- Note display
     void UpdatePageStatus();
@@ -171,10 +175,17 @@ public:
     void SaveBookmarks();
 
     // --- Find in page
-    // Opens the one find-in-page window, creating it when there is none.
+    // Opens the find bar with the page's selection as its text; with
+    // `findInPageWindow`, the one find-in-page window instead, created when there is none.
     void SearchOnPageClick();
-    // Finds the next occurrence of the find-in-page text, or opens the window.
+    // Goes to the next (previous) occurrence of the text found in page, or opens the bar
+    // (the window) to type one.
     void FindNextOnPageClick();
+    void FindPreviousOnPageClick();
+    // Find in page in a window of its own, one occurrence after the other, as the reader
+    // did before the find bar (the setting "FindInPageWindow").
+    bool findInPageWindow = false;
+    FindBar* findBar() const { return findBar_; }
 
     // --- Desktop
     // Save as an EXE...: this program with the open book file appended, as one program.
@@ -208,11 +219,13 @@ public:
     // The navigator's tab switch: tag 0 Contents, 1 Bookmarks, 2 Search. A hidden tab
     // is not switched to.
     void selectNavigatorTab(int tag);
+    // Edit > Search the Book: the Search tab, shown, with its words selected to type over.
+    void searchTheBook();
     // Loads the word index beside the program or builds it ("-build_lexicon").
     void LoadOrBuildLexicon();
-    // A second start of this program signalled: follow the link or run the search its
-    // hand-over value names.
-    void followHandOver();
+    // A second start of this program handed its arguments over: open the book they name,
+    // go to the note or run the search, as a first start would, and come to the front.
+    void followHandOver(const HandOver& handOver);
     TSearchPanel* searchPanel() const { return searchPanel_; }
     QTabWidget* navigatorTabs() const { return navigatorTabs_; }
     LexiconProgress* lexiconProgress() const { return lexiconProgress_; }
@@ -287,7 +300,11 @@ private:
     // file that is missing or not a book is reported by name; the book that was open
     // keeps where it was left, the new one starts where it was left.
     bool openNamedBook(const QString& path);
+    // Whether the book open is the file at `path`, reached by whatever name.
+    bool isOpenBook(const QString& path) const;
     void saveReadingPosition();
+    void comeToFront(const QString& activationToken);
+    void fitNavigatorToItsTabs();
 
     // Loading.
     void openStartBook();
@@ -357,6 +374,7 @@ private:
     NavigatorView* vst_ = nullptr;
     BookmarksView* vstBookmarks_ = nullptr;
     QPointer<TeSearchForm> eSearchForm_;
+    FindBar* findBar_ = nullptr;
     TkaruRichView* rv_ = nullptr;
     TMindscape* overview_ = nullptr;
     drawing::TBlockViewer* blockViewer_ = nullptr;
@@ -387,6 +405,8 @@ private:
     // Set by F2, the menu or dragging the splitter shut; a book that starts collapsed
     // or having no book does not change it.
     bool navigatorHiddenByUser_ = false;
+    // The settings gave the navigator's width, or it was fitted to its tabs.
+    bool navigatorWidthChosen_ = false;
     // Where full screen returns to: the bounds of the last switch to full screen.
     QRect boundsBeforeFullScreen_;
     bool maximizedBeforeFullScreen_ = false;

@@ -87,7 +87,7 @@ void TMainReaderForm::OpenLink(const QString& target) {
                                           "Hyperlink links to.");
         return;
     }
-    if (std::optional<QString> failure = LaunchUrl(target.trimmed()))
+    if (std::optional<QString> failure = LaunchUrl(target.trimmed(), AskYesNo))
         ShowMessageBox(mkError, *failure);
 }
 

@@ -9,6 +9,7 @@
 #include "document/reader_document.h"
 #include "reader/bookmarks_view.h"
 #include "reader/builtin_icons.h"
+#include "reader/find_bar.h"
 #include "reader/find_in_page_form.h"
 #include "reader/main_reader_form.h"
 
@@ -21,15 +22,20 @@ void TMainReaderForm::createBookmarkAndFindActions() {
     a.MMButton5 = addCommand("Delete Selected Bookmark", {}, &TMainReaderForm::MMButton5Click);
     a.MMButton6 = addCommand("Rename Selected Bookmark", {}, &TMainReaderForm::MMButton6Click);
     a.MMButton6->setToolTip("Edit Selected Bookmark");
+    a.actSearchBook = addCommand("&Search the Book...", QKeySequence("Ctrl+Shift+F"),
+                                 &TMainReaderForm::searchTheBook);
+    a.actSearchBook->setIcon(
+        QIcon::fromTheme("edit-find", style()->standardIcon(QStyle::SP_FileDialogContentsView)));
     a.actSearchOnPage = addCommand("Search for Text on Current Page", QKeySequence("Ctrl+F"),
                                    &TMainReaderForm::SearchOnPageClick);
     a.actSearchOnPage->setToolTip("Search for Text");
     a.actFindNextOnPage = addCommand("Find Next on Current Page", QKeySequence(Qt::Key_F3),
                                      &TMainReaderForm::FindNextOnPageClick);
+    a.actFindPreviousOnPage = addCommand("Find Previous on Current Page", QKeySequence("Shift+F3"),
+                                         &TMainReaderForm::FindPreviousOnPageClick);
     a.MMButton4->setIcon(builtinNavigatorIcons()[kBookmarkIcon]);
     a.MMButton5->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     a.MMButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    a.actSearchOnPage->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
     connect(vstBookmarks_, &BookmarksView::bookmarkDoubleClicked, this,
             &TMainReaderForm::vstBookmarksDblClick);
@@ -48,9 +54,10 @@ void TMainReaderForm::applyBookmarkAndFindSwitches() {
         command->setEnabled(bookmarks);
         showToolbarButton(command, bookmarks);
     }
-    a.actSearchOnPage->setEnabled(search);
-    a.actFindNextOnPage->setEnabled(search);
-    showToolbarButton(a.actSearchOnPage, search);
+    for (QAction* command :
+         {a.actSearchBook, a.actSearchOnPage, a.actFindNextOnPage, a.actFindPreviousOnPage})
+        command->setEnabled(search);
+    showToolbarButton(a.actSearchBook, search);
 }
 
 // Each button has a toolbar item of its own, so that hiding the button leaves the
@@ -58,7 +65,7 @@ void TMainReaderForm::applyBookmarkAndFindSwitches() {
 void TMainReaderForm::addBookmarkAndFindButtons() {
     const ReaderActions& a = actions_;
     mainToolbar_->addSeparator();
-    for (QAction* command : {a.actSearchOnPage, a.MMButton4, a.MMButton5, a.MMButton6}) {
+    for (QAction* command : {a.actSearchBook, a.MMButton4, a.MMButton5, a.MMButton6}) {
         auto* button = new QToolButton(mainToolbar_);
         button->setDefaultAction(command);
         mainToolbar_->addWidget(button);
@@ -80,6 +87,12 @@ TeSearchForm* TMainReaderForm::eSearchForm() const {
 }
 
 void TMainReaderForm::SearchOnPageClick() {
+    if (!findInPageWindow) {
+        const QString selected = rv_->textCursor().selectedText();
+        // A selection over several paragraphs is no text to type in one line.
+        findBar_->open(selected.contains(QChar::ParagraphSeparator) ? QString() : selected);
+        return;
+    }
     if (!eSearchForm_) {
         eSearchForm_ = new TeSearchForm(rv_, this);
         connect(eSearchForm_, &TeSearchForm::closed, this, [this] { eSearchForm_ = nullptr; });
@@ -91,8 +104,22 @@ void TMainReaderForm::SearchOnPageClick() {
 }
 
 void TMainReaderForm::FindNextOnPageClick() {
+    if (!findInPageWindow) {
+        if (findBar_->isVisible())
+            findBar_->findNext();
+        else
+            SearchOnPageClick();
+        return;
+    }
     if (eSearchForm_ && eSearchForm_->Button1()->isEnabled())
         eSearchForm_->Button1Click();
+    else
+        SearchOnPageClick();
+}
+
+void TMainReaderForm::FindPreviousOnPageClick() {
+    if (!findInPageWindow && findBar_->isVisible())
+        findBar_->findPrevious();
     else
         SearchOnPageClick();
 }

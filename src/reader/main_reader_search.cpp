@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include "controls/plain_tip.h"
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -97,6 +98,12 @@ void TMainReaderForm::selectNavigatorTab(int tag) {
     if (focus->isEnabled()) focus->setFocus();
 }
 
+void TMainReaderForm::searchTheBook() {
+    if (navigatorCollapsed()) showNavigator(true);
+    selectNavigatorTab(2);
+    searchPanel_->cbAdvSearchFor()->selectAll();
+}
+
 void TMainReaderForm::runSearchCommand(const QString& text) {
     selectNavigatorTab(2);
     searchPanel_->cbAdvSearchFor()->setText(text);
@@ -138,7 +145,7 @@ void TMainReaderForm::LoadOrBuildLexicon() {
         return;
     }
     if (outcome.value().state == search::LexiconStartupOutcome::Built)
-        logo_->setToolTip(QString::fromStdString(outcome.value().logoHint));
+        logo_->setToolTip(plainTip(QString::fromStdString(outcome.value().logoHint)));
     // Without index files and without the switch the check box stays as it was.
     if (outcome.value().state != search::LexiconStartupOutcome::Empty)
         searchPanel_->offerInstantResults(outcome.value().showInstantResults);

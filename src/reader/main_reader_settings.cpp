@@ -39,6 +39,7 @@ void TMainReaderForm::LoadSettings() {
     const ReaderSettings s =
         readReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, false)));
     if (s.LastVstPositionW2) navigatorWidth_ = std::max(100, *s.LastVstPositionW2);
+    navigatorWidthChosen_ = s.LastVstPositionW2.has_value();
     if (s.VstShrunken) navigatorHiddenByUser_ = *s.VstShrunken;
     if (s.VstShrunken || s.LastVstPositionW2) showNavigator(!navigatorHiddenByUser_);
     // A maximized window still gets its saved bounds first: they are what it returns
@@ -58,6 +59,7 @@ void TMainReaderForm::LoadSettings() {
     if (s.ThemeColor) setThemeColor(colorFromTColor(*s.ThemeColor));
     if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
+    findInPageWindow = s.FindInPageWindow.value_or(false);
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);

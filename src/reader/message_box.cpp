@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QStyle>
@@ -76,6 +77,8 @@ TteDynaMess::TteDynaMess(int kind, const QString& text, const QString& helpTopic
 
     auto* message = new QLabel(text, this);
     message->setObjectName("messageText");
+    // Messages quote names and link targets from the book: never markup.
+    message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);
     message->setAlignment(Qt::AlignCenter);
     message->setFixedSize(341, 97);
@@ -114,6 +117,15 @@ int ShowMessageBox(int kind, const QString& text, const QString& helpTopic) {
     TteDynaMess box(kind, text, helpTopic, dialogOwner());
     const int result = box.exec();
     return result == kMessageBoxOk ? kMessageBoxOk : result;
+}
+
+bool AskYesNo(const QString& question) {
+    if (hook()) return hook()(mkConfirmation, question) == kMessageBoxOk;
+    QMessageBox box(QMessageBox::Question, TteDynaMess::captionOf(mkConfirmation), question,
+                    QMessageBox::Yes | QMessageBox::No, dialogOwner());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 }  // namespace qb

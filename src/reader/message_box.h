@@ -20,6 +20,10 @@ inline constexpr int kMessageBoxOk = 6;
 // picture and sound. `helpTopic` goes to the help program when the user asks for it.
 int ShowMessageBox(int kind, const QString& text, const QString& helpTopic = {});
 
+// Asks the person `question` with Yes and No (No the default); true for Yes. Through the
+// hook as kind mkConfirmation, kMessageBoxOk standing for Yes.
+bool AskYesNo(const QString& question);
+
 // For tests: takes the place of the dialog; the hook answers the dialog result.
 using MessageBoxHook = std::function<int(int kind, const QString& text)>;
 void setMessageBoxHook(MessageBoxHook hook);

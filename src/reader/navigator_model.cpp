@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "book/book_format.h"
+#include "controls/plain_tip.h"
 #include "controls/reading_theme.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
@@ -102,8 +103,9 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
     const TNoteRecord& r = n->record;
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return QString::fromStdU16String(r.Name);
+        case Qt::ToolTipRole:
+            return plainTip(QString::fromStdU16String(r.Name));
         case Qt::DecorationRole: {
             const int i = imageIndexOf(*n);
             if (i < 0 || i >= static_cast<int>(icons_.size())) return {};

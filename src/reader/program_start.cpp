@@ -1,12 +1,12 @@
 #include "reader/program_start.h"
 
 #include <QApplication>
+#include <QDir>
 #include <iostream>
 #include <memory>
 
 #include "platform/file_association.h"
 #include "platform/instance_guard.h"
-#include "platform/last_params.h"
 #include "platform/reader_utilities.h"
 #include "platform/runtime_folder.h"
 #include "reader/command_line.h"
@@ -20,6 +20,14 @@ namespace {
 // A second start ends well within a fifth of a second, whatever the running reader does.
 constexpr std::chrono::milliseconds kSignalBudget{120};
 
+// The token a launcher gives a program it starts, so that its window may take the focus:
+// the running reader's window takes it instead.
+QString activationToken() {
+    for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"})
+        if (!qEnvironmentVariableIsEmpty(name)) return qEnvironmentVariable(name);
+    return {};
+}
+
 }  // namespace
 
 int runReader(int argc, char** argv) {
@@ -29,10 +37,9 @@ int runReader(int argc, char** argv) {
     if (std::optional<int> refused = refuseWithoutDisplay(std::cerr)) return *refused;
     // A second start hands over before the application is set up: it shows nothing,
     // and ending at once matters more.
-    if (!raw.value(0).isEmpty()) writeLastParams(userRegistryFile(true), raw);
     InstanceGuard guard(privateRuntimeFolder(), instanceMutexName(exePath()));
     if (guard.role() == InstanceGuard::Role::Second) {
-        guard.signalRunningReader(kSignalBudget);
+        guard.signalRunningReader({QDir::currentPath(), activationToken(), raw}, kSignalBudget);
         return 0;
     }
     QApplication app(argc, argv);

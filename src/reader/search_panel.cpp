@@ -149,7 +149,7 @@ bool TSearchPanel::lexiconServes() const {
 }
 
 void TSearchPanel::createControls() {
-    auto* label = new QLabel("&Enter words to search for:", this);
+    auto* label = new QLabel("Enter &words to search for:", this);
     label->setObjectName("Label1");
     searchBox_ = new QLineEdit(this);
     searchBox_->setObjectName("cbAdvSearchFor");

@@ -13,6 +13,7 @@
 #include "controls/win_magnet_form.h"
 #include "desktop/about_form.h"
 #include "display/links.h"
+#include "reader/message_box.h"
 
 namespace qb {
 namespace {
@@ -100,6 +101,7 @@ TcustomSplashForm::TcustomSplashForm(const QString& title, const QImage& picture
 
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setObjectName("splashTitle");
+    titleLabel->setTextFormat(Qt::PlainText);  // the book's title is the book's data
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setStyleSheet("background:#3B6FB6;color:white;font:bold 12px Verdana;padding:6px;");
     title_ = titleLabel;
@@ -122,7 +124,8 @@ TcustomSplashForm::TcustomSplashForm(const QString& title, const QImage& picture
     for (const QString& text : {QString("Created with Quillbox Pro"), QString(kMakerWebAddress)}) {
         auto* link =
             new QLabel(QString("<a href=\"%1\">%2</a>").arg(kMakerWebAddress, text), footer_);
-        connect(link, &QLabel::linkActivated, this, [](const QString& url) { LaunchUrl(url); });
+        connect(link, &QLabel::linkActivated, this,
+                [](const QString& url) { LaunchUrl(url, AskYesNo); });
         footerLayout->addWidget(link);
     }
 

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <cstring>
@@ -27,6 +28,12 @@ constexpr uid_t kNobody = 65534;
 
 // Far above the budgets below: only a hang reaches it.
 constexpr qint64 kHangMs = 3000;
+
+const HandOver kHandOver{"/home/reader", "token-1", {"-goto", "An RTF page", "-nosplash"}};
+
+HandOver arrivedHandOver(const QSignalSpy& arrived, qsizetype i) {
+    return arrived.at(i).at(0).value<HandOver>();
+}
 
 class InstanceGuardTest : public ::testing::Test {
 protected:
@@ -103,7 +110,7 @@ TEST_F(InstanceGuardTest, ALongProgramNameGetsASocketPathThatFits) {
     EXPECT_LE(QFile::encodeName(first.socketPath()).size(), 100);
     ASSERT_TRUE(first.serve());
     QSignalSpy arrived(&first, &InstanceGuard::handOverArrived);
-    EXPECT_TRUE(second.signalRunningReader(1s));
+    EXPECT_TRUE(second.signalRunningReader(kHandOver, 1s));
     EXPECT_TRUE(arrived.wait(kHangMs));
 }
 
@@ -113,12 +120,46 @@ TEST_F(InstanceGuardTest, ASecondStartSignalsTheRunningReaderOncePerStart) {
     QSignalSpy arrived(&first, &InstanceGuard::handOverArrived);
     for (int start = 0; start < 2; ++start) {
         InstanceGuard second(folder(), "manual.mutex");
-        EXPECT_TRUE(second.signalRunningReader(1s));
+        EXPECT_TRUE(second.signalRunningReader(kHandOver, 1s));
     }
     while (arrived.size() < 2 && arrived.wait(kHangMs)) {
     }
-    EXPECT_EQ(arrived.size(), 2);
-    EXPECT_FALSE(arrived.wait(100));
+    ASSERT_EQ(arrived.size(), 2);
+    EXPECT_EQ(arrivedHandOver(arrived, 0), kHandOver);
+    EXPECT_EQ(arrivedHandOver(arrived, 1), kHandOver);
+}
+
+// Peers that send what is not a whole hand-over of ours are let go unheard; the hand-over
+// that follows them is heard, alone and whole.
+TEST_F(InstanceGuardTest, OnlyAWholeHandOverIsHeard) {
+    InstanceGuard first(folder(), "manual.mutex");
+    ASSERT_TRUE(first.serve());
+    QSignalSpy arrived(&first, &InstanceGuard::handOverArrived);
+    const QByteArray whole = encodeHandOver(kHandOver);
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"nothing", QByteArray()},
+        {"one byte, as older readers signalled", QByteArray("!")},
+        {"junk", QByteArray("GET / HTTP/1.0\r\n\r\n")},
+        {"a message cut short", whole.left(whole.size() - 1)},
+        {"a message and more", whole + "x"},
+        {"20 MB", QByteArray(20 * 1024 * 1024, 'K')},
+        {"a header claiming 20 MB", QByteArray("KHO1\x01\x40\x00\x00", 8) + "x"},
+    };
+    for (const auto& c : cases) {
+        QLocalSocket peer;
+        peer.connectToServer(first.socketPath());
+        ASSERT_TRUE(peer.waitForConnected(int(kHangMs))) << c.what;
+        peer.write(c.bytes);
+        peer.waitForBytesWritten(int(kHangMs));
+        peer.disconnectFromServer();
+    }
+    EXPECT_TRUE(InstanceGuard(folder(), "manual.mutex").signalRunningReader(kHandOver, 1s));
+    ASSERT_TRUE(arrived.wait(kHangMs));
+    ASSERT_EQ(arrived.size(), 1);
+    EXPECT_EQ(arrivedHandOver(arrived, 0), kHandOver);
 }
 
 TEST_F(InstanceGuardTest, ASocketLeftByAKilledReaderIsReplaced) {
@@ -127,7 +168,7 @@ TEST_F(InstanceGuardTest, ASocketLeftByAKilledReaderIsReplaced) {
     ASSERT_EQ(first.role(), InstanceGuard::Role::First);
     ASSERT_TRUE(first.serve());
     QSignalSpy arrived(&first, &InstanceGuard::handOverArrived);
-    EXPECT_TRUE(InstanceGuard(folder(), "manual.mutex").signalRunningReader(1s));
+    EXPECT_TRUE(InstanceGuard(folder(), "manual.mutex").signalRunningReader(kHandOver, 1s));
     EXPECT_TRUE(arrived.wait(kHangMs));
 }
 
@@ -150,7 +191,7 @@ TEST_F(InstanceGuardTest, ASecondStartEndsWhetherTheRunningReaderServesListensOr
         InstanceGuard second(folder(), "manual.mutex");
         QElapsedTimer clock;
         clock.start();
-        EXPECT_EQ(second.signalRunningReader(150ms), c.delivered);
+        EXPECT_EQ(second.signalRunningReader(kHandOver, 150ms), c.delivered);
         EXPECT_LT(clock.elapsed(), kHangMs);
     }
 }
@@ -181,13 +222,15 @@ TEST_F(InstanceGuardTest, APeerOfAnotherUserIsNotHeard) {
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
         const sockaddr_un address = unixAddress(path);
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 1;
-        return write(fd, "!", 1) == 1 ? 0 : 2;
+        const QByteArray message = encodeHandOver(kHandOver);
+        return write(fd, message.constData(), size_t(message.size())) == message.size() ? 0 : 2;
     });
     ASSERT_EQ(status, 0);
-    EXPECT_FALSE(arrived.wait(500));
     chmod(QFile::encodeName(folder()).constData(), 0700);
-    EXPECT_TRUE(InstanceGuard(folder(), "manual.mutex").signalRunningReader(1s));
+    // The other user's peer came first, so it has been dealt with once this one is heard.
+    EXPECT_TRUE(InstanceGuard(folder(), "manual.mutex").signalRunningReader(kHandOver, 1s));
     EXPECT_TRUE(arrived.wait(kHangMs));
+    EXPECT_EQ(arrived.size(), 1);
 }
 
 TEST_F(InstanceGuardTest, ASocketOfAnotherUserIsNotSignalled) {
@@ -218,7 +261,7 @@ TEST_F(InstanceGuardTest, ASocketOfAnotherUserIsNotSignalled) {
     char byte = 0;
     ASSERT_EQ(read(ready[0], &byte, 1), 1);
     InstanceGuard second(folder(), "manual.mutex");
-    EXPECT_FALSE(second.signalRunningReader(1s));
+    EXPECT_FALSE(second.signalRunningReader(kHandOver, 1s));
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));

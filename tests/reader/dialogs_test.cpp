@@ -2,10 +2,13 @@
 // and the book splash's fade-in and size.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 
+#include "controls/plain_tip.h"
 #include "reader/input_password_dialog.h"
 #include "reader/message_box.h"
 #include "reader/splash_forms.h"
@@ -28,6 +31,26 @@ TEST(Dialogs, MessageBoxKinds) {
 
 // Whether or not the reader's window is the active one (a click that moved the focus, a
 // start-up prompt), its dialogs open over it, not in the middle of the screen.
+// A title, a note name or a link target may hold markup: it is shown as the letters it is,
+// never styled and never loading a picture.
+TEST(Dialogs, TextFromTheBookIsShownAsPlainText) {
+    const QString hostile = "<b style=\"font-size:90px\">Big</b><img src=\"/etc/p.png\"> & co";
+    TcustomSplashForm splash(hostile, QImage(), false);
+    TteDynaMess box(mkError, hostile, {}, nullptr);
+    for (QLabel* label :
+         {splash.findChild<QLabel*>("splashTitle"), box.findChild<QLabel*>("messageText")}) {
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), hostile);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->objectName().toStdString();
+    }
+    for (const QString& tip : {hostile, QString("a < b\nnext line"), QString("plain")}) {
+        QTextDocument shown;
+        shown.setHtml(plainTip(tip));
+        EXPECT_EQ(shown.toPlainText().replace(QChar::LineSeparator, '\n'), tip);
+        EXPECT_FALSE(shown.toHtml().contains("<img"));
+    }
+}
+
 TEST(Dialogs, MessageBoxAndPasswordOpenOverTheWindow) {
     TMainReaderForm form({});
     form.setGeometry(30, 40, 500, 400);

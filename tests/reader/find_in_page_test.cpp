@@ -1,15 +1,20 @@
-// The find-in-page window: the find counter, the options, the "regex:" check, the two
-// warnings, its keys, and the one instance the main window keeps.
+// Find in page: the find bar under the page (marks, position, wrapping, keys), and the
+// window it replaced, kept behind a setting: the find counter, the options, the "regex:"
+// check, the two warnings, its keys, and the one instance the main window keeps.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <memory>
 
 #include "controls/color_scheme.h"
 #include "display/page_view.h"
+#include "reader/find_bar.h"
 #include "reader/find_in_page_form.h"
 #include "reader_fixtures.h"
 
@@ -147,6 +152,7 @@ TEST(FindInPage, TheWindowKeepsOneInstanceAndTheThemeColour) {
     page->record.ContentStream.assign(rtf.begin(), rtf.end());
     book.book.initialNoteId = 1;
     TMainReaderForm form({book.write()});
+    form.findInPageWindow = true;
     form.ApplyBookProperties();
     ASSERT_TRUE(form.actions().actSearchOnPage->isEnabled());
 
@@ -173,6 +179,102 @@ TEST(FindInPage, TheWindowKeepsOneInstanceAndTheThemeColour) {
     form.actions().actSearchOnPage->trigger();
     EXPECT_NE(form.eSearchForm(), nullptr) << "a new window after the last one closed";
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// A page with "cat catalogue cat" three times over, shown in a window.
+struct FindBarFixture {
+    DialogScript dialogs;
+    BookFixture book;
+    std::unique_ptr<TMainReaderForm> form;
+
+    FindBarFixture() {
+        book.allowEverything();
+        NoteNode* page = book.page(nullptr, u"Page");
+        page->record.ContentFormat = kContentRtf;
+        const std::string rtf = "{\\rtf1\\ansi cat catalogue Cat\\par cat\\par dog cat.\\par}";
+        page->record.ContentStream.assign(rtf.begin(), rtf.end());
+        book.book.initialNoteId = 1;
+        form = std::make_unique<TMainReaderForm>(QStringList{book.write()});
+        form->ApplyBookProperties();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    FindBar& bar() const { return *form->findBar(); }
+    QString position() const { return bar().position()->text(); }
+    int marks() const { return int(form->rv()->extraSelections().size()); }
+    void type(const QString& text) const {
+        bar().textBox()->clear();
+        QTest::keyClicks(bar().textBox(), text);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) const {
+        QTest::keyClick(bar().textBox(), k, m);
+    }
+};
+
+TEST(FindBar, MarksEveryMatchAsYouTypeAndWrapsAtTheEnds) {
+    FindBarFixture f;
+    f.form->actions().actSearchOnPage->trigger();
+    ASSERT_TRUE(f.bar().isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f.bar().textBox());
+    f.type("ca");
+    EXPECT_EQ(f.position(), "No matches") << "whole words: \"ca\" is no word here";
+    EXPECT_EQ(f.marks(), 0);
+    f.type("cat");
+    EXPECT_EQ(f.position(), "1 of 4");
+    EXPECT_EQ(f.marks(), 4);
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Return);
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.position(), "4 of 4");
+    EXPECT_TRUE(f.bar().note()->text().isEmpty());
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(f.position(), "1 of 4");
+    EXPECT_EQ(f.bar().note()->text(), "Reached the end of the page, continued from the top.");
+    f.key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(f.position(), "4 of 4");
+    EXPECT_EQ(f.bar().note()->text(), "Reached the top of the page, continued from the bottom.");
+    f.form->actions().actFindNextOnPage->trigger();  // F3
+    EXPECT_EQ(f.position(), "1 of 4");
+    f.form->actions().actFindPreviousOnPage->trigger();  // Shift+F3
+    EXPECT_EQ(f.position(), "4 of 4");
+
+    f.bar().matchCase()->setChecked(true);
+    EXPECT_EQ(f.position(), "1 of 3");
+    f.bar().wholeWords()->setChecked(false);
+    EXPECT_EQ(f.position(), "1 of 4") << "catalogue too";
+    EXPECT_TRUE(f.dialogs.messages.empty()) << "the bar says it all, no message box";
+}
+
+TEST(FindBar, RegexTextIsCheckedThenFoundLiterallyAndEscapeGivesThePageBack) {
+    FindBarFixture f;
+    f.form->actions().actSearchOnPage->trigger();
+    f.type("regex:[a-z");
+    EXPECT_EQ(f.bar().note()->text(), "There is an error in the regular expression search syntax.");
+    EXPECT_EQ(f.marks(), 0);
+    f.type("regex:dog");
+    EXPECT_EQ(f.position(), "1 of 1");
+    EXPECT_TRUE(f.bar().note()->text().isEmpty());
+    for (const QString& odd : {QString(10000, 'x'), QString(QChar(0xD800)), QString("'; --")}) {
+        f.bar().textBox()->setText(odd);
+        EXPECT_EQ(f.position(), "No matches");
+    }
+    f.key(Qt::Key_Escape);
+    EXPECT_FALSE(f.bar().isVisible());
+    EXPECT_EQ(f.marks(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.form->rv());
+    EXPECT_TRUE(f.dialogs.messages.empty());
+}
+
+TEST(FindBar, OpensWithTheSelectionAndFollowsThePageShown) {
+    FindBarFixture f;
+    QTextCursor dog = f.form->rv()->document()->find("dog");
+    f.form->rv()->setTextCursor(dog);
+    f.form->actions().actSearchOnPage->trigger();
+    EXPECT_EQ(f.bar().textBox()->text(), "dog");
+    EXPECT_EQ(f.position(), "1 of 1");
+    f.form->rv()->setPageDocument(std::make_unique<QTextDocument>("no animals here"));
+    EXPECT_EQ(f.position(), "No matches");
+    EXPECT_EQ(f.marks(), 0);
 }
 
 TEST(FindInPage, ABookWithoutSearchingOffersNoFind) {

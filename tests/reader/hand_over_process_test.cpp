@@ -35,7 +35,9 @@ public:
         process_.waitForFinished();
     }
 
-    void start(const QString& program, const QStringList& arguments) {
+    void start(const QString& program, const QStringList& arguments,
+               const QString& workingFolder = {}) {
+        process_.setWorkingDirectory(workingFolder);
         process_.start(program, arguments);
         ASSERT_TRUE(process_.waitForStarted(kHangMs)) << process_.errorString().toStdString();
     }
@@ -68,7 +70,8 @@ public:
     QStringList handOverLines() const {
         QStringList lines;
         for (const QString& line : output_.split('\n'))
-            if (line.startsWith("link:") || line.startsWith("search:")) lines << line;
+            for (const char* kind : {"id:", "link:", "search:", "open:"})
+                if (line.startsWith(kind)) lines << line;
         return lines;
     }
     const QString& output() const { return output_; }
@@ -86,11 +89,16 @@ protected:
         QDir(root_.path()).mkpath("bin");
         reader_ = copyReader("qbreader");
         test::BookFixture book;
+        book.allowEverything();
         book.page(nullptr, u"Intro");
         book.page(nullptr, u"Other");
+        book.page(nullptr, u"An RTF page");
         bookFile_ = book.write();
         QFile::copy(bookFile_, path("book.qbp"));
         bookFile_ = path("book.qbp");
+        test::BookFixture other;
+        other.page(nullptr, u"Elsewhere");
+        QFile::copy(other.write(), path("other.qbp"));
     }
 
     QString path(const QString& name) const { return root_.filePath(name); }
@@ -120,9 +128,10 @@ protected:
     }
 
     // A second start: answers its exit code once it has ended by itself.
-    int secondStart(const QString& program, const QStringList& args) {
+    int secondStart(const QString& program, const QStringList& args,
+                    const QString& workingFolder = {}) {
         ReaderProcess second(environment());
-        second.start(program, args);
+        second.start(program, args, workingFolder);
         return second.waitForEnd();
     }
 
@@ -135,11 +144,26 @@ TEST_F(HandOverTest, ASecondStartHandsOverAndEndsWhileACopyUnderAnotherNameRunsB
     auto running = startReader(reader_, {bookFile_, "-nosplash"});
     ASSERT_TRUE(running->waitForLine("serving")) << running->output().toStdString();
 
-    EXPECT_EQ(secondStart(reader_, {"-goto", "Intro"}), 0);
-    EXPECT_TRUE(running->waitForLine("link: Intro"));
-    EXPECT_EQ(secondStart(reader_, {bookFile_, "-searchword"}), 0);
-    EXPECT_TRUE(running->waitForLine("search: word"));
-    EXPECT_EQ(running->handOverLines(), QStringList({"link: Intro", "search: word"}));
+    // Each second start does what a first start with its arguments does, the running
+    // reader's own first arguments (-nosplash) playing no part.
+    const struct {
+        QStringList arguments;
+        const char* shown;
+    } starts[] = {
+        {{"-goto", "An RTF page"}, "at: An RTF page"},
+        {{"-id", "2"}, "at: Other"},
+        {{"-search", "hot picture", "-nosplash"}, "search: hot picture"},
+        {{"other.qbp", "-goto", "Elsewhere"}, "at: Elsewhere"},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.shown);
+        // From the folder the book is in: a relative book name is the second start's.
+        EXPECT_EQ(secondStart(reader_, start.arguments, root_.path()), 0);
+        EXPECT_TRUE(running->waitForLine(start.shown)) << running->output().toStdString();
+    }
+    EXPECT_EQ(running->handOverLines(),
+              QStringList({"link: An RTF page", "id: 2", "search: hot picture",
+                           "open: " + path("other.qbp"), "link: Elsewhere"}));
     // The reader under its own name never claims the book files.
     EXPECT_FALSE(QFile::exists(path("data/applications/karu-ebook-qbp.desktop")));
 

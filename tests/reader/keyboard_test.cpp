@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -18,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
+#include <map>
 #include <set>
 
 #include "controls/focus_ring.h"
@@ -25,6 +28,7 @@
 #include "display/page_view.h"
 #include "drawing/viewer/block_viewer.h"
 #include "overview/mindscape.h"
+#include "platform/user_folders.h"
 #include "reader/bookmarks_view.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
@@ -205,6 +209,61 @@ void collectMenuActions(const QMenu* menu, std::set<const QAction*>& reached) {
         else if (!action->isSeparator())
             reached.insert(action);
     }
+}
+
+// At the width a new reader starts with, every navigator tab shows its whole name; Edit >
+// Search the Book reaches the Search tab with the box ready to type in.
+TEST(Keyboard, EveryNavigatorTabShowsAndSearchTheBookFocusesTheBox) {
+    // A new reader: no width saved by an earlier window.
+    QFile::remove(GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini");
+    KeyboardFixture k;
+    TMainReaderForm& form = *k.form;
+    QTabBar* bar = k.tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    EXPECT_GE(bar->width(), bar->sizeHint().width()) << "no name is shortened";
+    for (int i = 0; i < bar->count(); ++i) {
+        SCOPED_TRACE(bar->tabText(i).toStdString());
+        EXPECT_TRUE(bar->isTabVisible(i));
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i)));
+    }
+    form.resize(300, 420);  // a navigator narrower than the tabs shortens them, hides none
+    QApplication::processEvents();
+    for (int i = 0; i < bar->count(); ++i)
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << bar->tabText(i).toStdString();
+
+    form.rv()->setFocus();
+    QTest::keyClick(form.rv(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.navigatorTabs()->currentWidget(), form.searchPanel());
+    EXPECT_EQ(QApplication::focusWidget(), form.searchPanel()->cbAdvSearchFor());
+    EXPECT_TRUE(form.actions().actSearchBook->isEnabled());
+}
+
+// Alt and a letter reach one place of the window: a menu of the menu bar, or a control.
+TEST(Keyboard, EveryMnemonicOfTheWindowIsItsOwn) {
+    KeyboardFixture k;
+    TMainReaderForm& form = *k.form;
+    std::map<QChar, QString> owners;
+    auto claim = [&](const QString& text) {
+        for (qsizetype at = text.indexOf('&'); at >= 0 && at + 1 < text.size();
+             at = text.indexOf('&', at + 2)) {
+            if (text.at(at + 1) == '&') continue;
+            const QChar key = text.at(at + 1).toLower();
+            const auto [owner, fresh] = owners.emplace(key, text);
+            EXPECT_TRUE(fresh) << "Alt+" << QString(key).toStdString() << " is both \""
+                               << owner->second.toStdString() << "\" and \"" << text.toStdString()
+                               << "\"";
+            return;
+        }
+    };
+    for (const QAction* top : form.menuBar()->actions()) claim(top->text());
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->window() == &form && label->buddy()) claim(label->text());
+    for (const QAbstractButton* button : form.findChildren<QAbstractButton*>())
+        if (button->window() == &form) claim(button->text());
+    for (const QTabBar* bar : form.findChildren<QTabBar*>())
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->window() == &form) claim(bar->tabText(i));
+    EXPECT_GE(owners.size(), 5u);
 }
 
 TEST(Keyboard, EveryCommandHasAShortcutOrAMenuPath) {

@@ -8,6 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "controls/plain_tip.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "reader/builtin_icons.h"
@@ -82,7 +83,7 @@ TEST(MainReaderBook, PropertiesSwitchTheWindow) {
     EXPECT_FALSE(form.actions().popCopy->isVisible());
     EXPECT_FALSE(form.actions().actSelectAll->isEnabled());
     EXPECT_TRUE(form.actions().actZoomIn->isEnabled());
-    EXPECT_EQ(form.logo()->toolTip(), "https://example.org");
+    EXPECT_EQ(form.logo()->toolTip(), plainTip("https://example.org"));
 }
 
 TEST(MainReaderBook, ForeignAndDamagedFilesKeepThePreviousBook) {

@@ -2,10 +2,11 @@
 
 Started by reader_atspi.sh inside a private session bus and X server. Starts the reader
 on the sample book, then reads the navigator's rows, the page's text (whole, by word and
-by line) and, after a search typed into the Search tab, the result rows. Exits 1 with
-what it missed.
+by line), after a search typed into the Search tab, the result rows, and the find
+bar's place among the matches on the page. Exits 1 with what it missed.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -140,6 +141,24 @@ def check_search(app):
     print("atspi: search results " + ", ".join(sorted(rows)))
 
 
+def check_find_bar(app):
+    command = wait_for("the find-in-page command", lambda: find(
+        app, (pyatspi.ROLE_MENU_ITEM,), "Search for Text on Current Page"))
+    press(command)
+    box = wait_for("the find bar", lambda: find(app, TEXT, "Find in page"))
+    box.queryEditableText().setTextContents("reader")
+
+    def position():
+        for node in descendants(app):
+            try:
+                if node.getRole() == pyatspi.ROLE_LABEL and re.fullmatch(r"\d+ of \d+", node.name):
+                    return node
+            except Exception:
+                continue
+        return None
+    print("atspi: find bar " + wait_for("the find position", position).name)
+
+
 def main():
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     reader = subprocess.Popen([READER, BOOK, "-nosplash"], env=env)
@@ -150,6 +169,7 @@ def main():
         check_navigator(app)
         check_page(app)
         check_search(app)
+        check_find_bar(app)
         if reader.poll() is not None:
             fail("the reader ended with status %d" % reader.returncode)
         print("atspi: navigator rows, page text and search results read")

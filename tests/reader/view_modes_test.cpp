@@ -7,8 +7,10 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTest>
+#include <functional>
 
 #include "display/auto_scroll.h"
+#include "display/page_view.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
 
@@ -58,6 +60,59 @@ TEST(ViewModes, AutoScrollTurnsShortPagesAndStopsAtTheLastOne) {
     form.close();
     EXPECT_FALSE(scroll.AutoScrollActive()) << "closing stops auto-scroll";
     EXPECT_FALSE(form.actions().TBItem14->isChecked());
+}
+
+// Reading on into a protected note would ask for its password at every turn.
+TEST(ViewModes, AutoScrollStopsBeforeAProtectedNoteWithoutAsking) {
+    BookFixture f;
+    f.allowEverything();
+    f.page(nullptr, u"Open");
+    f.page(nullptr, u"Secret")->record.changeRare().Password = ScramblePassword("pw");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form({f.write()});
+    AutoScroll& scroll = form.autoScroll();
+    int64_t now = 0;
+    scroll.setClock([&now] { return now; });
+    scroll.noteShown();
+    autoScrollItem(form, "Fast")->trigger();
+    for (now = 3000; now <= 9000; now += 3000) scroll.Timer1Timer();
+    EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Open");
+    EXPECT_FALSE(scroll.AutoScrollActive());
+    EXPECT_TRUE(dialogs.captions.empty()) << "no password was asked for";
+}
+
+// The person taking over stops it: a key that moves, Escape, Space, or a click.
+TEST(ViewModes, AutoScrollStopsWhenThePersonTakesOver) {
+    BookFixture f;
+    f.allowEverything();
+    f.page(nullptr, u"One");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form({f.write()});
+    form.show();
+    AutoScroll& scroll = form.autoScroll();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } takeOvers[] = {
+        {"Escape", [&] { QTest::keyClick(form.rv(), Qt::Key_Escape); }},
+        {"Space", [&] { QTest::keyClick(form.rv(), Qt::Key_Space); }},
+        {"Down", [&] { QTest::keyClick(form.rv(), Qt::Key_Down); }},
+        {"Page Down", [&] { QTest::keyClick(form.vst(), Qt::Key_PageDown); }},
+        {"a click on the page", [&] { QTest::mouseClick(form.rv()->viewport(), Qt::LeftButton); }},
+    };
+    for (const auto& t : takeOvers) {
+        SCOPED_TRACE(t.what);
+        autoScrollItem(form, "Slow")->trigger();
+        ASSERT_TRUE(scroll.AutoScrollActive());
+        t.act();
+        EXPECT_FALSE(scroll.AutoScrollActive());
+    }
+    autoScrollItem(form, "Slow")->trigger();
+    QTest::keyClick(form.rv(), Qt::Key_A);
+    EXPECT_TRUE(scroll.AutoScrollActive()) << "a key that does not move goes on";
+    scroll.TBItem13Click();
 }
 
 TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {

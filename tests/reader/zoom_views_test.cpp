@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "controls/plain_tip.h"
 #include "document/reader_document.h"
 #include "drawing/viewer/block_viewer.h"
 #include "overview/mindscape.h"
@@ -79,7 +80,8 @@ TEST(ZoomViews, OverviewZoomsWithTheReaderAndKeysAndTooltipsFollow) {
     const QPoint title = overview.viewRect(cut).topLeft() + QPoint(40, 8);
     QHelpEvent hover(QEvent::ToolTip, title, overview.mapToGlobal(title));
     QApplication::sendEvent(&overview, &hover);
-    EXPECT_EQ(QToolTip::text(), cut.Caption) << "the cut title under the mouse at this zoom";
+    EXPECT_EQ(QToolTip::text(), plainTip(cut.Caption))
+        << "the cut title under the mouse at this zoom";
 
     overview.setFocus();
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left})
