@@ -46,18 +46,23 @@ std::vector<qb::TBookmarkRecord> userBookmarks(const Args& args) {
     return rows;
 }
 
-// How much the conversion may write: --max-growth times the book's size (a small book
-// counted as larger); false when the option is not a positive number.
-bool setOutputLimit(const Args& args, const fs::path& book, qb::convert::ConvertOptions& options) {
+// The --max-growth value, or the default; nothing when it is not a positive number.
+std::optional<uint64_t> maxGrowth(const Args& args) {
     uint64_t growth = qb::convert::limits::kConvertGrowth;
     if (auto text = args.option("--max-growth")) {
         const auto [end, error] =
             std::from_chars(text->data(), text->data() + text->size(), growth);
         if (error != std::errc() || end != text->data() + text->size() || growth == 0) {
             std::cerr << "qbtool: --max-growth needs a positive whole number\n";
-            return false;
+            return std::nullopt;
         }
     }
+    return growth;
+}
+
+// How much the conversion may write: `growth` times the book's size, a small book counted
+// as larger.
+void limitOutput(uint64_t growth, const fs::path& book, qb::convert::ConvertOptions& options) {
     std::error_code ignored;
     const uint64_t size =
         std::max<uint64_t>(fs::file_size(book, ignored), qb::convert::limits::kConvertSmallestBook);
@@ -65,7 +70,6 @@ bool setOutputLimit(const Args& args, const fs::path& book, qb::convert::Convert
     options.outputLimitNote = std::to_string(growth) + " times the size of the book (at least " +
                               std::to_string(qb::convert::limits::kConvertSmallestBook) +
                               " bytes); --max-growth N raises the limit";
-    return true;
 }
 
 void progress(size_t done, size_t total) {
@@ -110,6 +114,8 @@ int run(const Args& args) {
     const bool epub = to == "epub";
     const fs::path out = args.positional()[1];
     if (!outputFree(out, epub, args.flag("--force"))) return kUsage;
+    const std::optional<uint64_t> growth = maxGrowth(args);
+    if (!growth) return kUsage;
     int code = kDone;
     std::optional<std::string> typed;
     auto book = openBook(args, code, [&typed] { return typed = askPasswordOnTerminal(); });
@@ -124,7 +130,7 @@ int run(const Args& args) {
         QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString();
     options.progress = progress;
     options.untitled = fs::path(args.positional().front()).stem().string();
-    if (!setOutputLimit(args, args.positional().front(), options)) return kUsage;
+    limitOutput(*growth, args.positional().front(), options);
     QtNoteArtist artist;
     ConvertReport report;
     try {
