@@ -13,8 +13,8 @@
 #include "book/password.h"
 #include "convert/book_site.h"
 #include "fuzz_seeds.h"
+#include "richtext/document.h"
 #include "richtext/rvf_writer.h"
-#include "richtext/sample_documents.h"
 #include "xml_check.h"
 
 namespace {
@@ -103,14 +103,15 @@ qb::Book emptyBook() {
 // Pages of every kind of text, a notebook, a protected note and a bookmark.
 qb::Book bookOfKinds() {
     qb::Book book = emptyBook();
-    const qb::rich::RichPage sample = qb::rich::sampleRichPage();
+    // Small pages: the rich-text target fuzzes what pages hold, this one the whole book.
+    qb::rich::Document text;
+    text.append(qb::rich::TextRun{u"words & <more>", true, ""});
+    const std::vector<uint8_t> rvf = qb::rich::writeRvf(text, nullptr);
     qb::NoteNode* notebook = addNote(book, nullptr, 1, qb::nkNotebook, u"Part");
-    addNote(book, notebook, 2, qb::nkRichText, u"Sample")->record.ContentStream =
-        qb::rich::writeRvf(sample.document, &sample.styles);
+    addNote(book, notebook, 2, qb::nkRichText, u"Page")->record.ContentStream = rvf;
     qb::NoteNode* packed = addNote(book, notebook, 3, qb::nkRichText, u"Packed");
     packed->record.ContentFormat = qb::kContentPackedRvf;
-    packed->record.ContentStream =
-        qb::TCompAlgo_Zip().Pack(qb::rich::writeRvf(sample.document, &sample.styles));
+    packed->record.ContentStream = qb::TCompAlgo_Zip().Pack(rvf);
     qb::NoteNode* secret = addNote(book, nullptr, 4, qb::nkRichText, u"Secret");
     secret->record.ContentFormat = qb::kContentRtf;
     secret->record.ContentStream = rtf("{\\rtf1 hidden \\u-2 \\u-1 words\\par}");
@@ -126,13 +127,13 @@ qb::Book bookOfKinds() {
 qb::Book bookOfShapes() {
     qb::Book book = emptyBook();
     int32_t id = 0;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 20; ++i) {
         qb::NoteNode* node = addNote(book, nullptr, ++id, qb::nkRichText, u"Note");
         node->record.ContentFormat = qb::kContentRtf;
         node->record.ContentStream = rtf("{\\rtf1 w\\par}");
     }
     qb::NoteNode* parent = nullptr;
-    for (int depth = 0; depth < 12; ++depth)
+    for (int depth = 0; depth < 9; ++depth)
         parent = addNote(book, parent, ++id, qb::nkNotebook, u"Level \uFFFE<&>");
     return book;
 }
