@@ -16,6 +16,7 @@
 
 #include "bench_figure.h"
 #include "convert/book_site.h"
+#include "convert/folder_output.h"
 #include "convert/zip_output.h"
 #include "core/code_page.h"
 #include "richtext/note_content.h"
@@ -107,6 +108,7 @@ Run convertToSite(const qb::Book& book, qb::convert::SiteFormat format) {
     } else {
         qb::convert::FolderOutput folder(out);
         report = qb::convert::convertBook(book, options, nullptr, folder);
+        folder.finish();
     }
     Run run{std::chrono::duration<double>(Clock::now() - start).count(),
             kilobytesOf("VmHWM:") - before};

@@ -1,7 +1,9 @@
 #include "convert/book_site.h"
 
 #include "book/password.h"
+#include "convert/bounded_output.h"
 #include "convert/contents_tree.h"
+#include "convert/convert_limits.h"
 #include "convert/css_classes.h"
 #include "convert/epub_package.h"
 #include "convert/markup.h"
@@ -18,10 +20,6 @@
 
 namespace qb::convert {
 namespace {
-
-// Above this many notes a page lists only the path to its note, so that pages stay small
-// and a conversion takes time in proportion to the notes.
-constexpr size_t kWholeContentsLimit = 300;
 
 class BookConverter {
 public:
@@ -145,12 +143,13 @@ private:
             ++report_.notesWritten;
         } catch (const std::exception& e) {
             // A damaged note keeps its page, so that links and contents still lead somewhere.
+            // An output that failed here fails that page too, which ends the conversion.
             skip(node, e.what());
             frame.body = "<p>This note could not be converted.</p>\n";
         }
         if (!epub_)
-            frame.contents =
-                contentsTree(book_, plan_, &node, book_.notes.size() <= kWholeContentsLimit);
+            frame.contents = contentsTree(book_, plan_, &node,
+                                          book_.notes.size() <= limits::kWholeContentsNotes);
         writePage(file, framedPage(frame));
     }
 
@@ -193,7 +192,7 @@ private:
             },
             [this, &note, &file, drawn = 0](const rich::Control& control) mutable {
                 return controlArt(control, note.NoteId,
-                                  artPath(file, "-" + std::to_string(++drawn)));
+                                  artPath(file, "_" + std::to_string(++drawn)));
             }};
         std::string body = richHtml(page.document, page.styles, links, classes);
         pageStyles = classes.styleSheet();
@@ -204,7 +203,9 @@ private:
         return body;
     }
 
-    // Where the art of the page `file` goes, before its extension.
+    // Where the art of the page `file` goes, before its extension. Page names never hold
+    // '_', so the art of a page's controls ("_1", "_2", ...) never takes the name of the
+    // art of another note.
     std::string artPath(const std::string& file, const std::string& suffix) const {
         return "art/" + file.substr(0, file.size() - extension_.size()) + suffix;
     }
@@ -332,7 +333,8 @@ private:
 
 ConvertReport convertBook(const Book& book, const ConvertOptions& options, NoteArtist* artist,
                           SiteOutput& output) {
-    return BookConverter(book, options, artist, output).run();
+    BoundedOutput bounded(output, options.maxOutputBytes, options.outputLimitNote);
+    return BookConverter(book, options, artist, bounded).run();
 }
 
 }  // namespace qb::convert

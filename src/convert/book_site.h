@@ -54,6 +54,10 @@ struct ConvertOptions {
     std::string untitled = "Untitled";
     // Told after each note, with the count done and the count of all notes.
     std::function<void(size_t done, size_t total)> progress;
+    // At most this many bytes are written in all (see limits::kConvertGrowth); the error
+    // that stops a conversion at the limit ends with `outputLimitNote`.
+    uint64_t maxOutputBytes = UINT64_MAX;
+    std::string outputLimitNote;
 };
 
 struct SkippedNote {
@@ -73,7 +77,8 @@ struct ConvertReport {
 // that cannot be read is skipped with its reason and the rest of the book goes on; a note's
 // page never overwrites another's. `artist` may be null: pictures browsers do not show and
 // drawn notes are then left out with a warning. For EPUB the caller finishes the archive.
-// Throws Error only when the output cannot be written.
+// Throws Error only when the output cannot be written or would pass
+// `options.maxOutputBytes` (LimitExceeded); the caller then gives up the output.
 ConvertReport convertBook(const Book& book, const ConvertOptions& options, NoteArtist* artist,
                           SiteOutput& output);
 

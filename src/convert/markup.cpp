@@ -7,8 +7,11 @@
 namespace qb::convert {
 namespace {
 
-bool forbiddenInXml(unsigned char c) {
-    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+// Characters XML documents may not hold at all: C0 controls other than tab, line feed and
+// carriage return, and U+FFFE and U+FFFF. Lone surrogates are the third kind; they have no
+// UTF-8 form and become U+FFFD on the way there.
+bool forbiddenInXml(char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF;
 }
 
 bool isHexDigit(char c) {
@@ -24,6 +27,17 @@ std::string hexByte(unsigned char c) {
 }  // namespace
 
 std::string escaped(std::string_view utf8) {
+    // Decoded first, so that malformed bytes become U+FFFD and the result is UTF-8 an XML
+    // reader takes.
+    return escaped(utf8ToUtf16(utf8));
+}
+
+std::string escaped(std::u16string_view text) {
+    std::u16string allowed;
+    allowed.reserve(text.size());
+    for (char16_t c : text)
+        if (!forbiddenInXml(c)) allowed += c;
+    const std::string utf8 = utf16ToUtf8(allowed);
     std::string out;
     out.reserve(utf8.size());
     for (char c : utf8) {
@@ -44,15 +58,10 @@ std::string escaped(std::string_view utf8) {
                 out += "&#39;";
                 break;
             default:
-                if (!forbiddenInXml(static_cast<unsigned char>(c))) out += c;
+                out += c;
         }
     }
     return out;
-}
-
-std::string escaped(std::u16string_view text) {
-    // utf16ToUtf8 turns lone surrogates into U+FFFD, so the result is always valid UTF-8.
-    return escaped(utf16ToUtf8(text));
 }
 
 std::string anchorId(std::string_view name) {

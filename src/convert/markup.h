@@ -7,8 +7,10 @@
 // escaped, so that no title, text, name or address can open markup or script.
 namespace qb::convert {
 
-// UTF-8 escaped for element content and quoted attribute values alike (& < > " '). Control
-// characters that XML forbids are dropped.
+// Text as markup, for element content and quoted attribute values alike (& < > " '): the
+// one way text reaches a page, package or navigation document. Characters XML forbids are
+// dropped (C0 controls but tab, line feed and carriage return; U+FFFE, U+FFFF); lone
+// surrogates and malformed UTF-8 become U+FFFD.
 std::string escaped(std::string_view utf8);
 std::string escaped(std::u16string_view text);
 

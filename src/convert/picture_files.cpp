@@ -42,7 +42,8 @@ std::string PictureFiles::add(std::string_view className, std::span<const uint8_
     if (auto it = files_.find(key); it != files_.end()) return it->second;
     std::optional<WebFile> file = webPictureOf(className, bytes, artist_);
     if (!file) return {};
-    const std::string path = "pictures/" + key.substr(0, 16) + "." + file->extension;
+    // The whole key, so that two pictures kept apart never share a file.
+    const std::string path = "pictures/" + key + "." + file->extension;
     write(path, *file);
     files_.emplace(key, path);
     return path;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,17 +29,6 @@ public:
     // Starts a file written in pieces, with a path as for write(). Unless an output says
     // otherwise, the pieces are gathered and written at once when the stream is closed.
     virtual std::unique_ptr<FileStream> create(const std::string& path);
-};
-
-// Files under a folder, which is created when missing. Streamed files go straight to disk.
-class FolderOutput : public SiteOutput {
-public:
-    explicit FolderOutput(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    void write(const std::string& path, std::string_view bytes) override;
-    std::unique_ptr<FileStream> create(const std::string& path) override;
-
-private:
-    std::filesystem::path folder_;
 };
 
 }  // namespace qb::convert

@@ -146,8 +146,11 @@ int ZipOutput::makeFile() {
 
 void ZipOutput::write(const std::string& path, std::string_view bytes) {
     keep(spool_, bytes, path_);
-    add(path, spool_, spoolSize_, bytes.size());
+    // Counted before the entry is added, so that an entry the archive refuses does not shift
+    // the bytes of those after it.
+    const uint64_t offset = spoolSize_;
     spoolSize_ += bytes.size();
+    add(path, spool_, offset, bytes.size());
 }
 
 std::unique_ptr<FileStream> ZipOutput::create(const std::string& path) {

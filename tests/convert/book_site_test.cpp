@@ -1,7 +1,6 @@
 // A whole book written as a site: pages for the notes that may be read, links that lead
 // to files and ids that exist, and nothing a hostile book can inject.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -11,7 +10,13 @@
 #include "book/packed_stream.h"
 #include "book/password.h"
 #include "convert/book_site.h"
+#include "convert/folder_output.h"
+#include "convert/memory_output.h"
+#include "convert/private_folder.h"
 #include "convert/site_check.h"
+#include "core/code_page.h"
+#include "core/error.h"
+#include "richtext/control_fixtures.h"
 #include "richtext/rvf_writer.h"
 #include "richtext/sample_documents.h"
 
@@ -78,68 +83,62 @@ Book hostileBook() {
     return std::move(f.book);
 }
 
-class TempFolder {
-public:
-    TempFolder()
-        : path_(fs::temp_directory_path() /
-                ("qb-convert-" + std::to_string(getpid()) + "-" + std::to_string(++made_))) {
-        fs::remove_all(path_);
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    static inline int made_ = 0;
-    fs::path path_;
-};
+// The site of `book` in a folder of its own under `out`.
+fs::path writeSite(const Book& book, const ConvertOptions& options, const test::PrivateFolder& out,
+                   ConvertReport* report = nullptr) {
+    const fs::path site = out.path() / "site";
+    FolderOutput folder(site);
+    const ConvertReport made = convertBook(book, options, nullptr, folder);
+    folder.finish();
+    if (report) *report = made;
+    return site;
+}
 
 TEST(BookSite, HostileBookBecomesASiteWhoseLinksAllResolve) {
     const Book book = hostileBook();
-    TempFolder out;
-    FolderOutput folder(out.path());
-    const ConvertReport report = convertBook(book, {}, nullptr, folder);
+    test::PrivateFolder folder;
+    ConvertReport report;
+    const fs::path out = writeSite(book, {}, folder, &report);
 
-    test::expectLinksResolve(out.path());
+    test::expectLinksResolve(out);
     // Two notes of one title keep two pages.
-    EXPECT_TRUE(fs::exists(out.path() / "same.html"));
-    EXPECT_TRUE(fs::exists(out.path() / "same-2.html"));
-    EXPECT_NE(test::readFile(out.path() / "same-2.html").find("href=\"same.html#cp-middle\""),
+    EXPECT_TRUE(fs::exists(out / "same.html"));
+    EXPECT_TRUE(fs::exists(out / "same-2.html"));
+    EXPECT_NE(test::readFile(out / "same-2.html").find("href=\"same.html#cp-middle\""),
               std::string::npos);
     // Nothing escaped the folder or took a name from the hostile title.
-    for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.find_first_of("<>\"' "), std::string::npos) << name;
         EXPECT_EQ(test::readFile(entry.path()).find("<script>alert"), std::string::npos) << name;
     }
-    EXPECT_NE(test::readFile(out.path() / "index.html").find("Guide &lt;script&gt;"),
-              std::string::npos);
+    EXPECT_NE(test::readFile(out / "index.html").find("Guide &lt;script&gt;"), std::string::npos);
 
     // The protected note is left out and links to it are plain text; the broken note is
     // skipped with its reason, and the rest is written.
-    EXPECT_FALSE(fs::exists(out.path() / "secret.html"));
-    EXPECT_EQ(test::readFile(out.path() / "link-to-secret.html").find("<a href=\"secret"),
+    EXPECT_FALSE(fs::exists(out / "secret.html"));
+    EXPECT_EQ(test::readFile(out / "link-to-secret.html").find("<a href=\"secret"),
               std::string::npos);
     std::set<int32_t> skipped;
     for (const auto& s : report.skipped) skipped.insert(s.noteId);
     EXPECT_EQ(skipped, (std::set<int32_t>{5, 7}));
     EXPECT_EQ(report.notesWritten, 5);
-    const std::string index = test::readFile(out.path() / "search-index.js");
+    const std::string index = test::readFile(out / "search-index.js");
     EXPECT_EQ(index.find("hidden"), std::string::npos);
     EXPECT_NE(index.find("[\"same-2.html\",\"Same\",[\"other\",\"the\",\"to\"]]"),
               std::string::npos);
-    EXPECT_NE(test::readFile(out.path() / "bookmarks.html").find("Mark &lt;b&gt;"),
-              std::string::npos);
+    EXPECT_NE(test::readFile(out / "bookmarks.html").find("Mark &lt;b&gt;"), std::string::npos);
 }
 
 TEST(BookSite, ThePasswordOpensProtectedNotes) {
     const Book book = hostileBook();
-    TempFolder out;
-    FolderOutput folder(out.path());
+    test::PrivateFolder folder;
     ConvertOptions options;
     options.notePassword = "open";
-    const ConvertReport report = convertBook(book, options, nullptr, folder);
-    EXPECT_TRUE(fs::exists(out.path() / "secret.html"));
-    EXPECT_NE(test::readFile(out.path() / "link-to-secret.html").find("<a href=\"secret.html\""),
+    ConvertReport report;
+    const fs::path out = writeSite(book, options, folder, &report);
+    EXPECT_TRUE(fs::exists(out / "secret.html"));
+    EXPECT_NE(test::readFile(out / "link-to-secret.html").find("<a href=\"secret.html\""),
               std::string::npos);
     ASSERT_EQ(report.skipped.size(), 1u);
     EXPECT_EQ(report.skipped[0].noteId, 7);
@@ -147,18 +146,17 @@ TEST(BookSite, ThePasswordOpensProtectedNotes) {
 
 TEST(BookSite, EpubPackageListsEveryFileAndThePagesInTreeOrder) {
     const Book book = hostileBook();
-    TempFolder out;
-    FolderOutput folder(out.path());
+    test::PrivateFolder folder;
     ConvertOptions options;
     options.format = SiteFormat::Epub;
     options.modified = "2026-01-01T00:00:00Z";
-    convertBook(book, options, nullptr, folder);
-    const std::string opf = test::readFile(out.path() / "content.opf");
+    const fs::path out = writeSite(book, options, folder);
+    const std::string opf = test::readFile(out / "content.opf");
     EXPECT_EQ(test::xmlFault(opf), "");
-    EXPECT_EQ(test::readFile(out.path() / "mimetype"), "application/epub+zip");
-    for (const auto& entry : fs::recursive_directory_iterator(out.path())) {
+    EXPECT_EQ(test::readFile(out / "mimetype"), "application/epub+zip");
+    for (const auto& entry : fs::recursive_directory_iterator(out)) {
         if (!entry.is_regular_file()) continue;
-        const std::string name = fs::relative(entry.path(), out.path()).string();
+        const std::string name = fs::relative(entry.path(), out).string();
         if (name == "mimetype" || name.starts_with("META-INF") || name == "content.opf" ||
             name == "toc.ncx")
             continue;
@@ -175,7 +173,7 @@ TEST(BookSite, EpubPackageListsEveryFileAndThePagesInTreeOrder) {
     for (std::sregex_iterator i(opf.begin(), opf.end(), itemref), end; i != end; ++i)
         spine.push_back(hrefOf[(*i)[1]]);
     std::vector<std::string> contents;
-    const std::string nav = test::readFile(out.path() / "nav.xhtml");
+    const std::string nav = test::readFile(out / "nav.xhtml");
     const std::regex link("<a href=\"([^\"]+)\"");
     for (std::sregex_iterator i(nav.begin(), nav.end(), link), end; i != end; ++i)
         contents.push_back((*i)[1]);
@@ -186,16 +184,118 @@ TEST(BookSite, EpubPackageListsEveryFileAndThePagesInTreeOrder) {
     EXPECT_NE(opf.find("href=\"pictures/cover.png\" media-type=\"image/png\" "
                        "properties=\"cover-image\""),
               std::string::npos);
-    EXPECT_NE(test::readFile(out.path() / "index.xhtml").find("<img src=\"pictures/cover.png\""),
+    EXPECT_NE(test::readFile(out / "index.xhtml").find("<img src=\"pictures/cover.png\""),
               std::string::npos);
-    EXPECT_FALSE(fs::exists(out.path() / "search.html"));
-    test::expectLinksResolve(out.path());
+    EXPECT_FALSE(fs::exists(out / "search.html"));
+    test::expectLinksResolve(out);
     // The identifier is the same for every conversion of the book.
     const std::string id = opf.substr(opf.find("urn:uuid:"), 45);
-    TempFolder again;
-    FolderOutput second(again.path() / "x");
-    convertBook(book, options, nullptr, second);
-    EXPECT_NE(test::readFile(again.path() / "x" / "content.opf").find(id), std::string::npos);
+    test::PrivateFolder again;
+    EXPECT_NE(test::readFile(writeSite(book, options, again) / "content.opf").find(id),
+              std::string::npos);
+}
+
+// Draws each note and control as a picture that says what it is, so that a picture
+// written over another's shows.
+struct LabellingArtist : NoteArtist {
+    std::optional<WebFile> webPicture(std::string_view, std::span<const uint8_t>) override {
+        return std::nullopt;
+    }
+    std::optional<WebFile> drawNote(const Book&, const NoteNode& node, Diagnostics&) override {
+        return WebFile{"<svg>note " + utf16ToUtf8(node.record.Name) + "</svg>", "svg",
+                       "image/svg+xml"};
+    }
+    std::optional<WebFile> drawControl(const rich::Control&, Diagnostics&) override {
+        return WebFile{"<svg>control</svg>", "svg", "image/svg+xml"};
+    }
+};
+
+// Keeps every file written once; a second write to a path is a fault of the converter.
+struct WriteOnceOutput : test::MemoryOutput {
+    void write(const std::string& path, std::string_view bytes) override {
+        EXPECT_EQ(files.count(path), 0u) << path << " written twice";
+        MemoryOutput::write(path, bytes);
+    }
+};
+
+// A page "Part" with a drawing in it, and a notebook "Part 1": both want "part-1" for art.
+Book bookOfLikeNamedArt() {
+    Fixture f;
+    rich::Document page = test::textDocument(u"A drawing ");
+    page.append(std::make_unique<rich::Control>(test::storedControl(
+                    "TKaruDTP", {{"Width", test::Value::integerValue(60), -1}})))
+        .startsParagraph = false;
+    f.add(nullptr, 1, nkRichText, u"Part")->record.ContentStream = writeRvf(page, nullptr);
+    f.add(nullptr, 2, nkNotebook, u"Part 1");
+    return std::move(f.book);
+}
+
+TEST(BookSite, ArtOfLikeNamedNotesKeepsFilesOfItsOwn) {
+    const Book book = bookOfLikeNamedArt();
+    LabellingArtist artist;
+    for (SiteFormat format : {SiteFormat::Html, SiteFormat::Epub}) {
+        SCOPED_TRACE(format == SiteFormat::Html ? "html" : "epub");
+        ConvertOptions options;
+        options.format = format;
+        WriteOnceOutput output;
+        const ConvertReport report = convertBook(book, options, &artist, output);
+        EXPECT_TRUE(report.skipped.empty());
+        const std::string extension = format == SiteFormat::Html ? ".html" : ".xhtml";
+        const std::string part = output.files["part" + extension];
+        const std::string notebook = output.files["part-1" + extension];
+        const std::regex picture("<img[^>]* src=\"([^\"]+)\"");
+        std::smatch partArt, notebookArt;
+        ASSERT_TRUE(std::regex_search(part, partArt, picture));
+        ASSERT_TRUE(std::regex_search(notebook, notebookArt, picture));
+        EXPECT_EQ(output.files[partArt[1]], "<svg>control</svg>");
+        EXPECT_EQ(output.files[notebookArt[1]], "<svg>note Part 1</svg>");
+    }
+}
+
+TEST(BookSite, AnOutputThatFailsEndsTheConversion) {
+    // Not a note that cannot be read: the rest of the book cannot be written either.
+    struct ArtFails : test::MemoryOutput {
+        void write(const std::string& path, std::string_view bytes) override {
+            if (path.starts_with("art/")) throw Error(ErrorCode::Io, -1, "disk full");
+            MemoryOutput::write(path, bytes);
+        }
+    };
+    LabellingArtist artist;
+    ArtFails output;
+    EXPECT_THROW(convertBook(bookOfLikeNamedArt(), {}, &artist, output), Error);
+}
+
+TEST(BookSite, CharactersXmlForbidsNeverReachTheMarkup) {
+    Fixture f;
+    f.book.properties.Title = "Title\x01";
+    f.book.properties.Author = "Author\x1F";
+    NoteNode* node = f.add(nullptr, 1, nkRichText, u"Name \uFFFE\uFFFF\x01\xD800 end");
+    node->record.ContentFormat = kContentRtf;
+    const std::string rtf = "{\\rtf1 a\\u-2 b\\u-1 c\\u-10240 d\\u1 e\\par}";
+    node->record.ContentStream.assign(rtf.begin(), rtf.end());
+    TBookmarkRecord mark;
+    mark.NoteId = 1;
+    mark.Name = "Mark\x02";
+    f.book.bookmarks.push_back(mark);
+    for (SiteFormat format : {SiteFormat::Html, SiteFormat::Epub}) {
+        SCOPED_TRACE(format == SiteFormat::Html ? "html" : "epub");
+        ConvertOptions options;
+        options.format = format;
+        test::MemoryOutput output;
+        convertBook(f.book, options, nullptr, output);
+        for (const auto& [path, bytes] : output.files) {
+            if (path.ends_with(".js")) continue;  // script, where JSON escapes do the work
+            SCOPED_TRACE(path);
+            EXPECT_EQ(test::forbiddenCharacterAt(bytes), std::string_view::npos);
+            if (path.ends_with("html")) {
+                EXPECT_EQ(test::xmlFault(bytes.substr(bytes.find("<html"))), "");
+            }
+        }
+        EXPECT_NE(
+            output.files["name-end" + std::string(format == SiteFormat::Html ? ".html" : ".xhtml")]
+                .find("Name \xEF\xBF\xBD end"),
+            std::string::npos);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ TEST(Markup, EscapingLeavesNoMarkupCharacter) {
         {"bell\x07 and nul\x01", "bell and nul"},
         {"tab\tline\n", "tab\tline\n"},
         {"caf\xC3\xA9", "caf\xC3\xA9"},
+        // Characters XML forbids are dropped; bytes that are no UTF-8 become U+FFFD.
+        {"a\xEF\xBF\xBE b\xEF\xBF\xBF", "a b"},
+        {"bad \xFF byte", "bad \xEF\xBF\xBD byte"},
+        {"half \xED\xA0\x80", "half \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -24,6 +28,9 @@ TEST(Markup, EscapingLeavesNoMarkupCharacter) {
     }
     // A lone surrogate has no UTF-8 form; it becomes the replacement character.
     EXPECT_EQ(escaped(std::u16string(u"a\xD800<")), "a\xEF\xBF\xBD&lt;");
+    EXPECT_EQ(escaped(std::u16string(u"a\uFFFE\x01"
+                                     u"b\uFFFF\U0001F600")),
+              "ab\xF0\x9F\x98\x80");
 }
 
 TEST(Markup, AnchorIdsAreSafeAndDistinct) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A small well-formedness check of the markup the converter writes: every element that
@@ -36,6 +37,19 @@ inline std::string xmlFault(const std::string& text) {
         }
     }
     return open.empty() ? "" : "<" + open.back() + "> never closed";
+}
+
+// Where the first character stands that XML forbids (C0 controls but tab, line feed and
+// carriage return; U+FFFE, U+FFFF; surrogates written as UTF-8), or npos.
+inline size_t forbiddenCharacterAt(std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return i;
+        if (c == 0xED && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0xA0)
+            return i;
+        if (utf8.substr(i, 3) == "\xEF\xBF\xBE" || utf8.substr(i, 3) == "\xEF\xBF\xBF") return i;
+    }
+    return std::string_view::npos;
 }
 
 }  // namespace qb::test

@@ -97,6 +97,23 @@ TEST(ZipOutput, EntriesWrittenWholeAndStreamedReadBackInTheOrderFinished) {
     fs::remove_all(folder);
 }
 
+TEST(ZipOutput, AnEntryRefusedLeavesTheOthersWhole) {
+    const fs::path folder = scratchFolder();
+    const fs::path path = folder / "book.epub";
+    {
+        ZipOutput zip(path.string());
+        zip.write("one", "first");
+        EXPECT_THROW(zip.write("one", "refused"), Error);
+        zip.write("two", "second");
+        zip.finish();
+    }
+    const std::vector<Entry> entries = readArchive(path);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].bytes, "first");
+    EXPECT_EQ(entries[1].bytes, "second");
+    fs::remove_all(folder);
+}
+
 TEST(ZipOutput, AnArchiveGivenUpOrOutOfReachLeavesNothing) {
     const fs::path folder = scratchFolder();
     {

@@ -8,6 +8,7 @@
 
 #include "book/book_fixtures.h"
 #include "book/password.h"
+#include "convert/private_folder.h"
 #include "convert/site_check.h"
 #include "drawing/doodle_picture.h"
 #include "drawing/sample_documents.h"
@@ -112,6 +113,8 @@ TEST(QbtoolConvert, AFolderThatHoldsFilesIsKeptUnlessForced) {
     EXPECT_FALSE(fs::exists(site / "index.html"));
     EXPECT_EQ(runQbtool("convert --force " + arguments).exitCode, 0);
     EXPECT_TRUE(fs::exists(site / "index.html"));
+    // Forced, the site replaces the folder rather than writing into it.
+    EXPECT_FALSE(fs::exists(site / "keep.txt"));
     fs::remove_all(site);
     fs::remove(book);
 }
@@ -172,9 +175,9 @@ TEST(QbtoolConvert, DrawingsAndDoodlesInPagesBecomePictures) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     test::expectLinksResolve(site);
     const std::string page = test::readFile(site / "art.html");
-    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-1.svg\""), std::string::npos);
-    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art-2.png\""), std::string::npos);
-    EXPECT_NE(test::readFile(site / "art" / "art-1.svg").find("<svg"), std::string::npos);
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art_1.svg\""), std::string::npos);
+    EXPECT_NE(page.find("<img class=\"control\" src=\"art/art_2.png\""), std::string::npos);
+    EXPECT_NE(test::readFile(site / "art" / "art_1.svg").find("<svg"), std::string::npos);
 #ifdef EPUBCHECK_COMMAND
     const fs::path epub = scratch("art.epub");
     ASSERT_EQ(runQbtool("convert --to epub " + path.string() + " " + epub.string()).exitCode, 0);
@@ -267,6 +270,70 @@ TEST(QbtoolConvert, BooksOfManyNotesTellHowFarTheyAre) {
         fs::remove_all(site);
         fs::remove(path);
     }
+}
+
+fs::path writeBook(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(QbtoolConvert, ATinyLimitStopsTheConversionAndLeavesNothing) {
+    test::PrivateFolder folder;
+    Book book = permissiveBook();
+    BookWriter writer(book);
+    for (int id = 1; id <= 2000; ++id) writer.addNote(rtfNote(id, u"Note", "words"), 0);
+    const fs::path path = writeBook(folder.path() / "many.qbp", writer.bookFile());
+    for (const std::string format : {"html", "epub"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = folder.path() / ("out." + format);
+        const ToolRun run = runQbtool("convert --max-growth 1 --to " + format + " " +
+                                      path.string() + " " + out.string());
+        EXPECT_EQ(run.exitCode, 3) << run.err;
+        EXPECT_NE(run.err.find("larger than 1048576 bytes; 1 times the size of the book (at "
+                               "least 1048576 bytes); --max-growth N raises the limit"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(run.out, "");
+        // Neither the output nor what it was written in stays behind.
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"many.qbp"});
+    }
+    const ToolRun wrong = runQbtool("convert --max-growth 0 --to html " + path.string() + " " +
+                                    (folder.path() / "out").string());
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("--max-growth needs a positive whole number"), std::string::npos);
+}
+
+TEST(QbtoolConvert, ASiteIsNeverWrittenThroughALinkOrIntoAFolderOthersMayWriteTo) {
+    test::PrivateFolder folder;
+    Book book = permissiveBook();
+    BookWriter writer(book);
+    writer.addNote(rtfNote(1, u"Only", "words"), 0);
+    const fs::path path = writeBook(folder.path() / "book.qbp", writer.bookFile());
+    const fs::path bashrc = folder.path() / "bashrc";
+    std::ofstream(bashrc) << "precious";
+    const fs::path site = folder.path() / "site";
+    fs::create_directory(site);
+    fs::create_symlink(bashrc, site / "search.js");
+    const ToolRun forced =
+        runQbtool("convert --force --to html " + path.string() + " " + site.string());
+    EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(test::readFile(bashrc), "precious");
+    EXPECT_FALSE(fs::is_symlink(site / "search.js"));
+    EXPECT_NE(test::readFile(site / "search.js").find("qbSearchIndex"), std::string::npos);
+
+    const fs::path shared = folder.path() / "shared";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms::all);
+    const ToolRun refused =
+        runQbtool("convert --to html " + path.string() + " " + (shared / "site").string());
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_NE(refused.err.find("may be written by other users"), std::string::npos) << refused.err;
+    EXPECT_TRUE(fs::is_empty(shared));
 }
 
 }  // namespace

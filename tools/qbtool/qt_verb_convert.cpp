@@ -1,12 +1,16 @@
 // qbtool convert --to html|epub [--password TEXT] [--bookmarks FILE] [--force] [--json]
-// BOOK OUT: the book as a static site in the folder OUT, or as the EPUB file OUT.
+// [--max-growth N] BOOK OUT: the book as a static site in the folder OUT, or as the EPUB
+// file OUT.
 #include <QDateTime>
 #include <QString>
+#include <charconv>
 #include <filesystem>
 #include <iostream>
 
 #include "book_access.h"
 #include "convert/book_site.h"
+#include "convert/convert_limits.h"
+#include "convert/folder_output.h"
 #include "convert/zip_output.h"
 #include "desktop/bookmark_store.h"
 #include "qt_convert_artist.h"
@@ -40,6 +44,32 @@ std::vector<qb::TBookmarkRecord> userBookmarks(const Args& args) {
         qb::LoadBookmarks(QString::fromStdString(*file),
                           QString::fromStdString(args.positional().front()), rows);
     return rows;
+}
+
+// The --max-growth value, or the default; nothing when it is not a positive number.
+std::optional<uint64_t> maxGrowth(const Args& args) {
+    uint64_t growth = qb::convert::limits::kConvertGrowth;
+    if (auto text = args.option("--max-growth")) {
+        const auto [end, error] =
+            std::from_chars(text->data(), text->data() + text->size(), growth);
+        if (error != std::errc() || end != text->data() + text->size() || growth == 0) {
+            std::cerr << "qbtool: --max-growth needs a positive whole number\n";
+            return std::nullopt;
+        }
+    }
+    return growth;
+}
+
+// How much the conversion may write: `growth` times the book's size, a small book counted
+// as larger.
+void limitOutput(uint64_t growth, const fs::path& book, qb::convert::ConvertOptions& options) {
+    std::error_code ignored;
+    const uint64_t size =
+        std::max<uint64_t>(fs::file_size(book, ignored), qb::convert::limits::kConvertSmallestBook);
+    options.maxOutputBytes = size > UINT64_MAX / growth ? UINT64_MAX : size * growth;
+    options.outputLimitNote = std::to_string(growth) + " times the size of the book (at least " +
+                              std::to_string(qb::convert::limits::kConvertSmallestBook) +
+                              " bytes); --max-growth N raises the limit";
 }
 
 void progress(size_t done, size_t total) {
@@ -84,6 +114,8 @@ int run(const Args& args) {
     const bool epub = to == "epub";
     const fs::path out = args.positional()[1];
     if (!outputFree(out, epub, args.flag("--force"))) return kUsage;
+    const std::optional<uint64_t> growth = maxGrowth(args);
+    if (!growth) return kUsage;
     int code = kDone;
     std::optional<std::string> typed;
     auto book = openBook(args, code, [&typed] { return typed = askPasswordOnTerminal(); });
@@ -98,6 +130,7 @@ int run(const Args& args) {
         QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString();
     options.progress = progress;
     options.untitled = fs::path(args.positional().front()).stem().string();
+    limitOutput(*growth, args.positional().front(), options);
     QtNoteArtist artist;
     ConvertReport report;
     try {
@@ -106,8 +139,9 @@ int run(const Args& args) {
             report = qb::convert::convertBook(*book, options, &artist, zip);
             zip.finish();
         } else {
-            qb::convert::FolderOutput folder(out);
+            qb::convert::FolderOutput folder(out, args.flag("--force"));
             report = qb::convert::convertBook(*book, options, &artist, folder);
+            folder.finish();
         }
     } catch (const std::exception& e) {
         std::cerr << "qbtool: " << e.what() << "\n";
@@ -121,8 +155,8 @@ int run(const Args& args) {
 
 QBTOOL_VERB("convert",
             "convert --to html|epub [--strict] [--json] [--force] [--password TEXT] "
-            "[--bookmarks FILE] BOOK OUT",
-            {"--to", "--password", "--bookmarks"}, run);
+            "[--bookmarks FILE] [--max-growth N] BOOK OUT",
+            {"--to", "--password", "--bookmarks", "--max-growth"}, run);
 
 }  // namespace
 }  // namespace qbtool
