@@ -2,10 +2,10 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "book/book_format.h"
 #include "book_fixtures.h"
+#include "private_folder.h"
 
 namespace qb {
 namespace {
@@ -173,21 +173,6 @@ TEST(BookFile, LargeFilesLoadAsTheSameBytesInMemory) {
     }
 }
 
-// A folder of this test's own, removed with everything in it.
-class PrivateFolder {
-public:
-    PrivateFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qb-book-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~PrivateFolder() { std::filesystem::remove_all(path_); }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    bool made() const { return !path_.empty(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A file of `size` zero bytes, apart from `tail` at its end, that counts what is read of it.
 class CountingSource final : public RandomAccessSource {
 public:
@@ -236,7 +221,7 @@ TEST(BookFile, LargeFilesThatAreNoBookAreRefusedFromTheirEnds) {
         EXPECT_LE(file.bytesRead, 256 * 1024) << "a few windows, not the file";
     }
     // The real file, sparse: it takes no room on the disk.
-    PrivateFolder folder;
+    test::PrivateFolder folder;
     ASSERT_TRUE(folder.made());
     const std::string path = (folder / "large.bin").string();
     { std::ofstream create(path); }
