@@ -126,6 +126,38 @@ void endNotesEarly(Book& book, int64_t start, int64_t endOfNotes) {
                                 start});
 }
 
+// A writer stores no run of records that are nothing but zero bytes (each note has its own
+// identifier, a version 40 note its cell size): such a run is a zero-filled area, a file
+// made room for or cut short by a crash. Read as notes it would make an empty notebook of
+// every couple of hundred bytes, millions of them from a large file.
+constexpr int64_t kBlankRecordsEndingNotes = 16;
+
+// The fewest bytes a note record of this version takes: its fixed part and the byte
+// counts of its texts and streams (ten in version 40, the content's before).
+int64_t smallestNoteRecord(int version) {
+    if (version >= 40) return format::kNoteRecord40FixedSize + 10 * 4;
+    if (version >= 21) return format::kNoteRecord320Size + 4;
+    return format::kNoteRecord124Size + 4;
+}
+
+bool startsZeroFilledArea(ByteReader& in, int version) {
+    const int64_t length = kBlankRecordsEndingNotes * smallestNoteRecord(version);
+    if (in.remaining() < length) return false;
+    const int64_t start = in.position();
+    const std::span<const uint8_t> area = in.view(length, "the note area");
+    const bool zeros = std::all_of(area.begin(), area.end(), [](uint8_t b) { return b == 0; });
+    in.seek(start, "the note area");
+    return zeros;
+}
+
+void endNotesAtZeros(Book& book, int64_t start) {
+    book.diagnostics.push_back({ErrorCode::Inconsistent,
+                                "The note area holds only zero bytes from here: the book shows "
+                                "the " +
+                                    std::to_string(book.notes.size()) + " notes before them",
+                                start});
+}
+
 // Notes are placed in tree order: of two with the initial note's identifier, the later
 // one in the tree takes the focus.
 void restoreExpansionAndFocus(Book& book, NoteNode& node) {
@@ -142,6 +174,7 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
     const double loadTime = delphiNow();
     while (in.position() < endOfNotes) {
         const int64_t start = in.position();
+        if (startsZeroFilledArea(in, book.version)) return endNotesAtZeros(book, start);
         StoredNoteRecord note;
         Result<int32_t> level =
             catchError([&] { return readOneNote(in, data, book.version, note); });
@@ -205,6 +238,20 @@ void seekBookInFile(ByteReader& in) {
         in.seek(0, "the book");
 }
 
+int64_t findBookStart(ByteReader& in) {
+    seekBookInFile(in);
+    const int64_t start = in.position();
+    DetectBookVersion(in).value();
+    return start;
+}
+
+// Decides "not a book" from a file's first bytes and its trailer before anything makes
+// room for the whole file.
+void requireBookInFile(const std::string& path) {
+    FileSource file(path);
+    FindBookStart(file).value();
+}
+
 // A file that starts with a book is read while its bytes arrive; none when it starts
 // with something else.
 std::optional<Book> loadArrivingBook(ArrivingFile& file, const LoadOptions& options) {
@@ -231,6 +278,13 @@ Result<int> DetectBookVersion(ByteReader& in) {
     return Error(ErrorCode::NotABook, start, "No Quillbox book starts");
 }
 
+Result<int64_t> FindBookStart(RandomAccessSource& file) {
+    return catchError([&] {
+        ByteReader in(file);
+        return findBookStart(in);
+    });
+}
+
 Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
     return catchError([&] {
         ByteReader in(data.span());
@@ -242,6 +296,7 @@ Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
 // whatever happens to the file later cannot reach the open book.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
     return catchError([&] {
+        requireBookInFile(path);
         ArrivingFile file(path);
         Result<std::optional<Book>> arriving =
             catchError([&] { return loadArrivingBook(file, options); });
@@ -276,10 +331,11 @@ bool HasOwnBook(const std::string& executablePath) {
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
     return catchError([&] {
+        // Told from the trailer alone, before the whole program is read.
+        if (!HasOwnBook(executablePath))
+            throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");
         const SharedBytes file = ArrivingFile(executablePath).whole();
         ByteReader in(file.span());
-        if (!hasTrailer(in))
-            throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");
         seekAppendedBook(in);
         return loadBook(in, file, options);
     });

@@ -14,6 +14,7 @@
 namespace qb {
 
 class ByteReader;
+class RandomAccessSource;
 
 // Gives a note's own icon (a Windows .ico image) an index in the navigator's image
 // list; nullopt when the icon cannot be read.
@@ -31,17 +32,25 @@ struct LoadOptions {
 // reader position is kept.
 Result<int> DetectBookVersion(ByteReader& in);
 
+// Where the book of a file starts: 0 when one starts there, else the offset the trailer of a
+// self-contained book gives. Reads the first bytes, the trailer and the first bytes at that
+// offset, never the whole file. Errors: NotABook when neither place holds a book's header;
+// Truncated for a trailer offset past the end; Io.
+Result<int64_t> FindBookStart(RandomAccessSource& file);
+
 // Reads the book that starts at the first byte of `data`; the notes keep their streams
 // as slices of `data`. The note area ends 8 bytes before the end of the data. Errors: NotABook;
 // NeedsPassword when the book has a password and options.password is empty; WrongPassword;
 // Truncated (with what was cut and where) for a header element up to the flag count that runs past
 // the end. A flag list or note area cut short is no error: the book keeps the entries read before
-// the cut and a diagnostic says where the data ended.
+// the cut and a diagnostic says where the data ended. Nor is a note area that turns into zero
+// bytes (a run of sixteen records' worth): the notes end there, with a diagnostic.
 Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options = {});
 
-// Loads a stand-alone book file, read whole into memory once. A file that is not a book at its
-// start but ends with the self-contained trailer (a book made for Windows as one program) loads the
-// book appended to it. Errors as LoadBook, and Io when the file cannot be read.
+// Loads a stand-alone book file, read whole into memory once, after FindBookStart has found
+// a book in it. A file that is not a book at its start but ends with the self-contained
+// trailer (a book made for Windows as one program) loads the book appended to it. Errors as
+// LoadBook, and Io when the file cannot be read.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options = {});
 
 // True when the file ends with the trailer of a self-contained book; a file that cannot

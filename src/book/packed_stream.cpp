@@ -67,25 +67,41 @@ std::vector<uint8_t> TCompAlgo_Zip::Pack(std::span<const uint8_t> source) {
     return out.take();
 }
 
-// Throws on the first block it cannot read.
+size_t UnpackedSizeAllowed(size_t packedSize) {
+    const size_t byRatio = packedSize > limits::kMaxUnpackedSize / limits::kMaxUnpackRatio
+                               ? limits::kMaxUnpackedSize
+                               : packedSize * limits::kMaxUnpackRatio;
+    return std::clamp(byRatio, limits::kUnpackAllowance, limits::kMaxUnpackedSize);
+}
+
+// Throws on the first block it cannot read, and before a block's output would take the
+// whole past what content of this packed size may unpack to.
 static std::vector<uint8_t> unpackBlocks(std::span<const uint8_t> source) {
     constexpr int32_t BlockSize = TCompAlgo_Zip::BlockSize;
+    const size_t allowed = UnpackedSizeAllowed(source.size());
     ByteReader in(source);
     std::vector<uint8_t> out;
     std::array<uint8_t, BlockSize> block;
+    auto append = [&](std::span<const uint8_t> part, int64_t headerAt) {
+        if (part.size() > allowed - out.size())
+            throw Error(ErrorCode::LimitExceeded, headerAt,
+                        "the content unpacks to more than " + std::to_string(allowed) +
+                            " bytes, the most " + std::to_string(source.size()) +
+                            " packed bytes may unpack to");
+        out.insert(out.end(), part.begin(), part.end());
+    };
     while (!in.atEnd()) {
+        const int64_t headerAt = in.position();
         int64_t header = in.i32("a packed block header");
         int64_t length = header < 0 ? -header : header;
-        if (length > BlockSize) cannotUncompress(in.position() - 4);
+        if (length > BlockSize) cannotUncompress(headerAt);
         auto data = in.view(length, "a packed block");
         if (header >= 0) {
             size_t n = inflateBlock(data, block.data(), block.size(), in.position() - length);
-            out.insert(out.end(), block.begin(), block.begin() + static_cast<ptrdiff_t>(n));
+            append({block.data(), n}, headerAt);
         } else {
-            out.insert(out.end(), data.begin(), data.end());
+            append(data, headerAt);
         }
-        if (out.size() > limits::kMaxUnpackedSize)
-            throw Error(ErrorCode::LimitExceeded, in.position(), "unpacked content is too large");
     }
     return out;
 }
@@ -109,8 +125,15 @@ UnpackedContent UnpackContent(std::span<const uint8_t> source) {
         content.bytes = std::move(unpacked).value();
         return content;
     }
-    content.bytes.assign(source.begin(), source.end());
     const Error& why = unpacked.error();
+    // The stored bytes of content that unpacks too far are blocks that did inflate: read
+    // as a document they would only be more damage.
+    if (why.code() == ErrorCode::LimitExceeded) {
+        content.diagnostics.push_back(
+            {why.code(), "The packed content is left out: " + why.detail(), why.offset()});
+        return content;
+    }
+    content.bytes.assign(source.begin(), source.end());
     content.diagnostics.push_back(
         {why.code(), "The packed content does not unpack, so it is read as stored: " + why.detail(),
          why.offset()});

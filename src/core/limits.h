@@ -19,8 +19,13 @@ inline constexpr int64_t kMaxDoodlePixels = int64_t{1} << 28;
 // Items of one rich-text document, and slots of one table's cell grid.
 inline constexpr size_t kMaxRichTextItems = size_t{1} << 22;
 inline constexpr int64_t kMaxTableSlots = int64_t{1} << 20;
-// Whatever a single unpacked stream may grow to.
-inline constexpr size_t kMaxUnpackedSize = size_t{1} << 31;
+// Whatever a single unpacked stream may grow to, and how many times its packed size: zlib
+// packs a run of one byte about a thousand to one, so a few megabytes of small blocks could
+// otherwise unpack to gigabytes. Content packed smaller than the allowance may unpack to
+// the allowance whatever its ratio, so that a short note of such runs still opens.
+inline constexpr size_t kMaxUnpackedSize = size_t{1} << 28;
+inline constexpr size_t kMaxUnpackRatio = 256;
+inline constexpr size_t kUnpackAllowance = size_t{1} << 20;
 // Pictures: the side and the area a decoded picture (or one of its layers) may have.
 inline constexpr int kMaxPictureSide = 30000;
 inline constexpr int64_t kMaxPicturePixels = 40'000'000;

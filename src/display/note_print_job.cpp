@@ -118,11 +118,12 @@ void NotePrintJob::addPage(const rich::RichPage& page) {
     entries_.push_back({&page, nullptr});
 }
 
-void NotePrintJob::addChapter(const NoteNode& top) {
+void NotePrintJob::addChapter(const NoteNode& top,
+                              const std::function<bool(const NoteNode&)>& include) {
     // The notes under `top` follow it in tree order up to the first one at its depth
     // or above.
     for (const NoteNode* n = &top; n && (n == &top || n->depth() > top.depth()); n = n->next())
-        entries_.push_back({nullptr, n});
+        if (!include || include(*n)) entries_.push_back({nullptr, n});
 }
 
 NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) const {

@@ -3,6 +3,7 @@
 #include <QSizeF>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -70,8 +71,9 @@ public:
     // must outlive the job.
     void addPage(const rich::RichPage& page);
     // `top` and every note under it, in tree order, each starting a new page under its
-    // name as a heading. The tree must outlive the job.
-    void addChapter(const NoteNode& top);
+    // name as a heading; notes `include` refuses (when given) are left out. The tree must
+    // outlive the job.
+    void addChapter(const NoteNode& top, const std::function<bool(const NoteNode&)>& include = {});
 
     // The pages the job fills on `printer`'s page; notes that cannot be read count none.
     int countPages(const QPrinter& printer) const;

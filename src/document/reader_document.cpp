@@ -196,7 +196,7 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
 
 const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
     note.LastViewed = delphiNow();
-    state_->page = rich::loadPage(note.ContentFormat, note.ContentStream);
+    state_->page = rich::loadPage(note);
     state_->pageShown = true;
     addPageProblems(state_->page->diagnostics, note.NoteId);
     return *state_->page;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include "book/note_record.h"
 #include "core/format_codes.h"
 #include "richtext/rich_page.h"
 
@@ -14,8 +15,13 @@ namespace qb::rich {
 // An empty stream changes nothing. Damage lands in the page's diagnostics.
 void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page);
 
+// As above for a note of a book: packed content that another reader (the page, a search
+// worker) is unpacking or holds unpacked at the same time is unpacked once and shared.
+void LoadNoteContent(const TNoteRecord& note, RichPage& page);
+
 // A rich-text note as the page shows it: the page viewer's design-time sheet and the
 // note's content with its styles merged in. Zoom is applied when the page is shown.
 RichPage loadPage(int format, std::span<const uint8_t> stream);
+RichPage loadPage(const TNoteRecord& note);
 
 }  // namespace qb::rich

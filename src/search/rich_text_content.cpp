@@ -10,7 +10,7 @@ namespace {
 rich::RichPage loadInHiddenEditor(const TNoteRecord& note) {
     rich::RichPage page;
     page.styles = rich::StyleSheet::hiddenEditorDefaults();
-    rich::LoadNoteContent(note.ContentFormat, note.ContentStream, page);
+    rich::LoadNoteContent(note, page);
     return page;
 }
 

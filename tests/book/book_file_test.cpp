@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 
 #include "book/book_format.h"
 #include "book_fixtures.h"
+#include "private_folder.h"
 
 namespace qb {
 namespace {
@@ -169,6 +171,111 @@ TEST(BookFile, LargeFilesLoadAsTheSameBytesInMemory) {
         EXPECT_GE(read.size(), 8u);
         std::filesystem::remove(path);
     }
+}
+
+// A file of `size` zero bytes, apart from `tail` at its end, that counts what is read of it.
+class CountingSource final : public RandomAccessSource {
+public:
+    CountingSource(int64_t size, std::vector<uint8_t> tail) : size_(size), tail_(std::move(tail)) {}
+    int64_t size() const override { return size_; }
+    void readAt(int64_t pos, uint8_t* dst, size_t n) override {
+        bytesRead += static_cast<int64_t>(n);
+        const int64_t tailStart = size_ - static_cast<int64_t>(tail_.size());
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t at = pos + static_cast<int64_t>(i);
+            dst[i] = at >= tailStart ? tail_[static_cast<size_t>(at - tailStart)] : 0;
+        }
+    }
+    int64_t bytesRead = 0;
+
+private:
+    int64_t size_;
+    std::vector<uint8_t> tail_;
+};
+
+std::vector<uint8_t> trailer(int32_t bookOffset) {
+    std::vector<uint8_t> bytes(8);
+    std::memcpy(bytes.data(), &bookOffset, 4);
+    return withTag(bytes, format::kTrailerTag);
+}
+
+// "Not a book" is told from the first bytes and the trailer, whatever the file's size.
+TEST(BookFile, LargeFilesThatAreNoBookAreRefusedFromTheirEnds) {
+    constexpr int64_t kThreeGigabytes = int64_t{3} << 30;
+    struct Row {
+        const char* name;
+        std::vector<uint8_t> tail;
+        int64_t refusedAt;
+    };
+    const Row rows[] = {
+        {"no trailer", {}, 0},
+        {"a trailer naming zeros", trailer(1 << 30), 1 << 30},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        CountingSource file(kThreeGigabytes, row.tail);
+        Result<int64_t> start = FindBookStart(file);
+        ASSERT_FALSE(start.ok());
+        EXPECT_EQ(start.error().code(), ErrorCode::NotABook);
+        EXPECT_EQ(start.error().offset(), row.refusedAt);
+        EXPECT_LE(file.bytesRead, 256 * 1024) << "a few windows, not the file";
+    }
+    // The real file, sparse: it takes no room on the disk.
+    test::PrivateFolder folder;
+    ASSERT_TRUE(folder.made());
+    const std::string path = (folder / "large.bin").string();
+    { std::ofstream create(path); }
+    ASSERT_EQ(truncate(path.c_str(), kThreeGigabytes), 0);
+    EXPECT_EQ(LoadBookFile(path).error().code(), ErrorCode::NotABook);
+    EXPECT_EQ(LoadOwnBook(path).error().code(), ErrorCode::NotABook);
+}
+
+TEST(BookFile, FindBookStartFindsStandAloneAndAppendedBooks) {
+    const std::vector<uint8_t> stream = writeBookFile(smallBook());
+    const std::vector<uint8_t> exe =
+        appendBookToExecutable(std::vector<uint8_t>(1000, 0x90), stream);
+    for (const auto& [bytes, start] : {std::pair{stream, int64_t{0}}, {exe, int64_t{1000}}}) {
+        CountingSource file(static_cast<int64_t>(bytes.size()), bytes);
+        EXPECT_EQ(FindBookStart(file).value(), start);
+    }
+}
+
+// A book whose note area turns into zeros (a file made room for, or cut short by a crash)
+// ends its notes there instead of reading an empty note from every few hundred zeros.
+TEST(BookFile, NoteAreaOfZerosEndsTheNotes) {
+    for (int version : {40, 36, 25, 20, 10}) {
+        SCOPED_TRACE(version);
+        Book b = test::emptyBook(version);
+        for (int32_t id : {1, 2})
+            b.notes.append(nullptr)->record = test::note(id, nkNotebook, u"n");
+        std::vector<uint8_t> bytes = writeBookFile(b);
+        const auto notesEnd = static_cast<int64_t>(bytes.size()) - format::kTrailerSize;
+        bytes.insert(bytes.end() - format::kTrailerSize, size_t{1} << 20, 0);
+        Result<Book> loaded = test::load(bytes);
+        ASSERT_TRUE(loaded.ok()) << loaded.error().what();
+        EXPECT_EQ(loaded.value().notes.size(), 2u);
+        ASSERT_EQ(loaded.value().diagnostics.size(), 1u);
+        EXPECT_EQ(loaded.value().diagnostics[0].offset, notesEnd);
+        EXPECT_EQ(loaded.value().diagnostics[0].describe(),
+                  "The note area holds only zero bytes from here: the book shows the 2 notes "
+                  "before them at byte " +
+                      std::to_string(notesEnd) + ".");
+    }
+}
+
+// Zero bytes short of a run are read as the notes they are.
+TEST(BookFile, AFewBlankRecordsAreStillNotes) {
+    Book b = test::emptyBook(40);
+    b.notes.append(nullptr)->record = test::note(1, nkNotebook, u"first");
+    b.notes.append(nullptr)->record = test::note(2, nkNotebook, u"last");
+    std::vector<uint8_t> bytes = writeBookFile(b);
+    const int64_t secondNote = test::recordBoundaries(b)[1];
+    bytes.insert(bytes.begin() + secondNote, 3 * (format::kNoteRecord40FixedSize + 40), 0);
+    Result<Book> loaded = test::load(bytes);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().notes.size(), 5u);
+    EXPECT_EQ(loaded.value().notes.last()->record.Name, u"last");
+    EXPECT_TRUE(loaded.value().diagnostics.empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/byte_writer.h"
 #include "core/error.h"
+#include "core/limits.h"
 
 namespace qb {
 namespace {
@@ -114,6 +115,49 @@ TEST(PackedStream, InflatingMoreThanABlockFails) {
     EXPECT_EQ(content.bytes, w.data());
     ASSERT_EQ(content.diagnostics.size(), 1u);
     EXPECT_EQ(content.diagnostics[0].offset, 4);
+}
+
+// `count` copies of one block that inflates to a whole block of zeros from about 80 bytes.
+std::vector<uint8_t> blocksOfZeros(size_t count) {
+    const std::vector<uint8_t> block = TCompAlgo_Zip().Pack(std::vector<uint8_t>(65536, 0));
+    std::vector<uint8_t> packed;
+    for (size_t i = 0; i < count; ++i) packed.insert(packed.end(), block.begin(), block.end());
+    return packed;
+}
+
+TEST(PackedStream, UnpackingStopsBeforeOutgrowingItsPackedSize) {
+    const size_t blockSize = blocksOfZeros(1).size();
+    ASSERT_LT(blockSize * limits::kMaxUnpackRatio, size_t{65536})
+        << "each block outgrows the ratio";
+    // A short note of such blocks is within the allowance and unpacks whole.
+    const size_t fitting = limits::kUnpackAllowance / 65536;
+    UnpackedContent whole = UnpackContent(blocksOfZeros(fitting));
+    EXPECT_EQ(whole.bytes.size(), fitting * 65536);
+    EXPECT_TRUE(whole.diagnostics.empty());
+
+    // Many of them: the output may grow to the ratio times the packed size, and the block
+    // that would take it further is refused before its bytes are added.
+    const std::vector<uint8_t> packed = blocksOfZeros(1000);
+    const size_t allowed = packed.size() * limits::kMaxUnpackRatio;
+    ASSERT_EQ(UnpackedSizeAllowed(packed.size()), allowed);
+    const auto refusedBlock = static_cast<int64_t>(allowed / 65536);
+    Result<std::vector<uint8_t>> direct = TCompAlgo_Zip().Unpack(packed);
+    ASSERT_FALSE(direct.ok());
+    EXPECT_EQ(direct.error().code(), ErrorCode::LimitExceeded);
+    EXPECT_EQ(direct.error().offset(), refusedBlock * static_cast<int64_t>(blockSize));
+
+    // The note is damaged: nothing of it is read, as stored bytes or otherwise.
+    UnpackedContent content = UnpackContent(packed);
+    EXPECT_TRUE(content.bytes.empty());
+    ASSERT_EQ(content.diagnostics.size(), 1u);
+    EXPECT_EQ(content.diagnostics[0].code, ErrorCode::LimitExceeded);
+    EXPECT_EQ(content.diagnostics[0].offset, direct.error().offset());
+}
+
+TEST(PackedStream, AllowanceHasAFloorAndACeiling) {
+    EXPECT_EQ(UnpackedSizeAllowed(0), limits::kUnpackAllowance);
+    EXPECT_EQ(UnpackedSizeAllowed(limits::kMaxUnpackedSize), limits::kMaxUnpackedSize);
+    EXPECT_EQ(UnpackedSizeAllowed(SIZE_MAX / 2), limits::kMaxUnpackedSize) << "no overflow";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "convert/site_check.h"
 #include "drawing/doodle_picture.h"
 #include "drawing/sample_documents.h"
+#include "qbtool_books.h"
 #include "qbtool_run.h"
 #include "richtext/control_fixtures.h"
 #include "richtext/rvf_writer.h"
@@ -19,6 +20,8 @@
 namespace qb {
 namespace {
 
+using test::permissiveBook;
+using test::rtfNote;
 using test::runCommand;
 using test::runQbtool;
 using test::ToolRun;
@@ -119,22 +122,6 @@ TEST(QbtoolConvert, AFolderThatHoldsFilesIsKeptUnlessForced) {
     fs::remove(book);
 }
 
-// A book whose switches allow everything, as most books are.
-Book permissiveBook() {
-    Book book = test::emptyBook(40);
-    book.hasProperties = true;
-    book.properties.switchEverythingOn();
-    return book;
-}
-
-TNoteRecord rtfNote(int32_t id, const std::u16string& name, const std::string& text) {
-    TNoteRecord note = test::note(id, nkRichText, name);
-    note.ContentFormat = kContentRtf;
-    const std::string rtf = "{\\rtf1 " + text + "\\par}";
-    note.ContentStream.assign(rtf.begin(), rtf.end());
-    return note;
-}
-
 // Whether any page of the site holds `text`.
 bool siteHolds(const fs::path& site, const std::string& text) {
     if (!fs::exists(site)) return false;
@@ -206,7 +193,7 @@ TEST(QbtoolConvert, PasswordsOpenProtectedNotesAndProtectedBooks) {
 
     struct Case {
         fs::path book;
-        std::string password;  // empty: no --password
+        std::string password;  // empty: none given
         int exitCode;
         std::string hidden;  // text that must be in the site, or must not when !shown
         bool shown;
@@ -222,9 +209,10 @@ TEST(QbtoolConvert, PasswordsOpenProtectedNotesAndProtectedBooks) {
         {bookPath, "Secret", 0, "inside words", true, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.book.filename().string() + " --password " + c.password);
+        const std::string option = c.book == notePath ? "--note-password " : "--password ";
+        SCOPED_TRACE(c.book.filename().string() + " " + option + c.password);
         const fs::path site = scratch("locked");
-        const std::string password = c.password.empty() ? "" : "--password " + c.password + " ";
+        const std::string password = c.password.empty() ? "" : option + c.password + " ";
         // No terminal to ask on: a book password comes from the option or not at all.
         const ToolRun run = runQbtool("convert --to html " + password + c.book.string() + " " +
                                       site.string() + " </dev/null");

@@ -8,6 +8,7 @@
 #include "book/book_fixtures.h"
 #include "core/error.h"
 #include "drawing/unknown_class_drawing.h"
+#include "qbtool_books.h"
 #include "qbtool_run.h"
 
 namespace qb {
@@ -18,7 +19,7 @@ using test::ToolRun;
 
 // Three rich-text notes, the file cut inside the last one's content.
 std::filesystem::path cutBook() {
-    Book book = test::emptyBook(40);
+    Book book = test::permissiveBook();
     BookWriter writer(book);
     for (int32_t id = 1; id <= 3; ++id) {
         TNoteRecord note = test::note(id, nkRichText, u"Note " + std::u16string(1, u'0' + id));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/book_fixtures.h"
+#include "qbtool_books.h"
 #include "qbtool_run.h"
 
 namespace qb {
@@ -14,7 +15,7 @@ using test::runQbtool;
 using test::ToolRun;
 
 TEST(QbtoolSearch, HitRowsShowTheirNotesNameAndSearchText) {
-    Book book = test::emptyBook(40);
+    Book book = test::permissiveBook();
     BookWriter writer(book);
     TNoteRecord note = test::note(1, nkRichText, u"Brewing notes");
     note.ContentFormat = kContentRtf;

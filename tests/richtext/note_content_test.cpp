@@ -61,6 +61,26 @@ TEST(NoteContent, PackedContentThatDoesNotUnpackIsReadAsStoredAndReported) {
     EXPECT_NE(page.diagnostics[0].message.find("read as stored"), std::string::npos);
 }
 
+TEST(NoteContent, NotesReadAsTheirBytesDoAndContentThatUnpacksTooFarIsDamage) {
+    TNoteRecord note;
+    note.ContentFormat = kContentPackedRvf;
+    note.ContentStream = packed(test::exampleFile("01-paragraphs-styles.rvf"));
+    const RichPage read = loadPage(note);
+    EXPECT_EQ(read.document.items.size(), 4u);
+    EXPECT_EQ(plainText(read.document),
+              plainText(loadPage(kContentPackedRvf, note.ContentStream).document));
+
+    // Blocks of zeros that unpack about a thousand to one, far past what their size allows.
+    const std::vector<uint8_t> block = packed(std::vector<uint8_t>(65536, 0));
+    std::vector<uint8_t> blocks;
+    for (int i = 0; i < 1000; ++i) blocks.insert(blocks.end(), block.begin(), block.end());
+    note.ContentStream = blocks;
+    const RichPage damaged = loadPage(note);
+    EXPECT_TRUE(damaged.document.items.empty());
+    ASSERT_EQ(damaged.diagnostics.size(), 1u);
+    EXPECT_EQ(damaged.diagnostics[0].code, ErrorCode::LimitExceeded);
+}
+
 TEST(NoteContent, LoadPageMergesIntoThePageSheet) {
     RichPage page = loadPage(0, test::exampleFile("01-paragraphs-styles.rvf"));
     ASSERT_EQ(page.document.items.size(), 4u);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "book/book_loader.h"
+#include "password_options.h"
 
 namespace qbtool {
 
@@ -26,7 +27,7 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode, const qb::AskP
     }
     const std::string& path = args.positional().front();
     qb::LoadOptions options;
-    options.password = args.option("--password");
+    options.password = bookPassword(args);
     auto result = qb::LoadBookFile(path, options);
     if (!result && result.error().code() == qb::ErrorCode::NeedsPassword && !options.password &&
         ask) {
@@ -40,13 +41,6 @@ std::optional<qb::Book> openBook(const Args& args, int& exitCode, const qb::AskP
     }
     exitCode = kDone;
     return std::move(result).value();
-}
-
-bool allowsCopying(const qb::Book& book, const Args& args, const char* done) {
-    if (book.properties.allowCopy()) return true;
-    std::cerr << "qbtool: " << args.positional().front()
-              << ": the book does not allow copying its text, so it is not " << done << "\n";
-    return false;
 }
 
 const qb::NoteNode* findNoteArgument(const qb::Book& book, const Args& args) {

@@ -12,17 +12,13 @@
 namespace qbtool {
 
 // Loads the book named by the first positional argument (a book file or a
-// self-contained program), with --password when given. On failure prints why on
-// standard error and sets exitCode to the matching exit code. What the loader tolerated
-// stays in the book's diagnostics, for the verb's Problems. When the book needs a
-// password that --password does not give and `ask` is set, the book is opened once
+// self-contained program), with the book password when one is given (bookPassword). On failure
+// prints why on standard error and sets exitCode to the matching exit code. What the loader
+// tolerated stays in the book's diagnostics, for the verb's Problems. When the book needs a
+// password that the options do not give and `ask` is set, the book is opened once
 // more with the password `ask` answers, as the reader asks for it.
 std::optional<qb::Book> openBook(const Args& args, int& exitCode,
                                  const qb::AskPasswordFn& ask = {});
-
-// Verbs that put a book's text out stop where the book forbids copying, as the window
-// forbids selecting: prints why ("..., so it is not <done>") and answers false.
-bool allowsCopying(const qb::Book& book, const Args& args, const char* done);
 
 // The note whose identifier the second positional argument gives. On failure prints
 // why on standard error and returns nullptr.

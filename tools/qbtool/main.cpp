@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "password_options.h"
 #include "verb.h"
 
 namespace qbtool {
@@ -18,8 +19,9 @@ std::map<std::string, Verb>& verbs() {
 int usage() {
     std::cerr << "usage:\n";
     for (const auto& [name, verb] : verbs()) std::cerr << "  qbtool " << verb.usage << "\n";
-    std::cerr << "exit codes: 0 done, 1 usage, 2 not a book, 3 damaged book, "
-                 "4 book password missing or wrong, 5 refused or nothing to do\n";
+    std::cerr << kPasswordHelp
+              << "exit codes: 0 done, 1 usage, 2 not a book, 3 damaged book, "
+                 "4 book or note password missing or wrong, 5 refused or nothing to do\n";
     return kUsage;
 }
 }  // namespace
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     Args args(std::vector<std::string>(argv + 2, argv + argc), it->second.valueOptions);
     try {
         return it->second.run(args);
+    } catch (const UsageError& e) {
+        std::cerr << "qbtool: " << e.what() << "\n";
+        return kUsage;
     } catch (const std::exception& e) {
         std::cerr << "qbtool: " << e.what() << "\n";
         return kDamaged;

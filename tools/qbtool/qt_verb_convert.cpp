@@ -1,4 +1,4 @@
-// qbtool convert --to html|epub [--password TEXT] [--bookmarks FILE] [--force] [--json]
+// qbtool convert --to html|epub [PASSWORDS] [--bookmarks FILE] [--force] [--json]
 // [--max-growth N] BOOK OUT: the book as a static site in the folder OUT, or as the EPUB
 // file OUT.
 #include <QDateTime>
@@ -8,11 +8,13 @@
 #include <iostream>
 
 #include "book_access.h"
+#include "content_gate.h"
 #include "convert/book_site.h"
 #include "convert/convert_limits.h"
 #include "convert/folder_output.h"
 #include "convert/zip_output.h"
 #include "desktop/bookmark_store.h"
+#include "password_options.h"
 #include "qt_convert_artist.h"
 #include "qt_note_renderer.h"
 #include "terminal_password.h"
@@ -117,14 +119,13 @@ int run(const Args& args) {
     const std::optional<uint64_t> growth = maxGrowth(args);
     if (!growth) return kUsage;
     int code = kDone;
-    std::optional<std::string> typed;
-    auto book = openBook(args, code, [&typed] { return typed = askPasswordOnTerminal(); });
+    auto book = openBook(args, code, askPasswordOnTerminal);
     if (!book) return code;
-    if (!allowsCopying(*book, args, "converted")) return kRefused;
+    if (int refused = passGate(*book, nullptr, args, Output::Text)) return refused;
     ensureQtApplication();
     qb::convert::ConvertOptions options;
     options.format = epub ? qb::convert::SiteFormat::Epub : qb::convert::SiteFormat::Html;
-    options.notePassword = typed ? typed : args.option("--password");
+    options.notePassword = notePassword(args);
     options.userBookmarks = userBookmarks(args);
     options.modified =
         QDateTime::currentDateTimeUtc().toString("yyyy-MM-ddTHH:mm:ssZ").toStdString();
@@ -154,9 +155,9 @@ int run(const Args& args) {
 }
 
 QBTOOL_VERB("convert",
-            "convert --to html|epub [--strict] [--json] [--force] [--password TEXT] "
+            "convert --to html|epub [--strict] [--json] [--force] [PASSWORDS] "
             "[--bookmarks FILE] [--max-growth N] BOOK OUT",
-            {"--to", "--password", "--bookmarks", "--max-growth"}, run);
+            bookOptions({"--to", "--bookmarks", "--max-growth"}), run);
 
 }  // namespace
 }  // namespace qbtool

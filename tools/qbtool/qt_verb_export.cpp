@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/code_page.h"
+#include "password_options.h"
 #include "qt_note_renderer.h"
 #include "rich_note.h"
 #include "richtext/qt/rich_text_document.h"
@@ -19,7 +20,7 @@ int run(const Args& args) {
     }
     int code = kDone;
     Problems problems;
-    auto page = loadRichNote(args, code, problems, true);
+    auto page = loadRichNote(args, code, problems);
     if (!page) return code;
     if (html) {
         ensureQtApplication();
@@ -30,8 +31,8 @@ int run(const Args& args) {
     return problems.report(args);
 }
 
-QBTOOL_VERB("export", "export --text|--html [--strict] [--password TEXT] BOOK NOTEID",
-            {"--password"}, run);
+QBTOOL_VERB("export", "export --text|--html [--strict] [PASSWORDS] BOOK NOTEID", bookOptions(),
+            run);
 
 }  // namespace
 }  // namespace qbtool

@@ -1,4 +1,4 @@
-// qbtool print [--strict] [--password TEXT] BOOK NOTEID --pdf OUT.pdf [--pages FROM-TO]
+// qbtool print [--strict] [PASSWORDS] BOOK NOTEID --pdf OUT.pdf [--pages FROM-TO]
 // [--chapter]: prints a rich-text note, or a chapter (the note and every note under it),
 // to a PDF file with the reader's printing code.
 #include <QPrinter>
@@ -7,7 +7,9 @@
 #include <regex>
 
 #include "book_access.h"
+#include "content_gate.h"
 #include "display/note_print_job.h"
+#include "password_options.h"
 #include "qt_note_renderer.h"
 #include "richtext/note_content.h"
 #include "verb.h"
@@ -58,6 +60,7 @@ int run(const Args& args) {
     }
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
+    if (int refused = passGate(*book, node, args, Output::Pictures)) return refused;
     const bool chapter = args.flag("--chapter");
     if (!chapter && node->record.Kind != qb::nkRichText) {
         std::cerr << "qbtool: note " << node->record.NoteId
@@ -69,9 +72,11 @@ int run(const Args& args) {
     qb::NotePrintJob job;
     std::optional<qb::rich::RichPage> page;
     if (chapter) {
-        job.addChapter(*node);
+        job.addChapter(*node, [&](const qb::NoteNode& under) {
+            return passGate(*book, &under, args, Output::Pictures) == kDone;
+        });
     } else {
-        page = qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream);
+        page = qb::rich::loadPage(node->record);
         problems.addOfNote(page->diagnostics, node->record.NoteId);
         job.addPage(*page);
     }
@@ -93,9 +98,9 @@ int run(const Args& args) {
 }
 
 QBTOOL_VERB("print",
-            "print [--strict] [--password TEXT] BOOK NOTEID --pdf OUT.pdf [--pages FROM-TO] "
+            "print [--strict] [PASSWORDS] BOOK NOTEID --pdf OUT.pdf [--pages FROM-TO] "
             "[--chapter]",
-            {"--password", "--pdf", "--pages"}, run);
+            bookOptions({"--pdf", "--pages"}), run);
 
 }  // namespace
 }  // namespace qbtool

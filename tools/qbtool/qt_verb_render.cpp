@@ -1,10 +1,12 @@
-// qbtool render [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID
+// qbtool render [PASSWORDS] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID
 // OUT.png: draws a note as the reader shows it into a PNG file.
 #include <QApplication>
 #include <iostream>
 #include <map>
 
 #include "book_access.h"
+#include "content_gate.h"
+#include "password_options.h"
 #include "qt_note_renderer.h"
 #include "verb.h"
 
@@ -61,6 +63,7 @@ int run(const Args& args) {
     if (!book) return code;
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
+    if (int refused = passGate(*book, node, args, Output::Pictures)) return refused;
     auto renderer = renderers().find(node->record.Kind);
     if (renderer == renderers().end()) {
         std::cerr << "qbtool: notes of kind " << node->record.Kind << " cannot be rendered\n";
@@ -79,10 +82,9 @@ int run(const Args& args) {
 
 QBTOOL_VERB(
     "render",
-    "render [--strict] [--password TEXT] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK "
-    "NOTEID "
+    "render [--strict] [PASSWORDS] [--size WxH | --width W] [--scale S] [--zoom Z] BOOK NOTEID "
     "OUT.png",
-    {"--password", "--size", "--width", "--scale", "--zoom"}, run);
+    bookOptions({"--size", "--width", "--scale", "--zoom"}), run);
 
 }  // namespace
 

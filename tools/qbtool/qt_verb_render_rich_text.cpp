@@ -11,7 +11,7 @@ namespace {
 QImage renderRichText(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
                       Problems& problems) {
     const qb::TNoteRecord& note = node.record;
-    qb::rich::RichPage page = qb::rich::loadPage(note.ContentFormat, note.ContentStream);
+    qb::rich::RichPage page = qb::rich::loadPage(note);
     problems.addOfNote(page.diagnostics, note.NoteId);
     qb::rich::BridgeOptions options;
     options.zoomPercent = request.zoomPercent;

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "book_access.h"
+#include "content_gate.h"
 #include "richtext/note_content.h"
 
 namespace qbtool {
 
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, Problems& problems,
-                                               bool forCopy) {
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
+                                               Problems& problems) {
     if (args.positional().size() < 2) {
         std::cerr << "qbtool: BOOK and NOTEID are needed\n";
         exitCode = kUsage;
@@ -17,10 +18,6 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, 
     }
     auto book = openBook(args, exitCode);
     if (!book) return std::nullopt;
-    if (forCopy && !allowsCopying(*book, args, "exported")) {
-        exitCode = kRefused;
-        return std::nullopt;
-    }
     problems.add(book->diagnostics);
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node || node->record.Kind != qb::nkRichText) {
@@ -29,8 +26,9 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, 
         exitCode = kUsage;
         return std::nullopt;
     }
-    qb::rich::RichPage page =
-        qb::rich::loadPage(node->record.ContentFormat, node->record.ContentStream);
+    exitCode = passGate(*book, node, args, Output::Text);
+    if (exitCode != kDone) return std::nullopt;
+    qb::rich::RichPage page = qb::rich::loadPage(node->record);
     problems.addOfNote(page.diagnostics, node->record.NoteId);
     return page;
 }

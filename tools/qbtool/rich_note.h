@@ -10,9 +10,8 @@ namespace qbtool {
 
 // Loads the rich-text note NOTEID of BOOK (the first two positional arguments) as the
 // page shows it, adding the book's and the page's diagnostics to `problems`. On failure
-// prints why and sets exitCode. With `forCopy` a book that forbids copying is refused
-// (exit code kRefused).
-std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, Problems& problems,
-                                               bool forCopy = false);
+// prints why and sets exitCode; the note is text put out, so it passes the gate
+// (passGate) first.
+std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode, Problems& problems);
 
 }  // namespace qbtool

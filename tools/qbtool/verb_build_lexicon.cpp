@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "book_access.h"
+#include "password_options.h"
 #include "problems.h"
 #include "search/lexicon_builder.h"
 #include "search/lexicon_files.h"
@@ -44,8 +45,8 @@ int run(const Args& args) {
     return Problems(book->diagnostics).report(args);
 }
 
-QBTOOL_VERB("build-lexicon", "build-lexicon [--strict] [--password TEXT] [--out BASE] BOOK",
-            {"--password", "--out"}, run);
+QBTOOL_VERB("build-lexicon", "build-lexicon [--strict] [PASSWORDS] [--out BASE] BOOK",
+            bookOptions({"--out"}), run);
 
 }  // namespace
 }  // namespace qbtool

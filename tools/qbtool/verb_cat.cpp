@@ -5,6 +5,8 @@
 
 #include "book/packed_stream.h"
 #include "book_access.h"
+#include "content_gate.h"
+#include "password_options.h"
 #include "problems.h"
 
 namespace qbtool {
@@ -20,6 +22,7 @@ int run(const Args& args) {
     if (!book) return code;
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
+    if (int refused = passGate(*book, node, args, Output::Text)) return refused;
     Problems problems(book->diagnostics);
     qb::UnpackedContent unpacked;
     std::span<const uint8_t> bytes = node->record.ContentStream;
@@ -32,8 +35,7 @@ int run(const Args& args) {
     return problems.report(args);
 }
 
-QBTOOL_VERB("cat", "cat [--unpacked] [--strict] [--password TEXT] BOOK NOTEID", {"--password"},
-            run);
+QBTOOL_VERB("cat", "cat [--unpacked] [--strict] [PASSWORDS] BOOK NOTEID", bookOptions(), run);
 
 }  // namespace
 }  // namespace qbtool

@@ -6,6 +6,7 @@
 #include "book_access.h"
 #include "core/code_page.h"
 #include "json_writer.h"
+#include "password_options.h"
 
 namespace qbtool {
 namespace {
@@ -101,7 +102,7 @@ int run(const Args& args) {
     return printBook(args, printText, printJson);
 }
 
-QBTOOL_VERB("info", "info [--json] [--strict] [--password TEXT] BOOK", {"--password"}, run);
+QBTOOL_VERB("info", "info [--json] [--strict] [PASSWORDS] BOOK", bookOptions(), run);
 
 }  // namespace
 }  // namespace qbtool

@@ -2,6 +2,7 @@
 // text.
 #include <iostream>
 
+#include "password_options.h"
 #include "rich_note.h"
 #include "richtext/rich_dump.h"
 
@@ -19,7 +20,7 @@ int run(const Args& args) {
     return problems.report(args);
 }
 
-QBTOOL_VERB("rich", "rich [--strict] [--password TEXT] BOOK NOTEID", {"--password"}, run);
+QBTOOL_VERB("rich", "rich [--strict] [PASSWORDS] BOOK NOTEID", bookOptions(), run);
 
 }  // namespace
 }  // namespace qbtool

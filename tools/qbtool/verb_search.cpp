@@ -3,8 +3,10 @@
 #include <iostream>
 
 #include "book_access.h"
+#include "content_gate.h"
 #include "core/code_page.h"
 #include "json_writer.h"
+#include "password_options.h"
 #include "problems.h"
 #include "search/lexicon_files.h"
 #include "search/lexicon_search.h"
@@ -102,13 +104,14 @@ int run(const Args& args) {
     int code = kDone;
     auto book = openBook(args, code);
     if (!book) return code;
+    if (int refused = passGate(*book, nullptr, args, Output::Text)) return refused;
     const std::u16string text = qb::utf8ToUtf16(searchTextOf(args));
     qb::search::Lexicon lexicon;
     const bool useLexicon = !args.flag("--scan") && loadLexicon(args, lexicon);
     qb::search::RichTextContentReader reader;
     auto result =
         useLexicon ? qb::search::LexiconSearch(lexicon, text, qb::search::noteLabelsOf(book->notes))
-                   : ScanSearch(book->notes, qb::NotePasswordGate{}, reader, text);
+                   : ScanSearch(book->notes, openNotes(*book, args), reader, text);
     if (!result) {
         std::cerr << "qbtool: " << result.error().what() << "\n";
         return kDamaged;
@@ -124,8 +127,8 @@ int run(const Args& args) {
 }
 
 QBTOOL_VERB("search",
-            "search [--json] [--strict] [--password TEXT] [--lexicon BASE | --scan] BOOK WORDS...",
-            {"--password", "--lexicon"}, run);
+            "search [--json] [--strict] [PASSWORDS] [--lexicon BASE | --scan] BOOK WORDS...",
+            bookOptions({"--lexicon"}), run);
 
 }  // namespace
 }  // namespace qbtool
