@@ -1,10 +1,13 @@
 #include "platform/last_params.h"
 
-#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
+#include <cerrno>
 
+#include "core/safe_save.h"
 #include "platform/command_line_strings.h"
 #include "platform/karu_registry.h"
+#include "platform/user_folders.h"
 
 namespace qb {
 namespace {
@@ -13,12 +16,9 @@ constexpr const char* kValueName = "LastParams";
 
 }  // namespace
 
-QString userRegistryFile(bool create) {
+QString userRegistryFile() {
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    if (config.isEmpty()) return {};
-    const QString folder = config + "/Karu";
-    if (create) QDir().mkpath(folder);
-    return folder + "/registry.ini";
+    return config.isEmpty() ? QString() : config + "/Karu/registry.ini";
 }
 
 QString lastParamsValue(const QStringList& arguments) {
@@ -27,10 +27,14 @@ QString lastParamsValue(const QStringList& arguments) {
     return value;
 }
 
-void writeLastParams(const QString& registryFile, const QStringList& arguments) {
+Result<int64_t> writeLastParams(const QString& registryFile, const QStringList& arguments) {
+    if (registryFile.isEmpty()) return Error(ErrorCode::Io, -1, saveFailureReason(ENOENT));
+    auto folder = makePrivateFolder(QFileInfo(registryFile).absolutePath());
+    if (!folder) return folder.error();
     TkaruRegistry registry(registryFile);
-    if (registry.OpenKey(kReaderRegistryKey, true))
-        registry.WriteString(kValueName, lastParamsValue(arguments));
+    registry.OpenKey(kReaderRegistryKey, true);
+    registry.WriteString(kValueName, lastParamsValue(arguments));
+    return registry.UpdateFile();
 }
 
 QString readLastParams(const QString& registryFile) {

@@ -22,6 +22,7 @@
 #include "reader/bookmarks_view.h"
 #include "reader/builtin_icons.h"
 #include "reader/command_line.h"
+#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
@@ -56,7 +57,9 @@ QWidget* makePanel(const char* name, QWidget* parent) {
 }  // namespace
 
 TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(arguments) {
+    : QMainWindow(parent),
+      arguments_(arguments),
+      saveReports_([](const QString& sentence) { ShowMessageBox(mkError, sentence); }) {
     setObjectName("TMainReaderForm");
     installViewAccessibility();
     QApplication::setApplicationName(GetExeBaseName().toLower());
@@ -226,7 +229,7 @@ void TMainReaderForm::DeferredStart() {
 
 void TMainReaderForm::followHandOver() {
     const DeferredCommand command =
-        handOverCommandOf(handOverWord(readLastParams(userRegistryFile(false))));
+        handOverCommandOf(handOverWord(readLastParams(userRegistryFile())));
     qCInfo(lcHandOver).noquote() << (command.kind == DeferredCommand::Search ? "search:" : "link:")
                                  << command.value;
     runCommand(command);

@@ -13,6 +13,7 @@
 
 #include "controls/color_scheme.h"
 #include "core/result.h"
+#include "desktop/save_reports.h"
 #include "desktop/theme_menu.h"
 #include "reader/dialog_prompts.h"
 
@@ -288,6 +289,11 @@ private:
     // keeps where it was left, the new one starts where it was left.
     bool openNamedBook(const QString& path);
     void saveReadingPosition();
+    // Runs `save` on the reader's data folder, made when missing, and tells the person
+    // when it fails (once while the same file keeps failing). `what` names the file:
+    // "Your bookmarks".
+    void saveInDataFolder(const QString& what,
+                          const std::function<Result<int64_t>(const QString& folder)>& save);
 
     // Loading.
     void openStartBook();
@@ -345,6 +351,7 @@ private:
 
     QStringList arguments_;
     DialogPrompts prompts_;
+    SaveReports saveReports_;
     ReadingTheme readingTheme_ = ReadingTheme::Light;
     bool dimPictures_ = false;
     // Megabytes, as the settings give them.

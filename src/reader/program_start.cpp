@@ -29,7 +29,13 @@ int runReader(int argc, char** argv) {
     if (std::optional<int> refused = refuseWithoutDisplay(std::cerr)) return *refused;
     // A second start hands over before the application is set up: it shows nothing,
     // and ending at once matters more.
-    if (!raw.value(0).isEmpty()) writeLastParams(userRegistryFile(true), raw);
+    if (!raw.value(0).isEmpty()) {
+        const auto written = writeLastParams(userRegistryFile(), raw);
+        // Without it a running reader cannot learn what this start asks of it.
+        if (!written)
+            std::cerr << "The start could not be handed over: " << written.error().detail()
+                      << ".\n";
+    }
     InstanceGuard guard(privateRuntimeFolder(), instanceMutexName(exePath()));
     if (guard.role() == InstanceGuard::Role::Second) {
         guard.signalRunningReader(kSignalBudget);

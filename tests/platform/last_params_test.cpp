@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace qb {
@@ -31,16 +32,21 @@ TEST(LastParams, TheValueComesBackAsWrittenAsOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.read.left(40).toStdString());
-        writeLastParams(file, c.arguments);
+        ASSERT_TRUE(writeLastParams(file, c.arguments).ok());
         EXPECT_EQ(readLastParams(file), c.read);
     }
 }
 
-TEST(LastParams, AFolderThatDoesNotExistKeepsNothingAndReadsEmpty) {
+TEST(LastParams, AMissingFolderIsMadeForTheUserAlone) {
     QTemporaryDir dir;
     const QString file = dir.filePath("missing/registry.ini");
-    writeLastParams(file, {"-goto", "Intro"});
     EXPECT_EQ(readLastParams(file), "");
+    ASSERT_TRUE(writeLastParams(file, {"-goto", "Intro"}).ok());
+    EXPECT_EQ(readLastParams(file), "-goto Intro");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(dir.filePath("missing")).permissions() & others);
+    EXPECT_FALSE(QFileInfo(file).permissions() & others);
 }
 
 TEST(LastParams, TheWordActedOnIsTheSecondWithQuotesGrouping) {

@@ -146,6 +146,7 @@ TEST(Bookmarks, ABookmarkOfAMissingNoteDoesNothing) {
         r.WriteInteger("Bookmarks.NoteId.1", 99);
         r.WriteString("Bookmarks.Name.2", "The drawing");
         r.WriteInteger("Bookmarks.NoteId.2", 3);
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
     b.open();
     b.focus(2);
