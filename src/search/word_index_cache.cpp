@@ -156,8 +156,11 @@ Result<LexiconSize> WordIndexCache::load(Lexicon& lexicon, const std::string& ke
     const LexiconFiles files = filesFor(key);
     const std::string checkFile = checkFileFor(key);
     std::error_code error;
-    if (!fs::exists(checkFile, error) && !files.bothExist())
+    if (!fs::exists(checkFile, error) && !files.bothExist()) {
+        // A store cut short after its first table leaves that table alone.
+        remove(key);
         return Error(ErrorCode::Io, -1, "No word index is cached for this book.");
+    }
     auto loaded = catchError([&] {
         const auto words = checkOf(files.words);
         const auto occurrences = checkOf(files.occurrences);

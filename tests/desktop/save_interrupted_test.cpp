@@ -66,7 +66,8 @@ TBookmarkRecord bookmark(const std::string& name, int32_t noteId) {
     return b;
 }
 
-Result<LexiconSize> storeIndex(const fs::path& dir, const std::string& key, const char* word) {
+Result<search::LexiconSize> storeIndex(const fs::path& dir, const std::string& key,
+                                       const char* word) {
     search::Lexicon lexicon;
     lexicon.AddWordOccurrence(3, 1, word);
     lexicon.AddWordOccurrence(4, 2, "reader");
@@ -81,7 +82,7 @@ void expectIndexWholeOrMissing(const fs::path& dir) {
     search::Lexicon newer;
     auto loaded = cache.load(newer, "w1-new");
     if (loaded) {
-        EXPECT_EQ(loaded.value(), (LexiconSize{3, 2}));
+        EXPECT_EQ(loaded.value(), (search::LexiconSize{3, 2}));
     } else {
         EXPECT_EQ(filesIn(dir / "cache").size(), 3u) << "no part of the new index stays";
     }
