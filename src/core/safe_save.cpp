@@ -30,6 +30,14 @@ void flushFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// A settings file kept elsewhere behind a link stays a link: what it points at is saved.
+std::string followLink(std::string path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error)) return path;
+    const auto target = std::filesystem::canonical(path, error);
+    return error ? path : target.string();
+}
+
 // Gives the unnamed file a name of its own beside `path`, for the rename to move.
 int linkUnnamed(int fd, const std::string& path, std::string& name) {
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
@@ -86,7 +94,7 @@ void setSaveStepHook(SaveStepHook hook) {
     stepHook() = std::move(hook);
 }
 
-SafeSave::SafeSave(std::string path) : path_(std::move(path)) {
+SafeSave::SafeSave(std::string path) : path_(followLink(std::move(path))) {
     open();
 }
 

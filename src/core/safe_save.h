@@ -35,9 +35,10 @@ using SaveStepHook = std::function<int(SaveStep)>;
 void setSaveStepHook(SaveStepHook hook);
 
 // A new file that takes the place of `path` only once all of it is written and on disk.
-// Until commit() succeeds the file has no name a later start could read: `path` stays
+// Until commit() succeeds the file has no name a later start reads: `path` stays
 // as it was, whatever happens to the process or the disk meanwhile. The new file is
-// readable and writable by the user alone unless setMode() says otherwise. The first
+// readable and writable by the user alone unless setMode() says otherwise. A `path` that
+// is a link stays one: the file it points at is replaced. The first
 // failure is kept: later writes do nothing and commit() answers it.
 class SafeSave {
 public:

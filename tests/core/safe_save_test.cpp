@@ -67,6 +67,13 @@ TEST_F(SafeSaveTest, ANewFileTakesThePlaceOfTheOldOnlyOnCommitAndOnlyTheUserMayR
     EXPECT_EQ(modeOf(file), 0600u);
     EXPECT_EQ(namesIn(dir_), std::set<std::string>{"settings.ini"});
 
+    fs::create_symlink(file, dir_ / "link.ini");
+    SafeSave throughLink((dir_ / "link.ini").string());
+    throughLink.write("through the link");
+    ASSERT_TRUE(throughLink.commit().ok());
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link.ini"));
+    EXPECT_EQ(bytesOf(file), "through the link");
+
     SafeSave program((dir_ / "Manual.exe").string());
     program.write("MZ");
     program.setMode(0755);
