@@ -15,8 +15,8 @@ class IniFile;
 // not updated is dropped with the store. Without its folder the store has no file: every
 // read answers false, 0 or an empty text and nothing is written. A file that exists but
 // cannot be read is never written over. Section names and keys may hold any character
-// (they are escaped in the file); values are single lines: line breaks in a written value become
-// spaces.
+// (they are escaped in the file); values are single lines: line breaks in a written
+// value become spaces.
 class TkaruRegistry {
 public:
     explicit TkaruRegistry(const QString& iniFileName);

@@ -2,9 +2,7 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <cerrno>
 
-#include "core/safe_save.h"
 #include "platform/command_line_strings.h"
 #include "platform/karu_registry.h"
 #include "platform/user_folders.h"
@@ -28,7 +26,6 @@ QString lastParamsValue(const QStringList& arguments) {
 }
 
 Result<int64_t> writeLastParams(const QString& registryFile, const QStringList& arguments) {
-    if (registryFile.isEmpty()) return Error(ErrorCode::Io, -1, saveFailureReason(ENOENT));
     auto folder = makePrivateFolder(QFileInfo(registryFile).absolutePath());
     if (!folder) return folder.error();
     TkaruRegistry registry(registryFile);
