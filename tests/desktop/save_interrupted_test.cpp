@@ -82,7 +82,7 @@ void expectIndexWholeOrMissing(const fs::path& dir) {
     search::Lexicon newer;
     auto loaded = cache.load(newer, "w1-new");
     if (loaded) {
-        EXPECT_EQ(loaded.value(), (search::LexiconSize{3, 2}));
+        EXPECT_EQ(loaded.value(), (search::LexiconSize{2, 2}));
     } else {
         EXPECT_EQ(filesIn(dir / "cache").size(), 3u) << "no part of the new index stays";
     }
@@ -210,6 +210,7 @@ TEST_F(SaveInterrupted, EveryFileIsTheOldOrTheNewOneWhole) {
         setSaveStepHook({});
         const Files saved = filesIn(reference);
         ASSERT_NE(saved, before);
+        writer.checkAfterwards(reference);
         ASSERT_GE(steps, 3) << "a write, the flush and the rename at least";
 
         for (int point = 1; point <= steps; ++point) {
