@@ -46,12 +46,12 @@ void LoadBookmarks(const QString& iniPath, const QString& bookFilePath,
     }
 }
 
-void SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
-                   const std::vector<TBookmarkRecord>& rows) {
+Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
+                              const std::vector<TBookmarkRecord>& rows) {
     const QString section = sectionOf(bookFilePath);
-    if (iniPath.isEmpty() || section.isEmpty()) return;
+    if (section.isEmpty()) return int64_t{0};
     TkaruRegistry ini(iniPath);
-    if (!ini.OpenKey(section, true)) return;
+    ini.OpenKey(section, true);
     ini.WriteInteger(kCountKey, static_cast<int>(std::min(
                                     rows.size(), static_cast<size_t>(kMaxStoredBookmarks))));
     int n = 0;
@@ -62,7 +62,7 @@ void SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
         ini.WriteInteger(numbered("NoteId", n), b.NoteId);
         ini.WriteInteger(numbered("LastTopRow", n), b.LastTopRow);
     }
-    ini.CloseKey();
+    return ini.UpdateFile();
 }
 
 }  // namespace qb

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "book/book_properties.h"
+#include "core/result.h"
 
 namespace qb {
 
@@ -25,8 +27,9 @@ void LoadBookmarks(const QString& iniPath, const QString& bookFilePath,
 // Stores the custom rows of `rows` (Origin 1), numbered from 1 in list order, under the
 // book's section; "Bookmarks.Count" is the number of all rows, at most 1024. Entries of
 // higher numbers from an earlier save and the sections of other books stay. The file is
-// replaced atomically. The folder must exist.
-void SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
-                   const std::vector<TBookmarkRecord>& rows);
+// replaced only by a whole new one; the answer is TkaruRegistry::UpdateFile()'s (0 when
+// the book has no file name). The folder must exist.
+Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
+                              const std::vector<TBookmarkRecord>& rows);
 
 }  // namespace qb

@@ -48,10 +48,9 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     return s;
 }
 
-void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state) {
-    if (iniPath.isEmpty()) return;
+Result<int64_t> writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state) {
     TkaruRegistry r(iniPath);
-    if (!r.OpenKey(kSection, true)) return;
+    r.OpenKey(kSection, true);
     // The bounds are written maximized or not: they are what the window returns to when
     // it is un-maximized after the next start.
     r.WriteInteger("Top", state.bounds.top());
@@ -66,6 +65,7 @@ void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state)
     r.WriteInteger("ThemeColor", static_cast<int>(state.themeColor));
     r.WriteString("ReadingTheme", state.readingTheme);
     r.WriteBool("DimPictures", state.dimPictures);
+    return r.UpdateFile();
 }
 
 }  // namespace qb

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/result.h"
+
 namespace qb {
 
 // The window state the reader remembers between runs, section "Main" of the settings
@@ -49,7 +51,7 @@ QString settingsFilePath(const QString& folder);
 // Reads the settings; never creates the folder. The bounds are the window's normal
 // ones, also when the file says it was maximized.
 ReaderSettings readReaderSettings(const QString& iniPath);
-// Writes the settings atomically.
-void writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state);
+// Writes the settings; the answer is TkaruRegistry::UpdateFile()'s.
+Result<int64_t> writeReaderSettings(const QString& iniPath, const ReaderStateToSave& state);
 
 }  // namespace qb

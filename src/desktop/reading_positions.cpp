@@ -8,11 +8,8 @@
 namespace qb {
 namespace {
 
-// A section name is one line of the INI file and ends at its first "]".
 QString sectionOf(const QString& bookFile) {
-    QString name = QFileInfo(bookFile).absoluteFilePath();
-    for (QChar bad : {QChar('\n'), QChar('\r'), QChar(']')}) name.replace(bad, '_');
-    return name;
+    return QFileInfo(bookFile).absoluteFilePath();
 }
 
 std::vector<int32_t> idsOf(const QString& text) {
@@ -50,15 +47,15 @@ std::optional<ReadingPosition> readReadingPosition(const QString& iniPath,
     return p;
 }
 
-void writeReadingPosition(const QString& iniPath, const QString& bookFile,
-                          const ReadingPosition& position) {
-    if (iniPath.isEmpty()) return;
+Result<int64_t> writeReadingPosition(const QString& iniPath, const QString& bookFile,
+                                     const ReadingPosition& position) {
     TkaruRegistry r(iniPath);
-    if (!r.OpenKey(sectionOf(bookFile), true)) return;
+    r.OpenKey(sectionOf(bookFile), true);
     r.WriteInteger("Note", position.noteId);
     r.WriteInteger("Scroll", position.scroll);
     r.WriteInteger("Zoom", position.zoom);
     r.WriteString("Expanded", textOf(position.expanded));
+    return r.UpdateFile();
 }
 
 }  // namespace qb

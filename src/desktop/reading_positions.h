@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/result.h"
+
 namespace qb {
 
 // Where the reader left a book: the note on screen, how far its page was scrolled, the
@@ -23,7 +25,8 @@ QString readingPositionsFilePath(const QString& folder);
 
 // Nothing when the book was never left (or its section holds no note).
 std::optional<ReadingPosition> readReadingPosition(const QString& iniPath, const QString& bookFile);
-void writeReadingPosition(const QString& iniPath, const QString& bookFile,
-                          const ReadingPosition& position);
+// The answer is TkaruRegistry::UpdateFile()'s.
+Result<int64_t> writeReadingPosition(const QString& iniPath, const QString& bookFile,
+                                     const ReadingPosition& position);
 
 }  // namespace qb

@@ -27,17 +27,18 @@ QStringList readRecentBooks(const QString& iniPath) {
     return books;
 }
 
-void rememberRecentBook(const QString& iniPath, const QString& path) {
-    if (iniPath.isEmpty() || path.isEmpty()) return;
+Result<int64_t> rememberRecentBook(const QString& iniPath, const QString& path) {
+    if (path.isEmpty()) return int64_t{0};
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QStringList books = readRecentBooks(iniPath);
     books.removeAll(absolute);
     books.prepend(absolute);
     TkaruRegistry r(iniPath);
-    if (!r.OpenKey(kSection, true)) return;
+    r.OpenKey(kSection, true);
     // Every slot is written, the unused ones empty, so that a shorter list leaves no
     // stale entry behind.
     for (int i = 0; i < kMaxRecentBooks; ++i) r.WriteString(keyOf(i), books.value(i));
+    return r.UpdateFile();
 }
 
 }  // namespace qb

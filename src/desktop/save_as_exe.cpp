@@ -1,19 +1,38 @@
 #include "desktop/save_as_exe.h"
 
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <limits>
 
 #include "book/book_format.h"
+#include "core/safe_save.h"
 
 namespace qb {
 namespace {
 
 constexpr qint64 kChunk = 1 << 20;
 
-bool append(QSaveFile& out, const QString& path, QString& error) {
+QString notWritten(const QString& target, const Error& error) {
+    return QString("The file \"%1\" could not be written: %2.")
+        .arg(target, QString::fromStdString(error.detail()));
+}
+
+QString notCreated(const QString& target, const SafeSave& out) {
+    return QString("The file \"%1\" could not be created: %2.")
+        .arg(target, QString::fromStdString(out.failureReason()));
+}
+
+// The copy may be run by whoever may run the program.
+mode_t modeOf(const QString& programPath) {
+    struct stat st {};
+    const bool known = ::stat(QFile::encodeName(programPath).constData(), &st) == 0;
+    return (known ? st.st_mode & 0777 : 0700) | S_IRUSR | S_IWUSR;
+}
+
+bool append(SafeSave& out, const QString& path, QString& error) {
     // Read-only and shared, as the running program and the open book are in use.
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -22,11 +41,11 @@ bool append(QSaveFile& out, const QString& path, QString& error) {
     }
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
-        if (chunk.isEmpty() || out.write(chunk) != chunk.size()) {
-            error = QString("The file \"%1\" could not be copied: %2")
-                        .arg(path, chunk.isEmpty() ? in.errorString() : out.errorString());
+        if (chunk.isEmpty()) {
+            error = QString("The file \"%1\" could not be copied: %2").arg(path, in.errorString());
             return false;
         }
+        out.write(std::string_view(chunk.constData(), static_cast<size_t>(chunk.size())));
     }
     return true;
 }
@@ -45,23 +64,21 @@ QString proposedExeName(const QString& bookFileName) {
 
 QString writeSelfContainedCopy(const QString& programPath, const QString& bookPath,
                                const QString& target) {
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return QString("The file \"%1\" could not be created: %2").arg(target, out.errorString());
+    SafeSave out(QFile::encodeName(target).toStdString());
+    if (out.failed()) return notCreated(target, out);
     QString error;
     if (!append(out, programPath, error)) return error;
-    const qint64 offset = out.pos();
+    const qint64 offset = out.size();
     if (offset > std::numeric_limits<qint32>::max())
         return QString("The program \"%1\" is too large to carry a book.").arg(programPath);
     if (!append(out, bookPath, error)) return error;
     char trailer[format::kTrailerSize];
     qToLittleEndian<qint32>(static_cast<qint32>(offset), trailer);
     qToLittleEndian<qint32>(format::kTrailerTag, trailer + 4);
-    if (out.write(trailer, sizeof trailer) != sizeof trailer || !out.commit())
-        return QString("The file \"%1\" could not be written: %2").arg(target, out.errorString());
-    QFile::setPermissions(target,
-                          QFile::permissions(programPath) | QFile::ReadOwner | QFile::WriteOwner);
-    return {};
+    out.write(std::string_view(trailer, sizeof trailer));
+    out.setMode(modeOf(programPath));
+    const auto saved = out.commit();
+    return saved ? QString() : notWritten(target, saved.error());
 }
 
 }  // namespace qb

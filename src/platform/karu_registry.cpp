@@ -4,33 +4,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 #include <QTextStream>
+#include <cerrno>
 #include <utility>
 #include <vector>
 
+#include "core/safe_save.h"
+#include "platform/ini_names.h"
+
 namespace qb {
-namespace {
-
-RegistryCommitHook& beforeCommitHook() {
-    static RegistryCommitHook hook;
-    return hook;
-}
-
-}  // namespace
-
-void setRegistryCommitHook(RegistryCommitHook hook) {
-    beforeCommitHook() = std::move(hook);
-}
 
 // Sections and keys keep the order they were read or first written in, so that a
 // file a person edited stays recognisable after the reader saves it.
 class IniFile {
 public:
     explicit IniFile(QString path) : path_(std::move(path)) {}
-    ~IniFile() {
-        if (modified_) save();
-    }
 
     const QString* find(const QString& section, const QString& key) {
         load();
@@ -54,6 +42,25 @@ public:
             s->values[*at].second = line;
         else
             s->add(key, line);
+    }
+
+    Result<int64_t> save() {
+        if (!modified_) return int64_t{0};
+        if (unreadable_) return Error(ErrorCode::Io, -1, saveFailureReason(unreadable_));
+        QString text;
+        QTextStream out(&text);
+        for (const Section& s : sections_) {
+            out << '[' << encodeIniName(s.name) << "]\n";
+            for (const auto& [name, value] : s.values)
+                out << encodeIniName(name) << '=' << value << '\n';
+            out << '\n';
+        }
+        out.flush();
+        SafeSave file(QFile::encodeName(path_).toStdString());
+        file.write(text.toUtf8().toStdString());
+        auto saved = file.commit();
+        if (saved) modified_ = false;
+        return saved;
     }
 
 private:
@@ -89,7 +96,8 @@ private:
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             // A file that is there but cannot be read holds entries we would lose by
             // writing over it.
-            readOnly_ = file.exists();
+            if (file.exists())
+                unreadable_ = file.error() == QFileDevice::PermissionsError ? EACCES : EIO;
             return;
         }
         QTextStream in(&file);
@@ -98,14 +106,15 @@ private:
             const QString line = in.readLine().trimmed();
             if (line.isEmpty() || line.startsWith(';')) continue;
             if (line.startsWith('[') && line.endsWith(']')) {
-                const QString name = line.mid(1, line.size() - 2);
+                const QString name = decodeIniName(line.mid(1, line.size() - 2));
                 current = findSection(name);
                 if (!current) current = &addSection(name);
                 continue;
             }
             const qsizetype eq = line.indexOf('=');
             if (!current || eq <= 0) continue;
-            current->add(line.left(eq).trimmed(), stripQuotes(line.mid(eq + 1).trimmed()));
+            current->add(decodeIniName(line.left(eq).trimmed()),
+                         stripQuotes(line.mid(eq + 1).trimmed()));
         }
     }
 
@@ -115,27 +124,12 @@ private:
         return v;
     }
 
-    void save() const {
-        if (readOnly_) return;
-        QSaveFile file(path_);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
-        QTextStream out(&file);
-        for (const Section& s : sections_) {
-            out << '[' << s.name << "]\n";
-            for (const auto& [name, value] : s.values) out << name << '=' << value << '\n';
-            out << '\n';
-        }
-        out.flush();
-        if (beforeCommitHook()) beforeCommitHook()();
-        file.commit();
-    }
-
     QString path_;
     std::vector<Section> sections_;
     QHash<QString, size_t> sectionIndex_;
     bool loaded_ = false;
     bool modified_ = false;
-    bool readOnly_ = false;
+    int unreadable_ = 0;  // why a file that is there could not be read
 };
 
 QString escapeRegistryQuotes(QString value) {
@@ -147,7 +141,7 @@ QString unescapeRegistryQuotes(QString value) {
 }
 
 TkaruRegistry::TkaruRegistry(const QString& iniFileName) : fileName_(iniFileName) {
-    if (QFileInfo(iniFileName).absoluteDir().exists())
+    if (!iniFileName.isEmpty() && QFileInfo(iniFileName).absoluteDir().exists())
         ini_ = std::make_unique<IniFile>(iniFileName);
 }
 
@@ -190,6 +184,11 @@ void TkaruRegistry::WriteInteger(const QString& name, int value) {
 
 void TkaruRegistry::WriteString(const QString& name, const QString& value) {
     if (ini_) ini_->set(section_, name, escapeRegistryQuotes(value));
+}
+
+Result<int64_t> TkaruRegistry::UpdateFile() {
+    if (!ini_) return Error(ErrorCode::Io, -1, saveFailureReason(ENOENT));
+    return ini_->save();
 }
 
 }  // namespace qb

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QString>
-#include <functional>
+#include <cstdint>
 #include <memory>
+
+#include "core/result.h"
 
 namespace qb {
 
 class IniFile;
 
 // A settings store with the call pattern of the system registry, kept in an INI file.
-// The file is read on first use and written back, atomically, when the store is
-// destroyed and something was written: a crash never leaves a half-written file.
-// Without its folder the store has no file: every read answers false, 0 or an empty
-// text and nothing is written. A file that exists but cannot be read is never written
-// over. Values are single lines: line breaks in a written value become spaces.
+// The file is read on first use and written back by UpdateFile(); what was written and
+// not updated is dropped with the store. Without its folder the store has no file: every
+// read answers false, 0 or an empty text and nothing is written. A file that exists but
+// cannot be read is never written over. Section names and keys may hold any character
+// (they are escaped in the file); values are single lines: line breaks in a written
+// value become spaces.
 class TkaruRegistry {
 public:
     explicit TkaruRegistry(const QString& iniFileName);
@@ -36,16 +39,19 @@ public:
     // Escaped, so that quotes survive the INI format, which strips them around values.
     void WriteString(const QString& name, const QString& value);
 
+    // Writes the file when something was written since it was read: the old file is
+    // replaced only once the new one is whole and on disk (see SafeSave), so that a full
+    // disk or a crash leaves the old one as it was. Answers the bytes saved (0 when
+    // nothing changed), or Error(Io) whose detail is the reason, "the disk is full" for
+    // example; without a folder, or over a file that could not be read, that is an error
+    // too.
+    Result<int64_t> UpdateFile();
+
 private:
     QString fileName_;
     std::unique_ptr<IniFile> ini_;
     QString section_;
 };
-
-// For tests: runs when a save has written and flushed the new file beside the old one,
-// just before it takes the old one's place.
-using RegistryCommitHook = std::function<void()>;
-void setRegistryCommitHook(RegistryCommitHook hook);
 
 // The quote escaping of stored strings, exposed for tests.
 QString escapeRegistryQuotes(QString value);

@@ -1,7 +1,11 @@
 #include "platform/user_folders.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
+#include <cerrno>
+
+#include "core/safe_save.h"
 
 namespace qb {
 
@@ -13,11 +17,23 @@ QString GetShellAppDataFolder() {
 }
 
 QString GetAppDataFolder(const QString& subFolder, bool create) {
+    if (create) return makeAppDataFolder(subFolder).value_or({});
     const QString base = GetShellAppDataFolder();
-    if (base.isEmpty()) return {};
     const QString path = base + subFolder + '/';
-    if (!QDir(path).exists() && create) QDir().mkpath(path);
-    return QDir(path).exists() ? path : QString();
+    return !base.isEmpty() && QDir(path).exists() ? path : QString();
+}
+
+Result<QString> makeAppDataFolder(const QString& subFolder) {
+    const QString base = GetShellAppDataFolder();
+    if (base.isEmpty()) return Error(ErrorCode::Io, -1, saveFailureReason(ENOENT));
+    const QString path = base + subFolder + '/';
+    auto made = makePrivateFolder(path);
+    if (!made) return made.error();
+    return path;
+}
+
+Result<bool> makePrivateFolder(const QString& folder) {
+    return makePrivateFolders(QFile::encodeName(folder).toStdString());
 }
 
 QString GetCacheFolder(const QString& subFolder) {

@@ -49,8 +49,10 @@ void TMainReaderForm::LoadBookmarks() {
 }
 
 void TMainReaderForm::SaveBookmarks() {
-    qb::SaveBookmarks(bookmarksFilePath(GetAppDataFolder(kReaderDataFolder, true)), FileName,
-                      vstBookmarks_->bookmarkModel()->rows());
+    saveInDataFolder("Your bookmarks", [&](const QString& folder) {
+        return qb::SaveBookmarks(bookmarksFilePath(folder), FileName,
+                                 vstBookmarks_->bookmarkModel()->rows());
+    });
 }
 
 // A new book brings its own bookmarks; the user's are read by the caller that knows

@@ -25,6 +25,7 @@
 #include "reader/builtin_icons.h"
 #include "reader/command_line.h"
 #include "reader/find_bar.h"
+#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
@@ -59,7 +60,9 @@ QWidget* makePanel(const char* name, QWidget* parent) {
 }  // namespace
 
 TMainReaderForm::TMainReaderForm(const QStringList& arguments, QWidget* parent)
-    : QMainWindow(parent), arguments_(arguments) {
+    : QMainWindow(parent),
+      arguments_(arguments),
+      saveReports_([](const QString& sentence) { ShowMessageBox(mkError, sentence); }) {
     setObjectName("TMainReaderForm");
     installViewAccessibility();
     QApplication::setApplicationName(GetExeBaseName().toLower());

@@ -13,6 +13,7 @@
 
 #include "controls/color_scheme.h"
 #include "core/result.h"
+#include "desktop/save_reports.h"
 #include "desktop/theme_menu.h"
 #include "platform/hand_over_message.h"
 #include "reader/dialog_prompts.h"
@@ -305,6 +306,11 @@ private:
     void saveReadingPosition();
     void comeToFront(const QString& activationToken);
     void fitNavigatorToItsTabs();
+    // Runs `save` on the reader's data folder, made when missing, and tells the person
+    // when it fails (once while the same file keeps failing). `what` names the file:
+    // "Your bookmarks".
+    void saveInDataFolder(const QString& what,
+                          const std::function<Result<int64_t>(const QString& folder)>& save);
 
     // Loading.
     void openStartBook();
@@ -362,6 +368,7 @@ private:
 
     QStringList arguments_;
     DialogPrompts prompts_;
+    SaveReports saveReports_;
     ReadingTheme readingTheme_ = ReadingTheme::Light;
     bool dimPictures_ = false;
     // Megabytes, as the settings give them.

@@ -77,7 +77,9 @@ void TMainReaderForm::SaveSettings() {
     state.themeColor = tcolorFromColor(themeColor());
     state.readingTheme = nameOfReadingTheme(readingTheme_);
     state.dimPictures = dimPictures_;
-    writeReaderSettings(settingsFilePath(GetAppDataFolder(kReaderDataFolder, true)), state);
+    saveInDataFolder("Your settings", [&](const QString& folder) {
+        return writeReaderSettings(settingsFilePath(folder), state);
+    });
 }
 
 void TMainReaderForm::ApplyThemeColor() {

@@ -21,12 +21,12 @@
 namespace qb {
 namespace {
 
-QString settingsFile(bool create) {
-    return settingsFilePath(GetAppDataFolder(kReaderDataFolder, create));
+QString settingsFile() {
+    return settingsFilePath(GetAppDataFolder(kReaderDataFolder, false));
 }
 
-QString positionsFile(bool create) {
-    return readingPositionsFilePath(GetAppDataFolder(kReaderDataFolder, create));
+QString positionsFile() {
+    return readingPositionsFilePath(GetAppDataFolder(kReaderDataFolder, false));
 }
 
 bool isBookFileName(const QString& path) {
@@ -63,7 +63,7 @@ void TMainReaderForm::createStartPage(QWidget* pageArea) {
 
 void TMainReaderForm::showStartPage() {
     if (document_->book()) return;
-    startPage_->setRecentBooks(readRecentBooks(settingsFile(false)));
+    startPage_->setRecentBooks(readRecentBooks(settingsFile()));
     showOnlyPanel(startPage_);
 }
 
@@ -75,7 +75,7 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
         return false;
     }
     saveReadingPosition();
-    const std::optional<ReadingPosition> position = readReadingPosition(positionsFile(false), path);
+    const std::optional<ReadingPosition> position = readReadingPosition(positionsFile(), path);
     const Result<const Book*> loaded = document_->openFile(path, [&](Book& book) {
         if (!position) return;
         applyPosition(book, *position);
@@ -91,7 +91,9 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
     FileName = path;
     readingFile_ = path;
     readingBook_ = document_->book();
-    rememberRecentBook(settingsFile(true), path);
+    saveInDataFolder("Your list of recent books", [&](const QString& folder) {
+        return rememberRecentBook(settingsFilePath(folder), path);
+    });
     LoadBookmarks();
     if (position && document_->page()) {
         // Before the window is on screen the page has no height to scroll in yet.
@@ -114,7 +116,15 @@ void TMainReaderForm::saveReadingPosition() {
     book->notes.forEach([&](NoteNode& n) {
         if (n.expanded) position.expanded.push_back(n.record.NoteId);
     });
-    writeReadingPosition(positionsFile(true), readingFile_, position);
+    saveInDataFolder("Your reading position", [&](const QString& folder) {
+        return writeReadingPosition(readingPositionsFilePath(folder), readingFile_, position);
+    });
+}
+
+void TMainReaderForm::saveInDataFolder(
+    const QString& what, const std::function<Result<int64_t>(const QString& folder)>& save) {
+    const Result<QString> folder = makeAppDataFolder(kReaderDataFolder);
+    saveReports_.report(what, folder ? save(folder.value()) : Result<int64_t>(folder.error()));
 }
 
 void TMainReaderForm::dragEnterEvent(QDragEnterEvent* event) {

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <system_error>
 
+#include "core/safe_save.h"
 #include "search/ansi_case.h"
 #include "search/lexicon_schema.h"
 #include "search/posting_tables.h"
@@ -91,25 +93,24 @@ bool LexiconFiles::bothExist() const {
 
 Result<int64_t> saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path) {
     return catchError([&] {
-        const std::string partial = path + ".part";
-        std::error_code ignored;
-        std::filesystem::remove(partial, ignored);
-        bool written = false;
-        {
-            sqlite3* file = nullptr;
-            sqlite3_open_v2(partial.c_str(), &file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr);
-            SqliteConnection connection(file);
-            lexicon.releaseStatements();
-            written =
-                file && copyDatabase(file, "main", lexicon.database(), Lexicon::schemaOf(table));
-        }
-        std::error_code renameError;
-        if (written) std::filesystem::rename(partial, path, renameError);
-        if (!written || renameError) {
-            std::filesystem::remove(partial, ignored);
-            throw Error(ErrorCode::Io, -1, "The lexicon file " + path + " cannot be written.");
-        }
+        lexicon.releaseStatements();
+        // The table's pages as one database file, so that it reaches the disk through the
+        // same checked writes as every other file the reader saves.
+        sqlite3_int64 size = 0;
+        const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(
+            sqlite3_serialize(lexicon.database(), Lexicon::schemaOf(table), &size, 0),
+            &sqlite3_free);
+        if (!image)
+            throw Error(ErrorCode::LimitExceeded, -1,
+                        "The lexicon file " + path + " does not fit in memory.");
+        SafeSave file(path);
+        file.write(std::string_view(reinterpret_cast<const char*>(image.get()),
+                                    static_cast<size_t>(size)));
+        const auto saved = file.commit();
+        if (!saved)
+            throw Error(
+                ErrorCode::Io, -1,
+                "The lexicon file " + path + " cannot be written: " + saved.error().detail() + ".");
         return lexicon.rowCount(table);
     });
 }

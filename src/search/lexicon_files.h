@@ -22,8 +22,9 @@ struct LexiconFiles {
     bool bothExist() const;
 };
 
-// Writes one table to a file, replacing the file only once it is complete, and answers
-// the rows written. A file that cannot be written gives Error(Io) naming it.
+// Writes one table to a file, replacing the file only once it is whole and on disk (see
+// SafeSave), and answers the rows written. A file that cannot be written gives Error(Io)
+// naming it and the reason; the file is then left as it was.
 Result<int64_t> saveLexiconTable(Lexicon& lexicon, LexiconTable table, const std::string& path);
 Result<LexiconSize> saveLexiconFiles(Lexicon& lexicon, const LexiconFiles& files);
 

@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/safe_save.h"
+
 namespace qb::search {
 
 namespace fs = std::filesystem;
@@ -154,8 +156,11 @@ Result<LexiconSize> WordIndexCache::load(Lexicon& lexicon, const std::string& ke
     const LexiconFiles files = filesFor(key);
     const std::string checkFile = checkFileFor(key);
     std::error_code error;
-    if (!fs::exists(checkFile, error) && !files.bothExist())
+    if (!fs::exists(checkFile, error) && !files.bothExist()) {
+        // A store cut short after its first table leaves that table alone.
+        remove(key);
         return Error(ErrorCode::Io, -1, "No word index is cached for this book.");
+    }
     auto loaded = catchError([&] {
         const auto words = checkOf(files.words);
         const auto occurrences = checkOf(files.occurrences);
@@ -176,8 +181,10 @@ Result<LexiconSize> WordIndexCache::load(Lexicon& lexicon, const std::string& ke
 
 Result<LexiconSize> WordIndexCache::store(Lexicon& lexicon, const std::string& key) {
     auto stored = catchError([&] {
-        std::error_code error;
-        fs::create_directories(folder_, error);
+        if (auto made = makePrivateFolders(folder_); !made)
+            throw Error(
+                ErrorCode::Io, -1,
+                "The cache folder " + folder_ + " cannot be made: " + made.error().detail() + ".");
         const LexiconFiles files = filesFor(key);
         // A reader that finds the check file finds both tables complete: it comes last.
         remove(key);
@@ -186,17 +193,14 @@ Result<LexiconSize> WordIndexCache::store(Lexicon& lexicon, const std::string& k
         const auto words = checkOf(files.words);
         const auto occurrences = checkOf(files.occurrences);
         const std::string checkFile = checkFileFor(key);
-        const std::string partial = checkFile + ".part";
-        {
-            std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-            if (words && occurrences) out << checkText(*words, *occurrences);
-            if (!words || !occurrences || !out.flush())
-                throw Error(ErrorCode::Io, -1,
-                            "The cache file " + checkFile + " cannot be written.");
-        }
-        fs::rename(partial, checkFile, error);
-        if (error)
-            throw Error(ErrorCode::Io, -1, "The cache file " + checkFile + " cannot be written.");
+        if (!words || !occurrences)
+            throw Error(ErrorCode::Io, -1, "The cache files of " + key + " cannot be read back.");
+        SafeSave out(checkFile);
+        out.write(checkText(*words, *occurrences));
+        if (auto saved = out.commit(); !saved)
+            throw Error(ErrorCode::Io, -1,
+                        "The cache file " + checkFile +
+                            " cannot be written: " + saved.error().detail() + ".");
         return size.value();
     });
     if (!stored) {

@@ -31,8 +31,9 @@ public:
     std::string checkFileFor(const std::string& key) const;
 
     // Loads the entry into `lexicon`, which must be empty, and marks it as just used.
-    // A missing entry gives Io; a half-written or damaged one gives Inconsistent (or the
-    // error loadLexiconFiles() gives) and is deleted. On error the lexicon may hold a
+    // A missing entry gives Io (a table left alone by a store cut short is deleted); a
+    // half-written or damaged one gives Inconsistent (or the error loadLexiconFiles()
+    // gives) and is deleted. On error the lexicon may hold a
     // part of the entry: throw it away.
     Result<LexiconSize> load(Lexicon& lexicon, const std::string& key);
     // Writes the lexicon as the entry, then evicts other entries over the bound. Errors:

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 
+#include "core/safe_save.h"
 #include "desktop/custom_bookmark.h"
 #include "platform/karu_registry.h"
 
@@ -43,6 +46,11 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+void save(const QString& ini, const QString& book, const std::vector<TBookmarkRecord>& rows) {
+    const auto saved = SaveBookmarks(ini, book, rows);
+    ASSERT_TRUE(saved.ok()) << saved.error().what();
+}
+
 std::vector<TBookmarkRecord> load(const QString& ini, const QString& book) {
     std::vector<TBookmarkRecord> rows;
     LoadBookmarks(ini, book, rows);
@@ -58,9 +66,9 @@ protected:
 
 TEST_F(BookmarkStore, CustomRowsAreWrittenInListOrderAndReadBack) {
     const std::string quoted = R"(He said "it's" a=b)";
-    SaveBookmarks(ini, book,
-                  {ofTheBook("Own", 9), custom(quoted, 3, 120), ofTheBook("Own 2", 8),
-                   custom("Second", 4, 0)});
+    save(ini, book,
+         {ofTheBook("Own", 9), custom(quoted, 3, 120), ofTheBook("Own 2", 8),
+          custom("Second", 4, 0)});
     const QString file = QString::fromUtf8(readBytes(ini));
     EXPECT_TRUE(file.contains("[Manual.qbp]")) << "the section is the file-name part";
     EXPECT_TRUE(file.contains("Bookmarks.Count=4")) << "all rows are counted";
@@ -82,8 +90,8 @@ TEST_F(BookmarkStore, CustomRowsAreWrittenInListOrderAndReadBack) {
 }
 
 TEST_F(BookmarkStore, AShorterListLeavesStaleEntriesThatTheNextLoadIgnores) {
-    SaveBookmarks(ini, book, {custom("A", 1, 0), custom("B", 2, 0), custom("C", 3, 0)});
-    SaveBookmarks(ini, book, {custom("A", 1, 0), custom("C", 3, 0)});
+    save(ini, book, {custom("A", 1, 0), custom("B", 2, 0), custom("C", 3, 0)});
+    save(ini, book, {custom("A", 1, 0), custom("C", 3, 0)});
     TkaruRegistry r(ini);
     r.OpenKey("Manual.qbp", false);
     EXPECT_EQ(r.ReadInteger("Bookmarks.Count"), 2);
@@ -166,7 +174,7 @@ TEST_F(BookmarkStore, ADamagedFileKeepsWhatCanBeReadUntilTheUserChangesABookmark
     EXPECT_EQ(readBytes(ini), damaged);
 
     rows.push_back(custom("New", 5, 10));
-    SaveBookmarks(ini, book, rows);
+    save(ini, book, rows);
     const auto other = load(ini, "Other.qbp");
     ASSERT_EQ(other.size(), 1u) << "another book's bookmark survives the save";
     EXPECT_EQ(other[0].Name, "Theirs");
@@ -175,12 +183,15 @@ TEST_F(BookmarkStore, ADamagedFileKeepsWhatCanBeReadUntilTheUserChangesABookmark
 }
 
 TEST_F(BookmarkStore, ASaveCutShortLeavesTheOldFileWhole) {
-    SaveBookmarks(ini, book, {custom("Kept", 1, 0)});
+    save(ini, book, {custom("Kept", 1, 0)});
     const QByteArray before = readBytes(ini);
     EXPECT_EXIT(
         {
-            setRegistryCommitHook([] { _exit(3); });
-            SaveBookmarks(ini, book, {custom("Lost", 2, 0), custom("Lost too", 3, 0)});
+            setSaveStepHook([](SaveStep step) {
+                if (step == SaveStep::Replace) _exit(3);
+                return 0;
+            });
+            save(ini, book, {custom("Lost", 2, 0), custom("Lost too", 3, 0)});
         },
         ::testing::ExitedWithCode(3), "");
     EXPECT_EQ(readBytes(ini), before);
@@ -188,11 +199,37 @@ TEST_F(BookmarkStore, ASaveCutShortLeavesTheOldFileWhole) {
     EXPECT_EQ(load(ini, book)[0].Name, "Kept");
 }
 
-TEST_F(BookmarkStore, NothingHappensWithoutAFileOrABookName) {
-    SaveBookmarks(ini, "", {custom("A", 1, 0)});
-    SaveBookmarks("", book, {custom("A", 1, 0)});
+TEST_F(BookmarkStore, ABookFileNameCannotPlantBookmarksInAnotherBook) {
+    const QString hostile =
+        "/books/x.qbp\n[Other.qbp]\nBookmarks.Count=1\nBookmarks.Name.1=Planted\n"
+        "Bookmarks.NoteId.1=66";
+    save(ini, hostile, {custom("Mine", 2, 0)});
+    EXPECT_TRUE(load(ini, "/books/Other.qbp").empty());
+    const auto mine = load(ini, hostile);
+    ASSERT_EQ(mine.size(), 1u);
+    EXPECT_EQ(mine[0].Name, "Mine");
+}
+
+TEST_F(BookmarkStore, ASaveOnAFullDiskKeepsEveryBooksBookmarksAndSaysWhy) {
+    save(ini, "/books/Other.qbp", {custom("Theirs", 1, 0)});
+    save(ini, book, {custom("Kept", 1, 0)});
+    const QByteArray before = readBytes(ini);
+    for (const SaveStep failing : {SaveStep::Write, SaveStep::Flush}) {
+        setSaveStepHook([&](SaveStep step) { return step == failing ? ENOSPC : 0; });
+        const auto saved = SaveBookmarks(ini, book, {custom("Lost", 2, 0)});
+        setSaveStepHook({});
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().detail(), "the disk is full");
+        EXPECT_EQ(readBytes(ini), before);
+    }
+}
+
+TEST_F(BookmarkStore, NothingIsWrittenWithoutAFileOrABookName) {
+    EXPECT_EQ(SaveBookmarks(ini, "", {custom("A", 1, 0)}).value(), 0) << "nothing to save";
+    EXPECT_FALSE(SaveBookmarks("", book, {custom("A", 1, 0)}).ok());
     EXPECT_FALSE(QFile::exists(ini));
-    SaveBookmarks(dir.path() + "/missing/CustomBookmarks.ini", book, {custom("A", 1, 0)});
+    EXPECT_FALSE(
+        SaveBookmarks(dir.path() + "/missing/CustomBookmarks.ini", book, {custom("A", 1, 0)}).ok());
     EXPECT_FALSE(QFile::exists(dir.path() + "/missing/CustomBookmarks.ini"));
     EXPECT_TRUE(bookmarksFilePath("").isEmpty());
 }

@@ -21,7 +21,7 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     state.themeColor = 0xF5E6D6;
     state.readingTheme = "Dark";
     state.dimPictures = true;
-    writeReaderSettings(path, state);
+    EXPECT_GT(writeReaderSettings(path, state).value(), 0);
 
     const ReaderSettings s = readReaderSettings(path);
     EXPECT_EQ(s.Maximized, false);
@@ -46,8 +46,9 @@ TEST(ReaderSettings, WordIndexKeysAreReadAndLeftAsTheUserWroteThem) {
         ASSERT_TRUE(r.OpenKey("Main", true));
         r.WriteInteger("WordIndexCacheMB", 0);
         r.WriteInteger("WordIndexOnOpenMB", 50);
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
-    writeReaderSettings(path, ReaderStateToSave{});
+    ASSERT_TRUE(writeReaderSettings(path, ReaderStateToSave{}).ok());
     const ReaderSettings s = readReaderSettings(path);
     EXPECT_EQ(s.WordIndexCacheMB, 0);
     EXPECT_EQ(s.WordIndexOnOpenMB, 50);
@@ -62,7 +63,7 @@ TEST(ReaderSettings, MaximizedKeepsItsNormalBounds) {
     ReaderStateToSave state;
     state.maximized = true;
     state.bounds = QRect(10, 20, 640, 480);
-    writeReaderSettings(path, state);
+    ASSERT_TRUE(writeReaderSettings(path, state).ok());
     ReaderSettings s = readReaderSettings(path);
     EXPECT_EQ(s.Maximized, true);
     EXPECT_EQ(s.Left, 10);
@@ -70,7 +71,7 @@ TEST(ReaderSettings, MaximizedKeepsItsNormalBounds) {
 
     state.maximized = false;
     state.bounds = QRect(30, 40, 500, 400);
-    writeReaderSettings(path, state);
+    ASSERT_TRUE(writeReaderSettings(path, state).ok());
     s = readReaderSettings(path);
     EXPECT_EQ(s.Maximized, false);
     EXPECT_EQ(s.Width, 500);
@@ -81,7 +82,9 @@ TEST(ReaderSettings, MissingFileOrFolderLeavesDefaults) {
     const ReaderSettings s = readReaderSettings(dir.filePath("none.ini"));
     EXPECT_FALSE(s.Maximized || s.Top || s.OpenFilename || s.ThemeColor || s.ReadingTheme ||
                  s.DimPictures);
-    writeReaderSettings(dir.filePath("missing/qbreader.ini"), ReaderStateToSave{});
+    const auto written = writeReaderSettings(dir.filePath("missing/qbreader.ini"), {});
+    ASSERT_FALSE(written.ok()) << "the caller makes the folder, and is told when it is missing";
+    EXPECT_EQ(written.error().detail(), "no such file or directory");
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/qbreader.ini")));
     EXPECT_EQ(settingsFilePath({}), QString());
 }

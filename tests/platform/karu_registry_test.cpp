@@ -31,6 +31,7 @@ TEST(KaruRegistry, ValuesSurviveTheFileWithQuotesEscaped) {
         r.WriteBool("Flag", true);
         r.WriteBool("Off", false);
         r.WriteInteger("Number", -42);
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
     const QString file = readAll(path);
     EXPECT_TRUE(file.contains("Text=He said |~quote~|it|~squote~|s|~quote~| fine"))
@@ -60,6 +61,7 @@ TEST(KaruRegistry, KeepsOtherSectionsAndReadsQuotedValues) {
         r.OpenKey("Main", true);
         EXPECT_EQ(r.ReadInteger("Top"), 5);
         r.WriteInteger("Top", 7);
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
     TkaruRegistry r(path);
     r.OpenKey("Other", false);
@@ -77,6 +79,9 @@ TEST(KaruRegistry, WithoutItsFolderNothingIsReadOrWritten) {
         r.WriteString("Text", "x");
         EXPECT_FALSE(r.ValueExists("Text"));
         EXPECT_EQ(r.ReadString("Text"), "");
+        const auto saved = r.UpdateFile();
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().detail(), "no such file or directory");
     }
     EXPECT_FALSE(QFile::exists(path));
 }
@@ -91,6 +96,7 @@ TEST(KaruRegistry, AValueStaysOneLineAndARepeatedSectionReadsAsOne) {
         EXPECT_EQ(r.ReadInteger("C"), 3);
         EXPECT_EQ(r.ReadInteger("A"), 1) << "the first of two keys counts";
         r.WriteString("Text", "two\r\nlines\nand [Main]\rCount=9");
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
     TkaruRegistry r(path);
     r.OpenKey("Main", false);
@@ -98,6 +104,50 @@ TEST(KaruRegistry, AValueStaysOneLineAndARepeatedSectionReadsAsOne) {
     EXPECT_FALSE(r.ValueExists("Count"));
     r.OpenKey("Other", false);
     EXPECT_EQ(r.ReadInteger("B"), 2);
+}
+
+TEST(KaruRegistry, SectionNamesAndKeysHoldAnyCharacterAndStayOnTheirLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    const QString names[] = {
+        "x.qbp\n[Other.qbp]\nBookmarks.Count=1",
+        "a]b[c.qbp",
+        "key=value",
+        ";not a comment",
+        " blanks at both ends ",
+        "100% sure %25 %0A.qbp",
+        QString::fromUtf8("Ärger \xE2\x82\xAC\r\t.qbp"),
+    };
+    {
+        TkaruRegistry r(path);
+        for (const QString& name : names) {
+            r.OpenKey(name, true);
+            r.WriteString(name, "value of " + name.left(3));
+        }
+        ASSERT_TRUE(r.UpdateFile().ok());
+    }
+    TkaruRegistry r(path);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        r.OpenKey(name, false);
+        EXPECT_EQ(r.ReadString(name), "value of " + name.left(3));
+    }
+    r.OpenKey("Other.qbp", false);
+    EXPECT_FALSE(r.ValueExists("Bookmarks.Count")) << "no section was planted";
+    const QStringList lines = readAll(path).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), static_cast<qsizetype>(2 * std::size(names)))
+        << "one line per section and per key";
+}
+
+TEST(KaruRegistry, NamesWrittenByEarlierVersionsReadTheSame) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reader.ini");
+    writeFile(path, "[50% off.qbp]\nKey%41=1\n[/books/My Book (2).qbp]\nNote=7\n");
+    TkaruRegistry r(path);
+    r.OpenKey("50% off.qbp", false);
+    EXPECT_EQ(r.ReadInteger("Key%41"), 1) << "a % that writing would not make stays a %";
+    r.OpenKey("/books/My Book (2).qbp", false);
+    EXPECT_EQ(r.ReadInteger("Note"), 7);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <cerrno>
 
+#include "core/safe_save.h"
 #include "desktop/bookmark_store.h"
 #include "display/page_view.h"
 #include "platform/karu_registry.h"
@@ -23,6 +25,11 @@ namespace {
 
 QString bookmarksFile() {
     return bookmarksFilePath(GetAppDataFolder(kReaderDataFolder, true));
+}
+
+QByteArray bookmarksBytes() {
+    QFile file(bookmarksFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::vector<uint8_t> longPage(const std::string& word) {
@@ -146,6 +153,7 @@ TEST(Bookmarks, ABookmarkOfAMissingNoteDoesNothing) {
         r.WriteInteger("Bookmarks.NoteId.1", 99);
         r.WriteString("Bookmarks.Name.2", "The drawing");
         r.WriteInteger("Bookmarks.NoteId.2", 3);
+        ASSERT_TRUE(r.UpdateFile().ok());
     }
     b.open();
     b.focus(2);
@@ -155,6 +163,28 @@ TEST(Bookmarks, ABookmarkOfAMissingNoteDoesNothing) {
         b.form->vstBookmarksDblClick();
         EXPECT_EQ(b.form->vst()->focusedNode()->record.NoteId, 2);
     }
+}
+
+TEST(Bookmarks, AFullDiskIsToldOnceAndTheFileKeepsWhatItHad) {
+    BookmarkFixture b;
+    b.open();
+    b.addAt(1, 0);
+    const QByteArray before = bookmarksBytes();
+    ASSERT_FALSE(before.isEmpty());
+    setSaveStepHook([](SaveStep) { return ENOSPC; });
+    b.addAt(2, 0);
+    b.addAt(1, 300);
+    setSaveStepHook({});
+    ASSERT_EQ(b.dialogs.messages.size(), 1u) << "not once per bookmark";
+    EXPECT_EQ(b.dialogs.messages[0].kind, mkError);
+    EXPECT_EQ(b.dialogs.messages[0].text, "Your bookmarks could not be saved: the disk is full.");
+    EXPECT_EQ(bookmarksBytes(), before);
+    EXPECT_EQ(b.rows().size(), 3u) << "the window keeps them for the next save";
+
+    b.addAt(2, 300);
+    std::vector<TBookmarkRecord> saved;
+    LoadBookmarks(bookmarksFile(), "book.qbp", saved);
+    EXPECT_EQ(saved.size(), 4u) << "the next save that succeeds writes them all";
 }
 
 TEST(Bookmarks, DeletingTheMiddleOfThreeLeavesAStaleEntry) {

@@ -54,7 +54,8 @@ TEST_F(LexiconFilesTest, RoundTripsBothTables) {
     fill(built);
     EXPECT_EQ(saveLexiconFiles(built, files_).value(), (LexiconSize{2, 3}));
     ASSERT_TRUE(files_.bothExist());
-    EXPECT_FALSE(fs::exists(files_.words + ".part"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "no file but the two is left";
 
     Lexicon loaded;
     EXPECT_EQ(loadLexiconFiles(loaded, files_).value(), (LexiconSize{2, 3}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,12 +42,12 @@ struct Book {
 class WordIndexCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qb_wordcache_" +
-                std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
+        // A folder of its own, so that runs of this test side by side never meet.
+        std::string name = (fs::temp_directory_path() / "qb_wordcache_XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr);
+        dir_ = fs::path(name) / "cache";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(dir_.parent_path()); }
 
     CachedWordIndex open(Book& book, bool store = true) {
         auto index = loadOrBuildCachedWordIndex(book.tree, book.reader, cache_, store);
