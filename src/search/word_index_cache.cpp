@@ -13,6 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/code_page.h"
+
 namespace qb::search {
 
 namespace fs = std::filesystem;
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Changes whenever what the builder stores changes, so that older entries are not used.
-constexpr const char* kKeyPrefix = "w1-";
+constexpr const char* kKeyPrefix = "w2-";
 constexpr const char* kCheckMagic = "qb-word-index 1";
 constexpr const char* kCheckExtension = ".check";
 
@@ -131,6 +133,9 @@ std::string wordIndexKey(const NoteTree& notes, int codePage) {
         hasher.addInt(note.NoteId);
         hasher.addInt(note.Kind);
         hasher.addInt(note.hasPassword() ? 1 : 0);
+        const std::string name = utf16ToUtf8(note.Name);
+        hasher.addInt(static_cast<int64_t>(name.size()));
+        hasher.add(name.data(), name.size());
         if (note.Kind != nkRichText) return;
         hasher.addInt(note.ContentFormat);
         hasher.addInt(static_cast<int64_t>(note.ContentStream.size()));
