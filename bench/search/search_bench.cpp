@@ -148,6 +148,21 @@ Timing bestTimingOf(int runs, const std::function<void()>& work) {
 // without its text: the search reads only the word table and the per-note summaries, so
 // what its time depends on is how many notes hold the query words. The queries take the
 // most common words, which nearly every note holds.
+// Each query word as the one whole word of the lexicon it names.
+std::vector<std::vector<WordMatch>> wholeWordsOf(Lexicon& lexicon, const std::u16string& text) {
+    std::vector<std::vector<WordMatch>> words;
+    for (const auto& word : fillSearchWords(text))
+        words.push_back({{*lexicon.findWordId(encodeAnsi(word)), true}});
+    return words;
+}
+
+// Every note that holds the words, scored without the cap the search stops at.
+size_t notesHolding(Lexicon& lexicon, const std::vector<std::vector<WordMatch>>& words) {
+    size_t notes = 0;
+    forEachNoteScore(lexicon.database(), words, [&](const NoteScore&) { return ++notes > 0; });
+    return notes;
+}
+
 void benchLargeBookSearch(const ZipfWords& words) {
     constexpr int kLargeBookNotes = 200000;
     constexpr int32_t kLargeBookWordsPerNote = 25;
@@ -170,12 +185,10 @@ void benchLargeBookSearch(const ZipfWords& words) {
     for (size_t rank = 0; rank < 3; ++rank) {
         query += (rank ? " " : "") + words.ofRank(rank);
         const std::u16string text = decodeAnsi(query);
-        std::vector<int64_t> ids;
-        for (const auto& word : fillSearchWords(text))
-            ids.push_back(*lexicon.findWordId(encodeAnsi(word)));
+        const auto queryWords = wholeWordsOf(lexicon, text);
         size_t holding = 0;
         const double allScored =
-            bestSecondsOf(1, [&] { holding = scoreNotes(lexicon.database(), ids).size(); });
+            bestSecondsOf(1, [&] { holding = notesHolding(lexicon, queryWords); });
         size_t rows = 0;
         Timing search = bestTimingOf(
             5, [&] { rows = LexiconSearch(lexicon, text, labels).value().rows.size(); });
@@ -259,10 +272,8 @@ int main() {
         double ours = bestSecondsOf(
             5, [&] { ourRows = LexiconSearch(lexicon, text, labels).value().rows.size(); });
         double theirs = bestSecondsOf(5, [&] { ftsRows = ftsQuery(fts.get(), query); });
-        std::vector<int64_t> ids;
-        for (const auto& word : fillSearchWords(text))
-            ids.push_back(*lexicon.findWordId(encodeAnsi(word)));
-        double sql = bestSecondsOf(5, [&] { scoreNotes(lexicon.database(), ids); });
+        const auto queryWords = wholeWordsOf(lexicon, text);
+        double sql = bestSecondsOf(5, [&] { notesHolding(lexicon, queryWords); });
         std::printf(
             "query %d word%s lexicon %7.2f ms   FTS5 %7.2f ms   ratio %.2f (goal <= 1.5, < 50 ms)"
             "   notes %zu / %zu, SQL alone %.2f ms\n",

@@ -1,12 +1,12 @@
 // Arbitrary search text against a small index and a small text: the query word list,
-// the lexicon search and the scan matcher in both modes.
+// the query as both searches read it, the lexicon search and the scan's word matching.
 #include <cstdint>
 #include <string>
 
 #include "core/code_page.h"
 #include "fuzz_seeds.h"
 #include "search/lexicon_search.h"
-#include "search/query_match.h"
+#include "search/search_query.h"
 #include "search/search_words.h"
 
 using namespace qb::search;
@@ -40,19 +40,19 @@ std::vector<std::vector<uint8_t>> qbFuzzSeeds() {
             bytesOf("\x07\x02a b c d e f g h i j")};
 }
 
-// The first two bytes choose start and limit; the rest is UTF-8 search text.
+// The first two bytes are left over from an earlier form of the target, so that its
+// corpus keeps its meaning; the rest is UTF-8 search text.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const int32_t start = data[0] % 64;
-    const int32_t limit = data[1] == 0xFF ? -1 : data[1] % 64;
     const std::u16string text =
         qb::utf8ToUtf16({reinterpret_cast<const char*>(data + 2), size - 2});
-    const auto words = fillSearchWords(text);
+    (void)fillSearchWords(text);
     (void)LexiconSearch(smallLexicon(), text, [](int32_t) { return std::optional<NoteLabel>(); });
-    for (auto mode : {MatchMode::AllWords, MatchMode::AnyWord}) {
-        int32_t position = MatchQueryWords(mode, start, limit, kText, words);
-        if (position != -1 && (position < 1 || position > static_cast<int32_t>(std::size(kText))))
-            __builtin_trap();
-    }
+    const SearchQuery query = readSearchQuery(text, 1252);
+    const bool searchable = !query.words.empty() && query.words.size() <= kMaxQueryWords;
+    if ((query.problem == QueryProblem::None) != searchable) __builtin_trap();
+    NoteWordMatch match(query);
+    forEachNameWord(kText, query.codePage, [&](std::string_view word) { match.addWord(word); });
+    if (match.counts().occurrences() < 0) __builtin_trap();
     return 0;
 }

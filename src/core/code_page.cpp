@@ -166,7 +166,10 @@ std::string encodeCodePage(std::u16string_view text, int codePage) {
         out.append(chunk, sizeof chunk - dstLeft);
         if (rc == static_cast<size_t>(-1) && errno != E2BIG) {
             out.push_back('?');
-            size_t unit = inLeft >= 4 && (in[1] & 0xFC) == 0xD8 ? 4 : 2;  // skip a whole pair
+            // A pair the code page lacks is skipped whole; a lone surrogate alone, so
+            // that the character after it is kept.
+            const bool pair = inLeft >= 4 && (in[1] & 0xFC) == 0xD8 && (in[3] & 0xFC) == 0xDC;
+            size_t unit = pair ? 4 : 2;
             unit = std::min(unit, inLeft);
             in += unit;
             inLeft -= unit;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/code_page.h"
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -23,6 +24,7 @@
 #include "search/cached_word_index.h"
 #include "search/lexicon_search.h"
 #include "search/rich_text_content.h"
+#include "search/search_query.h"
 #include "search/search_words.h"
 
 namespace qb {
@@ -34,6 +36,12 @@ QString captionFor(int32_t count) {
     if (count == 0) return "Results";
     if (count == 1) return "1 result.";
     return QString::number(count) + " results.";
+}
+
+QString captionFor(search::QueryProblem problem) {
+    if (problem == search::QueryProblem::TooManyWords)
+        return QString("Too many words: search for %1 or fewer.").arg(search::kMaxQueryWords);
+    return "Nothing to search for: the words are too short or too common.";
 }
 
 }  // namespace
@@ -264,6 +272,16 @@ void TSearchPanel::btnSearchClick() {
     elapsed_.start();
     resultCount_ = 0;
     searchWords_ = search::fillSearchWords(text);
+    // Both searches would answer the same; saying it here spares the scan its thread.
+    if (const auto problem = search::readSearchQuery(text, systemAnsiCodePage()).problem;
+        problem != search::QueryProblem::None) {
+        progress_->hide();
+        results_->clear();
+        caption_->setText(captionFor(problem));
+        caption_->setToolTip({});
+        emit searchFinished();
+        return;
+    }
     if (lexiconServes()) {
         runLexiconSearch(text);
     } else {
@@ -285,11 +303,9 @@ void TSearchPanel::runLexiconSearch(const std::u16string& text) {
         showSqlFailure(QString::fromStdString(result.error().what()));
         return;
     }
-    if (result.value().replacesRows) {
-        results_->clear();
-        results_->addRows(std::move(result.value().rows));
-        resultCount_ = result.value().resultCount;
-    }
+    results_->clear();
+    results_->addRows(std::move(result.value().rows));
+    resultCount_ = result.value().resultCount;
     finishSearch();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <numeric>
+#include <utility>
 
 #include "core/ascii.h"
 #include "core/code_page.h"
@@ -117,10 +118,13 @@ void SearchResultsModel::sort(int column, Qt::SortOrder order) {
             return ascending ? ka < kb : kb < ka;
         });
     } else {
+        // Notes that hold every word whole rank above those that hold only their starts.
+        const auto rank = [&](int i) {
+            const search::SearchHitRecord& note = rows_[static_cast<size_t>(i)].note;
+            return std::pair(note.wholeWords, note.ranking);
+        };
         std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
-            const int ra = rows_[static_cast<size_t>(a)].note.ranking;
-            const int rb = rows_[static_cast<size_t>(b)].note.ranking;
-            return ascending ? ra < rb : rb < ra;
+            return ascending ? rank(a) < rank(b) : rank(b) < rank(a);
         });
     }
     shown_ = std::move(sorted);

@@ -37,8 +37,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    // Names compare as 8-bit text with ASCII letters folded, the ranking as a number; rows
-    // that compare equal keep their order. Hit rows stay in the order they were found.
+    // Names compare as 8-bit text with ASCII letters folded; by ranking, notes that hold
+    // every query word whole come above the others, then the ranking compares as a
+    // number. Rows that compare equal keep their order. Hit rows stay in the order they
+    // were found.
     void sort(int column, Qt::SortOrder order) override;
 
 private:

@@ -13,7 +13,12 @@ TSearchResultsView::TSearchResultsView(QWidget* parent) : QTreeView(parent) {
     setUniformRowHeights(true);
     setRootIsDecorated(true);
     setTreePosition(kName);
-    setStyleSheet("QTreeView::item { height: 20px; border-bottom: 1px solid palette(midlight); }");
+    // A style sheet that draws the rows draws the selected one too: without its own
+    // background it would leave the row unfilled under text in the highlight's colour.
+    setStyleSheet(
+        "QTreeView::item { height: 20px; border-bottom: 1px solid palette(midlight); }"
+        "QTreeView::item:selected { background: palette(highlight);"
+        " color: palette(highlighted-text); }");
     QHeaderView* h = header();
     h->setStretchLastSection(false);
     h->setSortIndicatorShown(true);

@@ -4,9 +4,7 @@
 
 namespace qb::rich {
 
-namespace {
-
-bool isDelimiter(unsigned char c) {
+bool isWordDelimiter(unsigned char c) {
     switch (c) {
         case ' ':
         case '.':
@@ -41,6 +39,18 @@ bool isDelimiter(unsigned char c) {
     }
 }
 
+bool splitWords(std::string_view bytes, const std::function<bool(std::string_view)>& word) {
+    size_t start = 0;
+    for (size_t i = 0; i <= bytes.size(); ++i) {
+        if (i < bytes.size() && !isWordDelimiter(static_cast<unsigned char>(bytes[i]))) continue;
+        if (i > start && !word(bytes.substr(start, i - start))) return false;
+        start = i + 1;
+    }
+    return true;
+}
+
+namespace {
+
 bool wordsOf(const Document& doc, const StyleSheet& styles,
              const std::function<bool(std::string_view)>& word) {
     for (const auto& item : doc.items) {
@@ -56,13 +66,9 @@ bool wordsOf(const Document& doc, const StyleSheet& styles,
         if (!item.isText()) continue;
         const TextStyle& style = styles.textStyle(item.styleNo);
         if (style.charset == 2) continue;
-        std::string bytes = encodeCodePage(item.text().text, codePageOfCharset(style.charset));
-        size_t start = 0;
-        for (size_t i = 0; i <= bytes.size(); ++i) {
-            if (i < bytes.size() && !isDelimiter(static_cast<unsigned char>(bytes[i]))) continue;
-            if (i > start && !word(std::string_view(bytes).substr(start, i - start))) return false;
-            start = i + 1;
-        }
+        const std::string bytes =
+            encodeCodePage(item.text().text, codePageOfCharset(style.charset));
+        if (!splitWords(bytes, word)) return false;
     }
     return true;
 }

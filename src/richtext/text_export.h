@@ -20,6 +20,12 @@ namespace qb::rich {
 // character set. Stops when `word` answers false.
 void enumerateWords(const Document& document, const StyleSheet& styles,
                     const std::function<bool(std::string_view word)>& word);
+// Splits 8-bit text into words at the same delimiters, for text that is not a document
+// (a note's name) but must be read into the same words. Stops when `word` answers false,
+// and answers false then.
+bool splitWords(std::string_view bytes, const std::function<bool(std::string_view word)>& word);
+// Whether the byte ends a word in the 8-bit text enumerateWords() and splitWords() read.
+bool isWordDelimiter(unsigned char c);
 
 // Words as the document information counts them: runs that start with a letter A-Z or
 // a-z, an apostrophe or a hyphen; a backslash joins a run without starting one.

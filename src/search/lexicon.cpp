@@ -60,6 +60,24 @@ int64_t countRows(sqlite3* db, const char* sql) {
     return count.columnInt(0);
 }
 
+// The least text above every text whose upper-cased form starts with `upper` (itself
+// upper-cased), in the order of the word collation, which compares upper-cased forms
+// byte by byte; nothing when no text is above them all. The last byte steps to the next
+// one that upper-casing keeps: a lower-case letter would compare as its capital.
+std::optional<std::string> upperBoundOfPrefix(std::string upper, const AnsiCase& ansiCase) {
+    while (!upper.empty()) {
+        for (unsigned next = static_cast<unsigned char>(upper.back()) + 1; next < 256; ++next) {
+            const char c = static_cast<char>(next);
+            if (ansiCase.upper(std::string_view(&c, 1)) == std::string_view(&c, 1)) {
+                upper.back() = c;
+                return upper;
+            }
+        }
+        upper.pop_back();
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool isIndexedWord(std::string_view word) {
@@ -228,6 +246,22 @@ std::optional<int64_t> Lexicon::findWordId(std::string_view word) {
     if (findWord_->step()) id = findWord_->columnInt(0);
     findWord_->reset();
     return id;
+}
+
+std::vector<WordMatch> Lexicon::findWordsStartingWith(std::string_view prefix) {
+    const AnsiCase& ansiCase = AnsiCase::forCodePage(codePage_);
+    const std::string upper = ansiCase.upper(prefix);
+    const auto bound = upperBoundOfPrefix(upper, ansiCase);
+    SqlStatement words(database(), bound
+                                       ? "SELECT id, WordText FROM wordlist WHERE "
+                                         "WordText >= ?1 AND WordText < ?2"
+                                       : "SELECT id, WordText FROM wordlist WHERE WordText >= ?1");
+    words.bindText(1, upper);
+    if (bound) words.bindText(2, *bound);
+    std::vector<WordMatch> found;
+    while (words.step())
+        found.push_back({words.columnInt(0), ansiCase.upper(words.columnText(1)) == upper});
+    return found;
 }
 
 int64_t Lexicon::FindOrAddWord(std::string_view word) {

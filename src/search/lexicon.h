@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "search/sql_statement.h"
 
@@ -21,6 +22,14 @@ enum class LexiconTable { Words, Occurrences };
 // virtual tables over it. Rows: one `wordlex` row per occurrence and one `wordnote` row
 // per word and note, as earlier versions wrote their files.
 enum class OccurrenceLayout { Packed, Rows };
+
+// A word of `wordlist` that a query word matches: whole, or as its start.
+struct WordMatch {
+    int64_t id = 0;
+    bool whole = false;
+
+    bool operator==(const WordMatch&) const = default;
+};
 
 // Rows of the two tables.
 struct LexiconSize {
@@ -76,6 +85,9 @@ public:
     void AddWordOccurrence(int32_t noteId, int32_t position, std::string_view word);
     // The id of the word compared without regard to case, if it is known.
     std::optional<int64_t> findWordId(std::string_view word);
+    // The words that start with `prefix` without regard to case (the prefix itself among
+    // them, as a whole word), found through the word index as one range of it.
+    std::vector<WordMatch> findWordsStartingWith(std::string_view prefix);
 
     int64_t wordCount() const;
     int64_t occurrenceCount() const;

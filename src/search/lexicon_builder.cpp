@@ -7,6 +7,7 @@
 #include "core/ascii.h"
 #include "core/reader_file_name.h"
 #include "search/lexicon_files.h"
+#include "search/search_query.h"
 
 namespace qb::search {
 
@@ -24,9 +25,9 @@ bool isReaderItself(const std::string& programPath) {
     return asciiLower(std::filesystem::path(programPath).filename().string()) == kReaderFileName;
 }
 
+// The notes the scan search reads: their names are searched as their contents are.
 bool isIndexed(const NoteNode& node, const NotePasswordGate& passwords) {
-    const TNoteRecord& note = node.record;
-    return passwords.isOpen(node) && note.Kind == nkRichText && !note.ContentStream.empty();
+    return passwords.isOpen(node) && node.record.Kind != nkOther;
 }
 
 std::string buildHint(int64_t seconds, const Lexicon& lexicon) {
@@ -43,7 +44,10 @@ TLEXWordEnumHelper::TLEXWordEnumHelper(int32_t noteId, Lexicon* lexicon, std::fu
 void TLEXWordEnumHelper::EnumerateNote(NoteContentReader& reader, const TNoteRecord& note) {
     if (!lexicon_) return;
     wordCounter_ = 0;
-    reader.enumerateWords(note, [this](std::string_view word) { onWord(word); });
+    const auto onWord = [this](std::string_view word) { this->onWord(word); };
+    if (note.Kind == nkRichText && !note.ContentStream.empty()) reader.enumerateWords(note, onWord);
+    // After the content, so that its words keep the positions they always had.
+    forEachNameWord(note.Name, lexicon_->codePage(), onWord);
 }
 
 void TLEXWordEnumHelper::onWord(std::string_view word) {

@@ -14,7 +14,8 @@
 namespace qb::search {
 
 // Runs the word delivery over one note and stores its words in the lexicon, numbering
-// every delivered word, stored or not, from 1.
+// every delivered word, stored or not, from 1: the words of a rich-text note's content,
+// then those of the note's name, which is searched as its content is.
 class TLEXWordEnumHelper {
 public:
     // The lexicon is not owned; a null lexicon makes EnumerateNote do nothing.
@@ -36,11 +37,11 @@ private:
     int32_t wordCounter_ = 0;
 };
 
-// Adds the words of every rich-text note to the lexicon, in tree order, in one
-// transaction. Notes behind a password other than the remembered one, notes of other
-// kinds and notes without content are passed over. Answers the sizes of the tables. An
-// error while a note's content is loaded ends the build and comes back; the words
-// stored so far stay.
+// Adds the words of every note to the lexicon (see TLEXWordEnumHelper), in tree order, in
+// one transaction. Notes behind a password other than the remembered one and notes of
+// kind nkOther are passed over, as the scan search passes them over. Answers the sizes of the
+// tables. An error while a note's content is loaded ends the build and comes back; the words stored
+// so far stay.
 Result<LexiconSize> buildLexicon(Lexicon& lexicon, const NoteTree& notes,
                                  const NotePasswordGate& passwords, NoteContentReader& reader,
                                  const std::function<void()>& pump = {});

@@ -5,30 +5,35 @@
 
 #include "core/code_page.h"
 #include "search/note_scores.h"
-#include "search/search_words.h"
+#include "search/search_query.h"
 
 namespace qb::search {
 
 namespace {
 
-// Word ids of all the query words, or nothing when one of them is not in the lexicon.
-std::optional<std::vector<int64_t>> findWordIds(Lexicon& lexicon,
-                                                const std::vector<std::u16string>& words) {
-    std::vector<int64_t> ids;
-    for (const auto& word : words) {
-        auto id = lexicon.findWordId(encodeCodePage(word, lexicon.codePage()));
-        if (!id) return std::nullopt;
-        ids.push_back(*id);
+// For each query word, the words of the lexicon it matches; nothing when one matches none.
+std::optional<std::vector<std::vector<WordMatch>>> findWords(Lexicon& lexicon,
+                                                             const SearchQuery& query) {
+    std::vector<std::vector<WordMatch>> words;
+    for (const QueryWord& word : query.words) {
+        if (word.prefix) {
+            words.push_back(lexicon.findWordsStartingWith(word.upper));
+        } else {
+            words.emplace_back();
+            if (auto id = lexicon.findWordId(word.upper)) words.back().push_back({*id, true});
+        }
+        if (words.back().empty()) return std::nullopt;
     }
-    return ids;
+    return words;
 }
 
 SearchHitRecord noteRow(const NoteScore& score, const std::u16string& firstWord,
                         const NoteLabelLookup& findNote) {
     SearchHitRecord row;
-    row.noteId = static_cast<int32_t>(score.a);
+    row.noteId = score.noteId;
     row.rowKind = kNoteRow;
-    row.ranking = rankingOf(score.sm, score.cg);
+    row.ranking = score.occurrences;
+    row.wholeWords = score.wholeWords;
     row.searchText = firstWord;
     row.foundIn = kFoundInContent;
     row.ordinal = 1;
@@ -55,19 +60,17 @@ NoteLabelLookup noteLabelsOf(const NoteTree& notes) {
 
 Result<SearchResult> LexiconSearch(Lexicon& lexicon, std::u16string_view searchText,
                                    const NoteLabelLookup& findNote) {
-    const auto words = fillSearchWords(searchText);
-    if (words.size() > kMaxLexiconQueryWords) {
-        SearchResult unchanged;
-        unchanged.replacesRows = false;
-        return unchanged;
-    }
     return catchError([&] {
         SearchResult result;
-        auto ids = findWordIds(lexicon, words);
-        if (!ids || ids->empty()) return result;
-        forEachNoteScore(lexicon.database(), *ids, [&](const NoteScore& score) {
-            if (score.a <= 0) return true;
-            result.rows.push_back({noteRow(score, words.front(), findNote), {}});
+        const SearchQuery query = readSearchQuery(searchText, lexicon.codePage());
+        result.problem = query.problem;
+        if (query.problem != QueryProblem::None) return result;
+        const auto words = findWords(lexicon, query);
+        if (!words) return result;
+        const std::u16string firstWord = decodeCodePage(query.words.front().upper, query.codePage);
+        forEachNoteScore(lexicon.database(), *words, [&](const NoteScore& score) {
+            if (score.noteId <= 0) return true;
+            result.rows.push_back({noteRow(score, firstWord, findNote), {}});
             return ++result.resultCount <= kLexiconRowCap;
         });
         return result;

@@ -31,20 +31,6 @@ size_t findWord(std::u16string_view text, const std::u16string& word, size_t fro
     return text.find(word, from);
 }
 
-int32_t allWords(size_t from, std::u16string_view text, const std::vector<std::u16string>& words) {
-    for (const auto& word : words)
-        if (findFirstEndingWord(text, word, from) == std::u16string_view::npos) return -1;
-    return static_cast<int32_t>(findWord(text, words.front(), from) + 1);
-}
-
-int32_t anyWord(size_t from, std::u16string_view text, const std::vector<std::u16string>& words) {
-    for (const auto& word : words) {
-        size_t found = findWord(text, word, from);
-        if (found != std::u16string_view::npos) return static_cast<int32_t>(found + 1);
-    }
-    return -1;
-}
-
 }  // namespace
 
 size_t findFirstEndingWord(std::u16string_view text, const std::u16string& word, size_t from) {
@@ -67,21 +53,6 @@ std::vector<std::u16string> upperForMatching(const std::vector<std::u16string>& 
     upper.reserve(words.size());
     for (const auto& word : words) upper.push_back(upperForMatching(word));
     return upper;
-}
-
-int32_t matchUpperCased(MatchMode mode, int32_t start, int32_t limit, std::u16string_view text,
-                        const std::vector<std::u16string>& words) {
-    if (words.empty() || text.empty()) return -1;
-    const size_t from = start > 1 ? static_cast<size_t>(start - 1) : 0;
-    int32_t position =
-        mode == MatchMode::AllWords ? allWords(from, text, words) : anyWord(from, text, words);
-    if (limit != -1 && position > limit) return -1;
-    return position;
-}
-
-int32_t MatchQueryWords(MatchMode mode, int32_t start, int32_t limit, std::u16string_view text,
-                        const std::vector<std::u16string>& words) {
-    return matchUpperCased(mode, start, limit, upperForMatching(text), upperForMatching(words));
 }
 
 }  // namespace qb::search

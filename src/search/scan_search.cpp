@@ -7,7 +7,10 @@
 #include <optional>
 #include <thread>
 
+#include "core/code_page.h"
+#include "richtext/text_export.h"
 #include "search/query_match.h"
+#include "search/search_query.h"
 #include "search/search_words.h"
 
 namespace qb::search {
@@ -15,18 +18,37 @@ namespace qb::search {
 namespace {
 
 struct Query {
-    std::vector<std::u16string> upperWords;
+    SearchQuery words;
+    // The query words as the upper-cased plain text spells them, for the hit rows.
+    std::vector<std::u16string> upperText;
     std::u16string rowText;
 };
 
-// Position of the all-words match in an upper-cased text, limited to its length when asked.
-int32_t matchUpper(const Query& query, std::u16string_view upper, bool limitToLength) {
-    int32_t limit = limitToLength ? static_cast<int32_t>(upper.size()) : -1;
-    return matchUpperCased(MatchMode::AllWords, 1, limit, upper, query.upperWords);
+Query queryOf(std::u16string_view searchText) {
+    Query query{readSearchQuery(searchText, systemAnsiCodePage()), {}, scanSearchText(searchText)};
+    for (const QueryWord& word : query.words.words)
+        query.upperText.push_back(decodeCodePage(word.upper, query.words.codePage));
+    return query;
 }
 
-int32_t matchText(const Query& query, std::u16string_view text, bool limitToLength) {
-    return matchUpper(query, upperForMatching(text), limitToLength);
+// Whether `at` is past the end or a character that separates words: the delimiters of
+// the index's words, as the code page's characters, and the line breaks and tabs that
+// stand between the document's items.
+bool separatesWords(std::u16string_view text, size_t at) {
+    if (at >= text.size()) return true;
+    const char16_t c = text[at];
+    return c < u' ' || (c < 0x80 && rich::isWordDelimiter(static_cast<unsigned char>(c))) ||
+           c == 0xA0 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
+}
+
+bool startsQueryWord(const Query& query, std::u16string_view upper, size_t at) {
+    if (at > 0 && !separatesWords(upper, at - 1)) return false;
+    for (size_t k = 0; k < query.upperText.size(); ++k) {
+        const std::u16string& word = query.upperText[k];
+        if (upper.substr(at, word.size()) != word) continue;
+        if (query.words.words[k].prefix || separatesWords(upper, at + word.size())) return true;
+    }
+    return false;
 }
 
 SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
@@ -42,13 +64,13 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 // block of the size they need: the rows stay until the result goes, and memory grown
 // into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, int32_t firstHit, std::vector<int32_t>& positions,
+                std::u16string_view upper, std::vector<int32_t>& positions,
                 std::u16string& snippet) {
     positions.clear();
-    for (int32_t hit = firstHit; hit != -1;) {
-        positions.push_back(hit);
+    for (size_t at = 0; at < upper.size(); ++at) {
+        if (!startsQueryWord(query, upper, at)) continue;
+        positions.push_back(static_cast<int32_t>(at + 1));
         if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
-        hit = matchUpperCased(MatchMode::AnyWord, hit + 1, -1, upper, query.upperWords);
     }
     // Each snippet is made in `snippet` and copied into the row's one buffer, reserved
     // for the longest they can be: pages beyond what they fill are never touched.
@@ -57,7 +79,6 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
         snippetInto(snippet, plainText, position);
         row.hitSnippets.push_back(snippet);
     }
-    row.note.ranking = static_cast<int32_t>(row.hitSnippets.size());
 }
 
 // What a searching thread keeps from note to note, so that the long texts of a note
@@ -69,29 +90,27 @@ struct NoteScratch {
     std::u16string snippet;
 };
 
-// The note's row, or nothing when the note does not match.
+// The note's row, or nothing when the note does not hold every query word. The note's
+// words are those the index holds of it: its name's and its content's.
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader, NoteScratch& scratch) {
-    std::optional<int32_t> foundIn;
-    if (matchText(query, note.Name, true) != -1) foundIn = kFoundInName;
-    const std::u16string* furtherTexts[] = {&note.rare().ExtraText1, &note.rare().Description,
-                                            &note.rare().ExtraText2};
-    const int32_t furtherPlaces[] = {kFoundInExtraText1, kFoundInDescription, kFoundInExtraText2};
-    for (int i = 0; i < 3; ++i)
-        if (matchText(query, *furtherTexts[i], false) != -1) foundIn = furtherPlaces[i];
-    int32_t firstHit = -1;
-    if (note.Kind == nkRichText && !note.ContentStream.empty()) {
+    NoteWordMatch match(query.words);
+    const auto addWord = [&match](std::string_view word) { match.addWord(word); };
+    const bool hasContent = note.Kind == nkRichText && !note.ContentStream.empty();
+    if (hasContent) reader.enumerateWords(note, addWord);
+    forEachNameWord(note.Name, query.words.codePage, addWord);
+    if (!match.counts().allFound()) return std::nullopt;
+    SearchRow row{rowFor(note, query), {}};
+    row.note.ranking = match.counts().occurrences();
+    row.note.wholeWords = match.counts().allWhole();
+    row.note.foundIn = kFoundInName;
+    if (hasContent) {
         reader.plainTextInto(note, scratch.plainText);
         upperForMatching(scratch.plainText, scratch.upper);
-        firstHit = matchUpper(query, scratch.upper, true);
-        if (firstHit != -1) foundIn = kFoundInContent;
-    }
-    if (!foundIn) return std::nullopt;
-    SearchRow row{rowFor(note, query), {}};
-    row.note.foundIn = *foundIn;
-    if (firstHit != -1)
-        addHitRows(row, query, scratch.plainText, scratch.upper, firstHit, scratch.hitPositions,
+        addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hitPositions,
                    scratch.snippet);
+        if (!row.hitSnippets.empty()) row.note.foundIn = kFoundInContent;
+    }
     return row;
 }
 
@@ -190,7 +209,7 @@ private:
                 stopped_ = true;
                 return;
             }
-            if (done.row) resultCount_ += static_cast<int32_t>(done.row->hitSnippets.size());
+            if (done.row) ++resultCount_;
             if (!observer_.noteSearched(++reported_, notes_.size(),
                                         done.row ? &*done.row : nullptr))
                 stopped_ = true;
@@ -219,15 +238,16 @@ Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& p
     NoteContentReader* const readers[] = {&reader};
     auto count = ScanSearch(notes, passwords, readers, searchText, observer);
     if (!count) return count.error();
-    return SearchResult{true, std::move(observer.rows), count.value()};
+    return SearchResult{std::move(observer.rows), count.value(),
+                        readSearchQuery(searchText, systemAnsiCodePage()).problem};
 }
 
 Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                            std::span<NoteContentReader* const> readers,
                            std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
-        const Query query{upperForMatching(fillSearchWords(searchText)),
-                          scanSearchText(searchText)};
+        const Query query = queryOf(searchText);
+        if (query.words.problem != QueryProblem::None) return 0;
         OrderedScan scan(notes, passwords, query, observer);
         {
             std::vector<std::jthread> helpers;

@@ -18,11 +18,13 @@ inline constexpr int32_t kMaxHitRowsBeforeStop = 100;
 inline constexpr size_t kSnippetLength = 50;
 
 // The search that reads the notes: every note in tree order, except those behind a
-// password other than the remembered one and those of kind nkOther, is matched in its
-// name, its three further texts and, for rich text, its content. A matching note gives
-// a note row; a match in the content adds hit rows with snippets under it, and only hit
-// rows count into the result count. An error while a note's content is loaded ends
-// the search and comes back as the error.
+// password other than the remembered one and those of kind nkOther, is read into the
+// words the word index holds of it (its name's and, for rich text, its content's), and
+// it gives a note row when it holds every query word (see SearchQuery), so that it finds
+// the notes the lexicon search finds. Where its plain text shows the words, hit rows
+// with snippets go under the row. The result count is the number of note rows. A query
+// with nothing to search for searches no note and says why. An error while a note's
+// content is loaded ends the search and comes back as the error.
 Result<SearchResult> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                                 NoteContentReader& reader, std::u16string_view searchText);
 
@@ -42,7 +44,7 @@ public:
 // The same search with its rows handed to the observer on one thread per reader (the
 // caller's thread is one of them), each reader used by its thread alone. Rows and
 // observer calls are those of the search on one thread; an error is reported once the
-// notes before it are. Answers the result count of the rows reported.
+// notes before it are. Answers the number of rows reported.
 Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwords,
                            std::span<NoteContentReader* const> readers,
                            std::u16string_view searchText, ScanObserver& observer);

@@ -5,9 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "search/search_query.h"
+
 namespace qb::search {
 
-// Where a scan search found the words; the lexicon search always reports Content.
+// Where a scan search found the words: Content when the note's text shows them (it has
+// hit rows), else Name. The lexicon search always reports Content. The other places
+// are those of earlier versions, which also searched a note's further texts.
 enum FoundIn : int32_t {
     kFoundInName = 0,
     kFoundInExtraText1 = 1,
@@ -22,7 +26,7 @@ enum RowKind : int32_t { kNoteRow = 0, kHitRow = 1 };
 struct SearchHitRecord {
     int32_t noteId = 0;
     int32_t rowKind = kNoteRow;
-    // Lexicon search: the Ranking; scan-search note row: its number of hit rows.
+    // Note row: how often the note holds the query words, in its name and its content.
     int32_t ranking = 0;
     int32_t iconIndex = 0;
     std::u16string noteName;
@@ -30,6 +34,9 @@ struct SearchHitRecord {
     int32_t ordinal = 1;
     std::u16string searchText;
     int32_t foundIn = kFoundInContent;
+    // Every query word occurs as a whole word, not only as the start of longer words:
+    // such notes rank above the others, whatever their ranking.
+    bool wholeWords = true;
 
     bool operator==(const SearchHitRecord&) const = default;
 };
@@ -73,12 +80,12 @@ struct SearchRow {
 // The whole record of the hit row at `index` under `row`.
 SearchHitRecord hitRecord(const SearchRow& row, size_t index);
 
-// What a search hands to the window. When `replacesRows` is false the window keeps the
-// rows and the result count it shows (a query of too many words).
+// What a search hands to the window: the note rows, how many there are (what the
+// caption counts), and, when nothing was searched, why.
 struct SearchResult {
-    bool replacesRows = true;
     std::vector<SearchRow> rows;
     int32_t resultCount = 0;
+    QueryProblem problem = QueryProblem::None;
 };
 
 // The name and icon of a note, as the result rows show them.

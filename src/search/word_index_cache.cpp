@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/code_page.h"
 #include "core/safe_save.h"
 
 namespace qb::search {
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Changes whenever what the builder stores changes, so that older entries are not used.
-constexpr const char* kKeyPrefix = "w1-";
+constexpr const char* kKeyPrefix = "w2-";
 constexpr const char* kCheckMagic = "qb-word-index 1";
 constexpr const char* kCheckExtension = ".check";
 
@@ -133,6 +134,9 @@ std::string wordIndexKey(const NoteTree& notes, int codePage) {
         hasher.addInt(note.NoteId);
         hasher.addInt(note.Kind);
         hasher.addInt(note.hasPassword() ? 1 : 0);
+        const std::string name = utf16ToUtf8(note.Name);
+        hasher.addInt(static_cast<int64_t>(name.size()));
+        hasher.add(name.data(), name.size());
         if (note.Kind != nkRichText) return;
         hasher.addInt(note.ContentFormat);
         hasher.addInt(static_cast<int64_t>(note.ContentStream.size()));

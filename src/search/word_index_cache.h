@@ -11,9 +11,10 @@
 namespace qb::search {
 
 // The key a book's word index is cached under: a hash of everything the index is built
-// from (in tree order, each note's id, kind, whether it is protected and, for rich text,
-// its content format and content) and of the code page words are cased in. A book whose
-// indexed content changed gets another key; one whose title changed keeps its index.
+// from (in tree order, each note's id, kind, whether it is protected, its name and, for
+// rich text, its content format and content) and of the code page words are cased in. A
+// book whose indexed text changed gets another key; one whose title changed keeps its
+// index.
 std::string wordIndexKey(const NoteTree& notes, int codePage);
 
 // Word indexes of books kept in one folder of the user's cache, each entry three files

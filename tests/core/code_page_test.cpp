@@ -26,6 +26,8 @@ TEST(CodePage, DecodesWindowsCodePages) {
 TEST(CodePage, BadSequencesBecomeReplacementCharacters) {
     EXPECT_EQ(decodeCodePage("a\x81", 932), u"a\uFFFD");  // lead byte with no trail
     EXPECT_EQ(encodeCodePage(u"a\u4E00b", 1252), "a?b");
+    // A lone surrogate is one character the code page lacks, not half of a pair.
+    EXPECT_EQ(encodeCodePage(u"\xD800tea\xD83D\xDE00!\xDC00", 1252), "?tea?!?");
     EXPECT_EQ(utf8ToUtf16("a\xC3"), u"a\uFFFD");
     EXPECT_EQ(utf8ToUtf16("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");
 }

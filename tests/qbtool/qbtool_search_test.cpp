@@ -32,19 +32,25 @@ TEST(QbtoolSearch, HitRowsShowTheirNotesNameAndSearchText) {
     ToolRun json = runQbtool("search --scan --json " + path + " tea more");
     EXPECT_EQ(json.exitCode, 0) << json.err;
     EXPECT_EQ(json.out,
-              R"({"search":"scan","resultCount":2,"rows":[{"noteId":1,"rowKind":0,"ranking":2,)"
+              R"({"search":"scan","resultCount":1,"rows":[{"noteId":1,"rowKind":0,"ranking":3,)"
               R"("name":"Brewing notes","snippet":"","ordinal":1,"searchText":"tea\r\nmore",)"
               R"("foundIn":4,"children":[)" +
-                  hit("tea and more tea...", 1) + "," + hit("...tea...", 2) +
-                  R"(]}],"diagnostics":[]})" + "\n");
+                  hit("tea and more tea...", 1) + "," + hit("...more tea...", 2) + "," +
+                  hit("...tea...", 3) + R"(]}],"diagnostics":[]})" + "\n");
 
     ToolRun text = runQbtool("search --scan " + path + " tea more");
     EXPECT_EQ(text.exitCode, 0) << text.err;
     EXPECT_EQ(text.out,
-              "scan search, 2 results\n"
-              "Brewing notes  [id 1, hits 2, found in content]\n"
+              "scan search, 1 results\n"
+              "Brewing notes  [id 1, ranking 3, found in content]\n"
               "  1: tea and more tea...\n"
-              "  2: ...tea...\n");
+              "  2: ...more tea...\n"
+              "  3: ...tea...\n");
+
+    ToolRun nothing = runQbtool("search --scan " + path + " '!!! ?'");
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.err;
+    EXPECT_EQ(nothing.out, "scan search, 0 results\n");
+    EXPECT_NE(nothing.err.find("nothing to search for"), std::string::npos) << nothing.err;
 }
 
 }  // namespace

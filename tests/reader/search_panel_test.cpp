@@ -17,6 +17,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <future>
+#include <map>
 #include <thread>
 
 #include "display/hit_mark_overlay.h"
@@ -130,16 +131,16 @@ TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {
 TEST(SearchPanel, ScanSearchCaptionHintRowsAndTheThirdOccurrence) {
     SearchFixture s;
     s.search("cat");
-    // Cats: 4 hits (any-word mode also stops inside "catalogue"), Zebra: 1.
-    EXPECT_EQ(s.panel().resultCount(), 5);
-    EXPECT_EQ(s.panel().Panel5()->text(), "5 results.");
-    EXPECT_TRUE(QRegularExpression(R"(^5 results\. \(\d+\.\d{4} second/s\)$)")
+    // Cats: "cat" three times, "catalogue" and the name start with it; Zebra: one "cat".
+    EXPECT_EQ(s.panel().resultCount(), 2) << "the caption counts the rows the list shows";
+    EXPECT_EQ(s.panel().Panel5()->text(), "2 results.");
+    EXPECT_TRUE(QRegularExpression(R"(^2 results\. \(\d+\.\d{4} second/s\)$)")
                     .match(s.panel().Panel5()->toolTip())
                     .hasMatch())
         << s.panel().Panel5()->toolTip().toStdString();
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
     EXPECT_EQ(s.column(0), (QStringList{"1.", "2."}));
-    EXPECT_EQ(s.column(2), (QStringList{"4", "1"}));
+    EXPECT_EQ(s.column(2), (QStringList{"5", "1"}));
     EXPECT_EQ(s.focusedId(), 2) << "the first row is opened";
 
     const QModelIndex cats = s.list().row(0);
@@ -171,9 +172,9 @@ TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
     SearchFixture s;
     s.buildLexicon();
     s.search("cat");
-    // Cats: 3 whole words "cat", first at position 1: 3; Zebra: 1 at position 2: 2.
+    // As the scan ranks them: Cats holds "cat" and words starting with it 5 times.
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
-    EXPECT_EQ(s.column(2), (QStringList{"3", "2"}));
+    EXPECT_EQ(s.column(2), (QStringList{"5", "1"}));
     EXPECT_EQ(s.panel().Panel5()->text(), "2 results.");
 
     s.list().vstSearchHeaderClick(0, Qt::LeftButton);
@@ -186,10 +187,10 @@ TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
     const QRect ranking(s.list().header()->sectionViewportPosition(2), 0,
                         s.list().header()->sectionSize(2), s.list().header()->height());
     QTest::mouseClick(s.list().header()->viewport(), Qt::LeftButton, {}, ranking.center());
-    EXPECT_EQ(s.column(2), (QStringList{"2", "3"})) << "ascending after the first click";
+    EXPECT_EQ(s.column(2), (QStringList{"1", "5"})) << "ascending after the first click";
     EXPECT_EQ(s.column(0), (QStringList{"1.", "2."}));
     QTest::mouseClick(s.list().header()->viewport(), Qt::LeftButton, {}, ranking.center());
-    EXPECT_EQ(s.column(2), (QStringList{"3", "2"})) << "descending after the second";
+    EXPECT_EQ(s.column(2), (QStringList{"5", "1"})) << "descending after the second";
     s.list().vstSearchHeaderClick(1, Qt::LeftButton);
     EXPECT_EQ(s.column(1), (QStringList{"Zebra", "Cats"})) << "names keep the direction";
     s.list().vstSearchHeaderClick(1, Qt::LeftButton);
@@ -210,7 +211,7 @@ TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     EXPECT_EQ(finished.size(), 1) << "one search, 1000 ms after the first change";
     QTest::qWait(1200);
     EXPECT_EQ(finished.size(), 1);
-    EXPECT_EQ(s.column(1), (QStringList{"Trees"}));
+    EXPECT_EQ(s.column(1), (QStringList{"Trees", "Apple tree"}));
 
     s.panel().cbShowInstantResults()->setChecked(false);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "s");
@@ -221,22 +222,71 @@ TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
 }
 
 TEST(SearchPanel, HostileQueriesGiveResultsOrAPlainCaption) {
-    const QString lone = QString(QChar(0xD800)) + "cat";
-    const QString queries[] = {
-        QString(10000, 'x'),          "!!! ... ;;;",          lone, "cat' OR 1=1; --",
-        "\"; drop table wordlex; --", "a b c d e f g h i j k"};
+    const QString nothing = "Nothing to search for: the words are too short or too common.";
+    struct Row {
+        QString query;
+        QString caption;
+    };
+    const Row rows[] = {
+        {QString(10000, 'x'), nothing},
+        {"!!! ... ;;;", nothing},
+        {QString(QChar(0xD800)), nothing},
+        {QString(QChar(0xD800)) + "cat", "2 results."},
+        {"cat' OR 1=1; --", "Results"},
+        {"\"; drop table wordlex; --", "Results"},
+        {"a b c d e f g h i j k", nothing},
+        {"one two three four five six seven eight nine tenth",
+         "Too many words: search for 9 or fewer."},
+    };
     for (bool lexicon : {false, true}) {
         SearchFixture s;
         if (lexicon) s.buildLexicon();
-        for (const QString& q : queries) {
-            SCOPED_TRACE(q.left(30).toStdString());
-            s.search(q);
-            EXPECT_FALSE(s.panel().Panel5()->text().isEmpty());
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.query.left(30).toStdString());
+            s.search("cat");
+            s.search(row.query);
+            EXPECT_EQ(s.panel().Panel5()->text(), row.caption);
+            EXPECT_EQ(QString::number(s.list().noteRowCount()) + " results.",
+                      row.caption == "2 results." ? row.caption : "0 results.")
+                << "no rows of the search before stay under the caption";
             EXPECT_TRUE(s.dialogs.messages.empty());
         }
         s.search("cat");
-        EXPECT_EQ(s.panel().Panel5()->text(), lexicon ? "2 results." : "5 results.")
-            << "the tables are still there";
+        EXPECT_EQ(s.panel().Panel5()->text(), "2 results.") << "the tables are still there";
+    }
+}
+
+// Pixels of the area that differ from its most common colour: the strokes of its text.
+int inkIn(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> counts;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) ++counts[image.pixel(x, y)];
+    int background = 0;
+    for (const auto& [color, count] : counts) background = std::max(background, count);
+    return area.width() * area.height() - background;
+}
+
+TEST(SearchPanel, TheSelectedRowShowsItsNumberNameAndRanking) {
+    SearchFixture s;
+    s.form->show();
+    s.form->selectNavigatorTab(2);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(s.form.get()));
+    s.search("cat");
+    ASSERT_EQ(s.list().noteRowCount(), 2);
+    ASSERT_TRUE(s.list().selectionModel()->isRowSelected(0, {})) << "the best hit is selected";
+    s.list().header()->resizeSection(TSearchResultsView::kName, 60);  // every column in view
+    ASSERT_FALSE(s.list().selectionModel()->isRowSelected(1, {}));
+    const QImage image = s.list().viewport()->grab().toImage();
+    for (int column :
+         {TSearchResultsView::kNum, TSearchResultsView::kName, TSearchResultsView::kRanking}) {
+        SCOPED_TRACE(column);
+        // "1." over "2.", "Cats" over "Zebra", "5" over "1": about as much ink each.
+        const QRect selected =
+            s.list().visualRect(s.list().row(0, {}, column)).adjusted(1, 1, -1, -2);
+        const QRect plain = s.list().visualRect(s.list().row(1, {}, column)).adjusted(1, 1, -1, -2);
+        const int plainInk = inkIn(image, plain);
+        EXPECT_GT(plainInk, 5);
+        EXPECT_GT(inkIn(image, selected), plainInk / 3);
     }
 }
 
@@ -378,7 +428,7 @@ TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Manual.qb_wrd")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath("Manual.qb_lex")));
     EXPECT_TRUE(form.searchPanel()->cbShowInstantResults()->isChecked());
-    EXPECT_EQ(form.searchPanel()->lexicon().wordCount(), 1200);
+    EXPECT_EQ(form.searchPanel()->lexicon().wordCount(), 1200 + 1) << "and the note's name";
     EXPECT_TRUE(form.close()) << "closing works again once the build is done";
 }
 
@@ -450,7 +500,7 @@ TEST(SearchPanel, ScanServesWhileTheIndexIsBuiltThenTheIndexServesAndIsCached) {
     s.search("cat");
     EXPECT_TRUE(s.panel().buildingWordIndex());
     EXPECT_EQ(held.readersMade, 1);
-    EXPECT_EQ(s.panel().resultCount(), 5) << "the scan search served, with its hit rows";
+    EXPECT_EQ(s.panel().resultCount(), 2) << "the scan search served";
     EXPECT_EQ(s.list().model()->rowCount(s.list().row(0)), 4);
     EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
     // The window goes on while the build waits: progress, typing, another search.
@@ -472,7 +522,7 @@ TEST(SearchPanel, ScanServesWhileTheIndexIsBuiltThenTheIndexServesAndIsCached) {
     EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked());
     s.search("cat");
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
-    EXPECT_EQ(s.column(2), (QStringList{"3", "2"})) << "the index's ranking";
+    EXPECT_EQ(s.column(2), (QStringList{"5", "1"})) << "the index ranks as the scan did";
     EXPECT_EQ(s.list().model()->rowCount(s.list().row(0)), 0) << "no hit rows";
 
     // The same book opened again finds its index in the cache: a build would wait for
@@ -485,7 +535,7 @@ TEST(SearchPanel, ScanServesWhileTheIndexIsBuiltThenTheIndexServesAndIsCached) {
     ASSERT_TRUE(seen(cached, 1));
     EXPECT_EQ(cached.last().at(0).toString(), "The word index was taken from the cache.");
     again.search("cat");
-    EXPECT_EQ(again.column(2), (QStringList{"3", "2"}));
+    EXPECT_EQ(again.column(2), (QStringList{"5", "1"}));
 }
 
 TEST(SearchPanel, OpeningAnotherBookDropsTheCachedIndexButNotTheOneBesideTheProgram) {

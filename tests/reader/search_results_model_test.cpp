@@ -56,6 +56,19 @@ TEST(SearchResultsModel, SortingMovesNoteRowsWithTheirHitsAndKeepsTies) {
     }
 }
 
+TEST(SearchResultsModel, NotesHoldingEveryWordWholeRankAboveStartsOfWords) {
+    SearchResultsModel model;
+    search::SearchRow starts = noteRow(1, u"tablets", 9, 0);
+    starts.note.wholeWords = false;
+    model.addRows({starts, noteRow(2, u"table", 2, 0), noteRow(3, u"tables", 5, 0)});
+    model.sort(SearchResultsModel::kRanking, Qt::DescendingOrder);
+    EXPECT_EQ(column(model, SearchResultsModel::kName),
+              (QStringList{"tables", "table", "tablets"}));
+    model.sort(SearchResultsModel::kRanking, Qt::AscendingOrder);
+    EXPECT_EQ(column(model, SearchResultsModel::kName),
+              (QStringList{"tablets", "table", "tables"}));
+}
+
 TEST(SearchResultsModel, TheFocusedRowFollowsASort) {
     SearchResultsModel model;
     model.addRows({noteRow(1, u"b", 1, 2), noteRow(2, u"a", 9, 2)});

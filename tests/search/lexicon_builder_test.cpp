@@ -1,6 +1,7 @@
 #include "search/lexicon_builder.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@ std::vector<std::tuple<int64_t, std::string, int64_t>> rowsOf(const Lexicon& lex
     return result;
 }
 
-// A book with one note of every sort the builder must pass over, and two it indexes.
+// A book with one note of every sort the builder must pass over or read only by name,
+// and two it indexes whole.
 struct SmallBook {
     SmallBook() {
         NoteNode* top = addNote(tree, nullptr, 1, u"Top", nkNotebook, "notebook words");
@@ -41,19 +43,24 @@ struct SmallBook {
     FakeContentReader reader;
 };
 
-TEST(LexiconBuilder, IndexesRichTextNotesInTreeOrder) {
+TEST(LexiconBuilder, IndexesContentsThenNamesInTreeOrder) {
     SmallBook book;
     Lexicon lexicon;
     auto built = buildLexicon(lexicon, book.tree, book.passwords, book.reader);
     ASSERT_TRUE(built.ok()) << built.error().what();
-    EXPECT_EQ(built.value(), (LexiconSize{4, 5}));
+    EXPECT_EQ(built.value(), (LexiconSize{8, 10}));
     using Row = std::tuple<int64_t, std::string, int64_t>;
-    EXPECT_EQ(rowsOf(lexicon), (std::vector<Row>{{2, "cat's", 2},
+    EXPECT_EQ(rowsOf(lexicon), (std::vector<Row>{{1, "Top", 1},  // a notebook by its name only
+                                                 {2, "cat's", 2},
                                                  {2, "bath", 3},
                                                  {2, "towel", 4},
+                                                 {2, "towel", 5},  // "Towel", the name
+                                                 {3, "Drawing", 1},
+                                                 {4, "Empty", 1},
                                                  {6, "WORD", 1},
-                                                 {6, "bath", 3}}));  // the 31-byte word took 2
-    EXPECT_EQ(lexicon.wordCount(), 4);
+                                                 {6, "bath", 3},  // the 31-byte word took 2
+                                                 {6, "Second", 4}}));
+    EXPECT_EQ(lexicon.wordCount(), 8);
 }
 
 TEST(LexiconBuilder, IndexesAProtectedNoteWithTheRememberedPassword) {
@@ -79,7 +86,7 @@ TEST(LexiconBuilder, LetsTheWindowBreatheEveryFiveHundredWords) {
     EXPECT_EQ(pumps, 2);
     TLEXWordEnumHelper helper(1, &lexicon);
     helper.EnumerateNote(reader, tree.first()->record);
-    EXPECT_EQ(helper.wordCounter(), 1200);
+    EXPECT_EQ(helper.wordCounter(), 1201);  // and the name
     TLEXWordEnumHelper detached(1, nullptr);
     detached.EnumerateNote(reader, tree.first()->record);
     EXPECT_EQ(detached.wordCounter(), 0);
@@ -89,7 +96,7 @@ class LoadOrBuildTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
-               ("qb_loadorbuild_" +
+               ("qb_loadorbuild_" + std::to_string(getpid()) + "_" +
                 std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -112,7 +119,7 @@ TEST_F(LoadOrBuildTest, BuildsWritesAndLoadsAgain) {
     EXPECT_EQ(outcome.value().state, LexiconStartupOutcome::Built);
     EXPECT_TRUE(outcome.value().showInstantResults);
     EXPECT_TRUE(std::regex_match(outcome.value().logoHint,
-                                 std::regex(R"(\(\d+ second/s\) Words: 4  Lexicon Entries: 5 )")))
+                                 std::regex(R"(\(\d+ second/s\) Words: 8  Lexicon Entries: 10 )")))
         << outcome.value().logoHint;
     EXPECT_TRUE(fs::exists(dir_ / "Manual.qb_wrd"));
     EXPECT_TRUE(fs::exists(dir_ / "Manual.qb_lex"));
@@ -171,7 +178,7 @@ TEST_F(LoadOrBuildTest, ContentThatDoesNotLoadEndsTheBuildBeforeTheFilesAreWritt
     EXPECT_EQ(outcome.error().code(), ErrorCode::Inconsistent);
     EXPECT_EQ(outcome.error().detail(), "bad content");
     EXPECT_TRUE(fs::is_empty(dir_));
-    EXPECT_EQ(lexicon.occurrenceCount(), 5);  // what was stored before the fault stays
+    EXPECT_EQ(lexicon.occurrenceCount(), 10);  // what was stored before the fault stays
 }
 
 }  // namespace

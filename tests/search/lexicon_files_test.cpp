@@ -81,8 +81,8 @@ TEST_F(LexiconFilesTest, LoadsOccurrenceFilesThatAlsoIndexByNoteAndWord) {
     auto result = LexiconSearch(loaded, u"reader", [](int32_t) { return std::nullopt; }).value();
     ASSERT_EQ(result.rows.size(), 2u);
     EXPECT_EQ(result.rows[0].note.noteId, 3);
-    EXPECT_EQ(result.rows[0].note.ranking, 2);  // once, at position 2
-    EXPECT_EQ(result.rows[1].note.ranking, 4);
+    EXPECT_EQ(result.rows[0].note.ranking, 1);  // once each
+    EXPECT_EQ(result.rows[1].note.ranking, 1);
 }
 
 TEST_F(LexiconFilesTest, DamagedOrForeignFilesFailByCodeAndLeaveAnEmptyTable) {

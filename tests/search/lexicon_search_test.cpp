@@ -2,11 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "core/code_page.h"
-#include "literal_search_batch.h"
-#include "search/note_scores.h"
 #include "stored_lexicon.h"
 
 namespace qb::search {
@@ -48,29 +44,69 @@ INSTANTIATE_TEST_SUITE_P(EachStorage, LexiconSearchTest,
                                          LexiconStorage::RowFiles),
                          storageName);
 
-TEST_P(LexiconSearchTest, RanksTheWorkedExamples) {
+TEST_P(LexiconSearchTest, RanksByOccurrencesAndFindsTheLastWordAsAStart) {
     Lexicon built;
     place(built, 1, "kettle", {12, 30, 31});
     place(built, 2, "green", {5, 40});
     place(built, 2, "tea", {6});
+    place(built, 3, "kettles", {1});
+    place(built, 3, "teapot", {2});
     Lexicon& lexicon = stored(built);
     struct Row {
         std::u16string query;
         std::vector<int32_t> rankings;
+        std::vector<bool> wholeWords;
     };
     const Row rows[] = {
-        {u"kettle", {36}},     // 3 occurrences x first position 12
-        {u"green tea", {2}},   // sm 2, cg 5 - 6 = -1
-        {u"tea green", {68}},  // sm 2, cg 6 - 40 = -34
-        {u"TEA Green", {68}},  // without regard to case
+        {u"kettle", {3, 1}, {true, false}},  // "kettles" starts with the last word
+        {u"kettle.", {3, 1}, {true, false}},
+        {u"kett", {3, 1}, {false, false}},
+        {u"green tea", {3}, {true}},
+        {u"TEA Green", {3}, {true}},
+        {u"tea", {1, 1}, {true, false}},
+        {u"kettles tea", {2}, {false}},  // a whole word before the last
+        {u"ke", {3, 1}, {false, false}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(utf16ToUtf8(row.query));
         auto result = LexiconSearch(lexicon, row.query, labelOf).value();
-        EXPECT_TRUE(result.replacesRows);
+        EXPECT_EQ(result.problem, QueryProblem::None);
         EXPECT_EQ(rankings(result), row.rankings);
+        std::vector<bool> whole;
+        for (const auto& found : result.rows) whole.push_back(found.note.wholeWords);
+        EXPECT_EQ(whole, row.wholeWords);
         EXPECT_EQ(result.resultCount, static_cast<int32_t>(row.rankings.size()));
     }
+}
+
+TEST_P(LexiconSearchTest, APrefixIsOneRangeOfTheWordsWhateverItsLastByte) {
+    Lexicon built;
+    // Around the bounds the range steps to: '_' and '`' lie between the capitals and the
+    // small letters, '{' follows 'z', and a small letter compares as its capital.
+    for (const char* word : {"ab_x", "ab`x", "abzz", "ab{x", "aca",
+                             "ab\xff"
+                             "x",
+                             "ab\xdfx"})
+        place(built, 1, word, {1});
+    place(built, 2, "abz", {1});
+    Lexicon& lexicon = stored(built);
+    const auto ids = [&](std::string_view prefix) {
+        std::vector<int64_t> found;
+        for (const WordMatch& word : lexicon.findWordsStartingWith(prefix))
+            found.push_back(word.id);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    EXPECT_EQ(ids("AB"), (std::vector<int64_t>{1, 2, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(ids("abz"), (std::vector<int64_t>{3, 8}));
+    EXPECT_EQ(ids("ab_"), (std::vector<int64_t>{1}));
+    EXPECT_EQ(ids("ab`"), (std::vector<int64_t>{2}));
+    EXPECT_EQ(ids("ab\xff"), (std::vector<int64_t>{6}));
+    // Nothing but longer texts lies above the largest capitals: a range without an end.
+    EXPECT_EQ(ids("\xf7\xf7"), (std::vector<int64_t>{}));
+    const auto abz = lexicon.findWordsStartingWith("ABZ");
+    ASSERT_EQ(abz.size(), 2u);
+    EXPECT_EQ(abz[0].whole + abz[1].whole, 1) << "only \"abz\" itself is the whole word";
 }
 
 TEST_P(LexiconSearchTest, FillsNoteRowsFromTheNoteAndTheFirstWord) {
@@ -80,41 +116,41 @@ TEST_P(LexiconSearchTest, FillsNoteRowsFromTheNoteAndTheFirstWord) {
     Lexicon& lexicon = stored(built);
     auto result = LexiconSearch(lexicon, u"kettle", labelOf).value();
     ASSERT_EQ(result.rows.size(), 2u);
-    SearchHitRecord expected{3, kNoteRow, 2, 6, u"Note 3", u"", 1, u"kettle", kFoundInContent};
+    SearchHitRecord expected{3, kNoteRow, 1, 6, u"Note 3", u"", 1, u"KETTLE", kFoundInContent};
     EXPECT_EQ(result.rows[0].note, expected);
     EXPECT_TRUE(result.rows[0].hitSnippets.empty());
     EXPECT_EQ(result.rows[1].note.noteId, 404);  // a note the book lacks keeps an empty name
     EXPECT_EQ(result.rows[1].note.noteName, u"");
 }
 
-TEST_P(LexiconSearchTest, QueriesThatCannotMatchGiveNoRowsOrKeepThePreviousOnes) {
+TEST_P(LexiconSearchTest, WordsTheIndexNeverHoldsAreLeftOut) {
     Lexicon built;
     place(built, 1, "kettle", {1});
     place(built, 1, "boils", {2});
     Lexicon& lexicon = stored(built);
     struct Row {
         std::u16string query;
-        bool replacesRows;
+        size_t rows;
+        QueryProblem problem;
     };
     const Row rows[] = {
-        {u"kettle the", true},            // stop word
-        {u"kettle on", true},             // two letters
-        {u"kettle  boils", true},         // empty middle word
-        {u"kettle teapot", true},         // unknown word
-        {u"   ", true},                   // no word at all
-        {u"a b c d e f g h i j", false},  // ten words: nothing changes
+        {u"the kettle", 1, QueryProblem::None},     // stop word
+        {u"on kettle", 1, QueryProblem::None},      // two letters
+        {u"kettle  boils", 1, QueryProblem::None},  // two spaces
+        {u"kettle the", 0, QueryProblem::None},     // the last word starts no word
+        {u"kettle teapot", 0, QueryProblem::None},  // unknown word
+        {u"kettle kettle boils boils kettle", 1, QueryProblem::None},
+        {u"   ", 0, QueryProblem::NothingToSearchFor},
+        {u"a b c d e f g h i j", 0, QueryProblem::NothingToSearchFor},
+        {u"a b c d e f g h kettle", 1, QueryProblem::None},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(utf16ToUtf8(row.query));
         auto result = LexiconSearch(lexicon, row.query, labelOf).value();
-        EXPECT_EQ(result.replacesRows, row.replacesRows);
-        EXPECT_TRUE(result.rows.empty());
-        EXPECT_EQ(result.resultCount, 0);
+        EXPECT_EQ(result.problem, row.problem);
+        EXPECT_EQ(result.rows.size(), row.rows);
+        EXPECT_EQ(result.resultCount, static_cast<int32_t>(row.rows));
     }
-    EXPECT_EQ(LexiconSearch(lexicon, u"a b c d e f g h kettle", labelOf).value().rows.size(), 0u);
-    EXPECT_EQ(
-        LexiconSearch(lexicon, u"kettle kettle boils boils kettle", labelOf).value().rows.size(),
-        1u);
 }
 
 TEST_P(LexiconSearchTest, StopsAfterMoreThanFiveThousandRows) {
@@ -139,42 +175,6 @@ TEST_P(LexiconSearchTest, AnSqlFailureIsReportedForThePageView) {
     const SqlFailure failure = splitSqlError(result.error());
     EXPECT_NE(failure.sql.find("FROM wordnote"), std::string::npos) << failure.sql;
     EXPECT_EQ(failure.message, "no such table: wordnote");
-}
-
-TEST(NoteScores, RankingIsTheAbsoluteValueOfTheWrapped32BitProduct) {
-    EXPECT_EQ(rankingOf(2, -34), 68);
-    EXPECT_EQ(rankingOf(3, 12), 36);
-    EXPECT_EQ(rankingOf(65536, 65536), 0);
-    EXPECT_EQ(rankingOf(0x10000, 0x8000), INT32_MIN);  // -2^31 has no positive twin
-    EXPECT_EQ(rankingOf(0x100000003LL, 5), 15);        // sm counts modulo 2^32
-}
-
-TEST_P(LexiconSearchTest, ScoresAgreeWithTheLiteralBatchOnGeneratedBooks) {
-    std::mt19937 random(20261215);
-    const char* vocabulary[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot"};
-    for (int book = 0; book < 8; ++book) {
-        // Half the books are filled in one bulk load, which packs once at the end; some
-        // notes come twice and out of order, as ids reused in a book's tree can.
-        Lexicon built;
-        std::optional<Lexicon::BulkLoad> bulk;
-        if (book % 2) bulk.emplace(built);
-        const int notes = 1 + static_cast<int>(random() % 25);
-        for (int32_t note = 1; note <= notes; ++note) {
-            const int32_t noteId = book % 3 ? note : 1 + static_cast<int32_t>(random() % 9);
-            const int words = static_cast<int>(random() % 40);
-            for (int32_t position = 1; position <= words; ++position)
-                built.AddWordOccurrence(noteId, position, vocabulary[random() % 6]);
-        }
-        if (bulk) bulk->finish();
-        Lexicon& lexicon = stored(built);
-        for (int query = 0; query < 40; ++query) {
-            std::vector<int64_t> ids(1 + random() % 4);
-            for (auto& id : ids) id = 1 + static_cast<int64_t>(random() % 7);  // 7: unknown
-            SCOPED_TRACE(testing::Message() << "book " << book << " query " << query);
-            EXPECT_EQ(scoreNotes(lexicon.database(), ids),
-                      literalScoreNotes(lexicon.database(), ids));
-        }
-    }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ TEST(ScanSearch, SnippetsAreFiftyCharactersOnOneLine) {
     EXPECT_EQ(snippetAt(u"x\r\n\r\ntea\r\n", 2), u"...tea...");
 }
 
-TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
+TEST(ScanSearch, FindsNotesByTheWordsOfTheirNamesAndContents) {
     NoteTree tree;
     NotePasswordGate passwords;
     FakeContentReader reader;
@@ -29,14 +29,15 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
     addNote(tree, nullptr, 5, u"tea", nkOther);
     NoteNode* locked = addNote(tree, nullptr, 6, u"Locked tea", nkRichText, "tea");
     locked->record.changeRare().Password = ScramblePassword("secret");
+    addNote(tree, nullptr, 7, u"Chelsea", nkRichText, "Instead");
 
     auto result = ScanSearch(tree, passwords, reader, u" tea ");
     ASSERT_TRUE(result.ok());
     const auto& rows = result.value().rows;
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 3u) << "texts a person cannot see are not searched";
 
     EXPECT_EQ(rows[0].note,
-              (SearchHitRecord{1, kNoteRow, 0, 101, u"Tea notes", u"", 1, u"tea", kFoundInName}));
+              (SearchHitRecord{1, kNoteRow, 1, 101, u"Tea notes", u"", 1, u"tea", kFoundInName}));
     EXPECT_TRUE(rows[0].hitSnippets.empty());
 
     EXPECT_EQ(rows[1].note,
@@ -48,9 +49,11 @@ TEST(ScanSearch, FindsNotesByNameFurtherTextsAndContent) {
     SearchHitRecord third{2, kHitRow, 0, 102, u"Brewing", u"...tea...", 3, u"tea", kFoundInContent};
     EXPECT_EQ(hitRecord(rows[1], 2), third);
 
-    EXPECT_EQ(rows[2].note.noteId, 3);
-    EXPECT_EQ(rows[2].note.foundIn, kFoundInExtraText2);  // the last place that matched
-    EXPECT_EQ(result.value().resultCount, 3);             // hit rows only
+    // "tea" inside "Steam" is no hit, the word after it is.
+    EXPECT_EQ(rows[2].note.noteId, 4);
+    ASSERT_EQ(rows[2].hitSnippets.size(), 1u);
+    EXPECT_EQ(rows[2].hitSnippets[0], u"...tea...");
+    EXPECT_EQ(result.value().resultCount, 3);  // the note rows the list shows
 }
 
 TEST(ScanSearch, AProtectedNoteIsSearchedOnlyWithTheRememberedPassword) {
@@ -76,11 +79,12 @@ TEST(ScanSearch, StopsAfterOneHundredAndOneHitRows) {
     auto result = ScanSearch(tree, passwords, reader, u"tea green").value();
     ASSERT_EQ(result.rows.size(), 1u);
     EXPECT_EQ(result.rows[0].hitSnippets.size(), 101u);
-    EXPECT_EQ(result.rows[0].note.ranking, 101);
-    EXPECT_EQ(result.resultCount, 101);
+    EXPECT_EQ(result.rows[0].note.ranking, 300);
+    EXPECT_EQ(result.resultCount, 1);
     EXPECT_EQ(result.rows[0].note.searchText, u"tea\r\ngreen");
     EXPECT_EQ(hitRecord(result.rows[0], 100).ordinal, 101);
-    // Any word in list order: "tea" is looked for first, so "green" never gives a hit.
+    // Hits follow the text, whichever word they are.
+    EXPECT_EQ(result.rows[0].hitSnippets[0].substr(0, 10), u"green tea ");
     EXPECT_EQ(result.rows[0].hitSnippets[1].substr(0, 10), u"...tea gre");
 }
 
@@ -147,8 +151,9 @@ TEST(ScanSearch, ObserverSeesEveryNoteAndCanStopTheSearch) {
     EXPECT_EQ(stopping.seen.size(), 3u);
     ASSERT_EQ(stopping.rows.size(), 2u);
     EXPECT_EQ(stopping.rows.back().note.noteId, 3);
-    EXPECT_EQ(part.value(), 2) << "the count is that of the hit rows reported";
-    EXPECT_EQ(reader.loads, 3 + 2) << "the last note was not read after the stop";
+    EXPECT_EQ(part.value(), 2) << "the count is that of the rows reported";
+    // A note is read for its words, and a matching one again for its snippets.
+    EXPECT_EQ(reader.loads, 5 + 3) << "the last note was not read after the stop";
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(WordIndexCacheTest, SecondOpenLoadsTheStoredIndexWithoutReadingTheBook) {
     EXPECT_EQ(second.key, first.key);
     EXPECT_EQ(book.reader.loads, 2) << "no note was read again";
     EXPECT_EQ(second.lexicon->size(), first.lexicon->size());
-    EXPECT_EQ(second.lexicon->size(), (LexiconSize{6, 6}));
+    EXPECT_EQ(second.lexicon->size(), (LexiconSize{9, 9}));  // three names among them
     EXPECT_TRUE(second.lexicon->findWordId("KITTEN").has_value());
 }
 
@@ -109,7 +109,7 @@ TEST_F(WordIndexCacheTest, WhatTheIndexIsBuiltFromDecidesTheKey) {
          true},
         {"note id", [](NoteTree& t) { t.FindNoteById(1)->record.NoteId = 9; }, true},
         {"a new note", [](NoteTree& t) { addNote(t, nullptr, 5, u"New", nkRichText, "x"); }, true},
-        {"a name", [](NoteTree& t) { t.FindNoteById(1)->record.Name = u"Felines"; }, false},
+        {"a name", [](NoteTree& t) { t.FindNoteById(1)->record.Name = u"Felines"; }, true},
         {"a drawing",
          [](NoteTree& t) { t.FindNoteById(3)->record.ContentStream = std::vector<uint8_t>{}; },
          false},

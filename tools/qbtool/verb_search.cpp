@@ -87,8 +87,7 @@ void printText(const SearchResult& result, const char* search) {
     for (const auto& row : result.rows) {
         const auto& note = row.note;
         std::cout << qb::utf16ToUtf8(note.noteName) << "  [id " << note.noteId << ", "
-                  << (std::string(search) == "lexicon" ? "ranking " : "hits ") << note.ranking
-                  << ", found in " << places[note.foundIn] << "]\n";
+                  << "ranking " << note.ranking << ", found in " << places[note.foundIn] << "]\n";
         for (size_t i = 0; i < row.hitSnippets.size(); ++i) {
             const SearchHitRecord hit = qb::search::hitRecord(row, i);
             std::cout << "  " << hit.ordinal << ": " << qb::utf16ToUtf8(hit.snippet) << "\n";
@@ -116,7 +115,10 @@ int run(const Args& args) {
         std::cerr << "qbtool: " << result.error().what() << "\n";
         return kDamaged;
     }
-    if (!result.value().replacesRows) std::cerr << "qbtool: too many words, nothing searched\n";
+    if (result.value().problem == qb::search::QueryProblem::TooManyWords)
+        std::cerr << "qbtool: too many words, nothing searched\n";
+    if (result.value().problem == qb::search::QueryProblem::NothingToSearchFor)
+        std::cerr << "qbtool: nothing to search for: the words are too short or too common\n";
     const char* search = useLexicon ? "lexicon" : "scan";
     Problems problems(book->diagnostics);
     if (args.flag("--json"))
