@@ -253,7 +253,8 @@ void TSearchPanel::cbAdvSearchForChange() {
 
 void TSearchPanel::SearchTimerTimer() {
     timer_.stop();
-    if (instant_->isChecked()) btnSearchClick();
+    if (!instant_->isChecked()) return;
+    startSearch(true);
 }
 
 void TSearchPanel::cbHighlightFoundClick() {
@@ -265,6 +266,11 @@ void TSearchPanel::refreshMarks() {
 }
 
 void TSearchPanel::btnSearchClick() {
+    startSearch(false);
+}
+
+void TSearchPanel::startSearch(bool asTyped) {
+    searchAsTyped_ = asTyped;
     const std::u16string text = searchBox_->text().toStdU16String();
     if (text.empty()) return;
     scan_->cancel();
@@ -335,7 +341,9 @@ void TSearchPanel::finishSearch() {
     caption_->setToolTip(caption_->text() + " (" +
                          QString::asprintf("%.4f", static_cast<double>(elapsed_.elapsed()) / 1000) +
                          " second/s)");
-    if (const QModelIndex first = results_->row(0); first.isValid()) {
+    // Results that come as the person types leave the page where it was: it moves only
+    // when they pick a result, or ask for the search with Enter or Find.
+    if (const QModelIndex first = results_->row(0); first.isValid() && !searchAsTyped_) {
         // The list shows before the first row's note opens, which takes a while for a
         // long note.
         if (isVisible()) repaint();

@@ -117,6 +117,8 @@ private:
     void runLexiconSearch(const std::u16string& text);
     void runScanSearch(const std::u16string& text);
     void finishSearch();
+    // Searches for the box's words; a search `asTyped` (instant results) opens no result.
+    void startSearch(bool asTyped);
     void showSqlFailure(const QString& failure);
     void refreshMarks();
 
@@ -139,6 +141,7 @@ private:
     int32_t resultCount_ = 0;
     QElapsedTimer elapsed_;
     QTimer timer_;
+    bool searchAsTyped_ = false;
 
     QLineEdit* searchBox_ = nullptr;
     QCheckBox* highlight_ = nullptr;

@@ -203,6 +203,7 @@ TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     QApplication::processEvents();  // the deferred start, which finds no index files
     s.buildLexicon();
     QSignalSpy finished(&s.panel(), &TSearchPanel::searchFinished);
+    const NoteNode* reading = s.form->document()->focusedNote();
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "tr");
     QTest::qWait(500);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "ee");
@@ -212,6 +213,8 @@ TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     QTest::qWait(1200);
     EXPECT_EQ(finished.size(), 1);
     EXPECT_EQ(s.column(1), (QStringList{"Trees", "Apple tree"}));
+    EXPECT_EQ(s.form->document()->focusedNote(), reading) << "results as you type leave the page";
+    EXPECT_FALSE(s.list().currentIndex().isValid());
 
     s.panel().cbShowInstantResults()->setChecked(false);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "s");
@@ -219,6 +222,7 @@ TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     EXPECT_EQ(finished.size(), 1) << "unchecked, typing never searches";
     QTest::keyClick(s.panel().cbAdvSearchFor(), Qt::Key_Return);
     EXPECT_EQ(finished.size(), 2) << "Enter does";
+    EXPECT_TRUE(s.list().currentIndex().isValid()) << "and opens the best result";
 }
 
 TEST(SearchPanel, HostileQueriesGiveResultsOrAPlainCaption) {
