@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <map>
+#include <string>
 
 #include "document/reader_document.h"
 #include "reader/navigator_view.h"
@@ -68,7 +69,7 @@ struct FilterFixture {
     }
 
     // The rows a person sees, top to bottom, one dot per level: "Part One|.Chapter 2".
-    QString visibleRows() const {
+    std::string visibleRows() const {
         QStringList rows;
         const QAbstractItemModel* model = tree().model();
         for (QModelIndex i = model->index(0, 0); i.isValid(); i = tree().indexBelow(i)) {
@@ -76,7 +77,7 @@ struct FilterFixture {
             for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) ++depth;
             rows << QString(depth, '.') + i.data().toString();
         }
-        return rows.join('|');
+        return rows.join('|').toStdString();
     }
     // Each note's own flag and whether the view shows it open.
     std::map<const NoteNode*, std::pair<bool, bool>> expansion() const {
@@ -117,7 +118,7 @@ TEST(TitleFilter, TypingKeepsMatchesWithTheirAncestors) {
             t.edit().setText(row.typed);
         else
             t.type(row.typed);
-        EXPECT_EQ(t.visibleRows(), row.rows);
+        EXPECT_EQ(t.visibleRows(), row.rows.toStdString());
         EXPECT_FALSE(t.status().isHidden());
         EXPECT_EQ(t.status().text(), row.status);
     }
@@ -130,7 +131,7 @@ TEST(TitleFilter, TypingKeepsMatchesWithTheirAncestors) {
 
 TEST(TitleFilter, EnterOpensTheFirstMatchAndEscapeRestoresTheTree) {
     FilterFixture t;
-    const QString before = t.visibleRows();
+    const std::string before = t.visibleRows();
     const auto expansion = t.expansion();
     t.form->MMButton14Click();  // full screen, which Escape also leaves
     t.edit().setFocus();
@@ -185,7 +186,7 @@ TEST(TitleFilter, ManyMatchesStayClosedAndOpeningThemChangesNoFlag) {
     EXPECT_EQ(t.status().text(), QString("%1 titles match; open the rows to see them").arg(count));
     NoteNode* shown = t.note(u"Many");
     t.tree().expand(t.tree().navigatorModel()->indexOf(shown));
-    EXPECT_TRUE(t.visibleRows().startsWith("Many|.Item 0|.Item 1|"));
+    EXPECT_EQ(t.visibleRows().rfind("Many|.Item 0|.Item 1|", 0), 0u);
     EXPECT_FALSE(shown->expanded);
     QTest::keyClick(&t.edit(), Qt::Key_Escape);
     EXPECT_FALSE(t.tree().isExpanded(t.tree().navigatorModel()->indexOf(shown)));
