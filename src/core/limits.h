@@ -35,5 +35,8 @@ inline constexpr int kMaxPictureLayers = 1000;
 inline constexpr int64_t kMaxPictureLayerPixels = 4 * kMaxPicturePixels;
 // Device-context states a metafile may save without restoring them.
 inline constexpr size_t kMaxMetafileSavedStates = 1024;
+// Characters of a title filter: each key looks for its words in every note name, and
+// the longest word bounds what one look can cost on a name that nearly holds it.
+inline constexpr size_t kMaxTitleFilterChars = 256;
 
 }  // namespace qb::limits

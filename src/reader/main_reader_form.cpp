@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "controls/focus_ring.h"
 #include "controls/win_magnet_form.h"
@@ -30,6 +31,7 @@
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
 #include "reader/start_page.h"
+#include "reader/title_filter_box.h"
 #include "reader/view_accessibility.h"
 
 namespace qb {
@@ -55,6 +57,18 @@ QWidget* makePanel(const char* name, QWidget* parent) {
     auto* layout = new QGridLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     return panel;
+}
+
+// The Contents tab: the title filter above the tree.
+QWidget* makeContentsTab(NavigatorView* tree, QWidget* parent) {
+    auto* tab = new QWidget(parent);
+    tab->setObjectName("ContentsTab");
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(new TitleFilterBox(*tree, tab));
+    layout->addWidget(tree, 1);
+    return tab;
 }
 
 }  // namespace
@@ -114,8 +128,10 @@ void TMainReaderForm::createCentralArea() {
     vst_ = new NavigatorView(this);
     connect(vst_, &NavigatorView::focusChanged, document_,
             [this](NoteNode*, NoteNode* current) { document_->focusNote(current); });
+    contentsTab_ = makeContentsTab(vst_, this);
+    titleFilter_ = contentsTab_->findChild<TitleFilterBox*>();
     navigatorTabs_ = new QTabWidget(this);
-    navigatorTabs_->addTab(vst_, "Contents");
+    navigatorTabs_->addTab(contentsTab_, "Contents");
     vstBookmarks_ = new BookmarksView(this);
     vstBookmarks_->bookmarkModel()->setCustomIcon(builtinNavigatorIcons()[kBookmarkIcon]);
     navigatorTabs_->addTab(vstBookmarks_, "Bookmarks");
@@ -182,10 +198,10 @@ void TMainReaderForm::orderTabStops() {
         for (QToolButton* button : bar->findChildren<QToolButton*>())
             button->setFocusPolicy(Qt::NoFocus);
     QList<QWidget*> stops{navigatorTabs_->tabBar()};
-    for (QWidget* area :
-         {static_cast<QWidget*>(vst_), static_cast<QWidget*>(vstBookmarks_),
-          static_cast<QWidget*>(searchPanel_), static_cast<QWidget*>(noticeBar_),
-          static_cast<QWidget*>(startPage_), panelRVE_, panelNotebook_, panelDrawing_, panelImage_})
+    for (QWidget* area : {static_cast<QWidget*>(titleFilter_), static_cast<QWidget*>(vst_),
+                          static_cast<QWidget*>(vstBookmarks_), static_cast<QWidget*>(searchPanel_),
+                          static_cast<QWidget*>(noticeBar_), static_cast<QWidget*>(startPage_),
+                          panelRVE_, panelNotebook_, panelDrawing_, panelImage_})
         stops += tabStopsWithin(area);
     for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }

@@ -57,6 +57,7 @@ class TImgView32;
 class TMindscape;
 class TkaruRichView;
 class TeSearchForm;
+class TitleFilterBox;
 class BookmarksView;
 struct TNoteRecord;
 
@@ -241,6 +242,7 @@ public:
     const ReaderActions& actions() const { return actions_; }
     const StatusButtons& statusButtons() const { return buttons_; }
     NavigatorView* vst() const { return vst_; }
+    TitleFilterBox* titleFilter() const { return titleFilter_; }
     BookmarksView* vstBookmarks() const { return vstBookmarks_; }
     // The find-in-page window while it is open, else null.
     TeSearchForm* eSearchForm() const;
@@ -379,6 +381,8 @@ private:
     ReaderActions actions_;
     StatusButtons buttons_;
     NavigatorView* vst_ = nullptr;
+    TitleFilterBox* titleFilter_ = nullptr;
+    QWidget* contentsTab_ = nullptr;  // the title filter above vst_
     BookmarksView* vstBookmarks_ = nullptr;
     QPointer<TeSearchForm> eSearchForm_;
     FindBar* findBar_ = nullptr;

@@ -79,7 +79,7 @@ void TMainReaderForm::useWordIndexCacheSettings() {
 QWidget* TMainReaderForm::navigatorTab(int tag) const {
     switch (tag) {
         case 0:
-            return vst_;
+            return contentsTab_;
         case 1:
             return vstBookmarks_;
         case 2:
@@ -94,7 +94,7 @@ void TMainReaderForm::selectNavigatorTab(int tag) {
     const int index = tab ? navigatorTabs_->indexOf(tab) : -1;
     if (index < 0 || !navigatorTabs_->isTabVisible(index)) return;
     navigatorTabs_->setCurrentIndex(index);
-    QWidget* focus = tag == 2 ? searchPanel_->cbAdvSearchFor() : tab;
+    QWidget* focus = tag == 2 ? searchPanel_->cbAdvSearchFor() : tag == 0 ? vst_ : tab;
     if (focus->isEnabled()) focus->setFocus();
 }
 

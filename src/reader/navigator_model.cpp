@@ -18,6 +18,14 @@ NavigatorModel::NavigatorModel(QObject* parent) : QAbstractItemModel(parent) {}
 void NavigatorModel::setTree(const NoteTree* tree) {
     beginResetModel();
     tree_ = tree;
+    filter_.reset();
+    endResetModel();
+    emit treeChanged();
+}
+
+void NavigatorModel::setFilter(std::shared_ptr<const search::TitleMatches> filter) {
+    beginResetModel();
+    filter_ = std::move(filter);
     endResetModel();
 }
 
@@ -36,7 +44,11 @@ NoteNode* NavigatorModel::nodeOf(const QModelIndex& index) {
 
 QModelIndex NavigatorModel::indexOf(const NoteNode* node) const {
     if (!node) return {};
-    return createIndex(static_cast<int>(node->index()), 0, const_cast<NoteNode*>(node));
+    if (!filter_)
+        return createIndex(static_cast<int>(node->index()), 0, const_cast<NoteNode*>(node));
+    const std::optional<size_t> row = filter_->rowOf(node);
+    return row ? createIndex(static_cast<int>(*row), 0, const_cast<NoteNode*>(node))
+               : QModelIndex();
 }
 
 void NavigatorModel::nodeChanged(const NoteNode* node) {
@@ -76,9 +88,13 @@ QFont NavigatorModel::captionFont(const TNoteRecord& r) const {
 QModelIndex NavigatorModel::index(int row, int column, const QModelIndex& parent) const {
     if (!tree_ || column != 0 || row < 0) return {};
     const NoteNode* p = nodeOf(parent);
+    const auto r = static_cast<size_t>(row);
+    if (filter_) {
+        const std::span<NoteNode* const> kept = filter_->children(p);
+        return r < kept.size() ? createIndex(row, 0, kept[r]) : QModelIndex();
+    }
     const auto& list = p ? p->children() : tree_->topLevel();
-    if (row >= static_cast<int>(list.size())) return {};
-    return createIndex(row, 0, list[static_cast<size_t>(row)].get());
+    return r < list.size() ? createIndex(row, 0, list[r].get()) : QModelIndex();
 }
 
 QModelIndex NavigatorModel::parent(const QModelIndex& child) const {
@@ -89,6 +105,7 @@ QModelIndex NavigatorModel::parent(const QModelIndex& child) const {
 
 int NavigatorModel::rowCount(const QModelIndex& parent) const {
     if (!tree_) return 0;
+    if (filter_) return static_cast<int>(filter_->children(nodeOf(parent)).size());
     if (!parent.isValid()) return static_cast<int>(tree_->topLevel().size());
     return static_cast<int>(nodeOf(parent)->children().size());
 }

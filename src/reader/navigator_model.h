@@ -4,11 +4,13 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "book/note_tree.h"
+#include "search/title_matches.h"
 
 namespace qb {
 
@@ -20,9 +22,13 @@ class NavigatorModel : public QAbstractItemModel {
 public:
     explicit NavigatorModel(QObject* parent = nullptr);
 
-    // Replaces the whole tree (nullptr: empty).
+    // Replaces the whole tree (nullptr: empty), without a filter.
     void setTree(const NoteTree* tree);
     const NoteTree* tree() const { return tree_; }
+    // Shows only the notes `filter` keeps, which must be made over this tree; nullptr
+    // shows every note again.
+    void setFilter(std::shared_ptr<const search::TitleMatches> filter);
+    const search::TitleMatches* filter() const { return filter_.get(); }
     // The icons the notes' image indexes point into.
     void setImageList(std::vector<QIcon> icons) { icons_ = std::move(icons); }
     const std::vector<QIcon>& imageList() const { return icons_; }
@@ -34,6 +40,7 @@ public:
     // an invalid background shows them as the book stores them.
     void setDarkColors(const QColor& background);
 
+    // The node's row, or an invalid index when the filter hides it.
     QModelIndex indexOf(const NoteNode* node) const;
     static NoteNode* nodeOf(const QModelIndex& index);
     // Repaints one node (its icon follows its expansion).
@@ -52,12 +59,17 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+signals:
+    // setTree replaced the tree; a filter made over the last one is gone.
+    void treeChanged();
+
 private:
     // Books name few caption fonts; each name is decoded from the code page once, not
     // on every paint.
     const QString& fontFamily(const std::string& ansiName) const;
 
     const NoteTree* tree_ = nullptr;
+    std::shared_ptr<const search::TitleMatches> filter_;
     std::vector<QIcon> icons_;
     QFont baseFont_;
     QColor darkBackground_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <utility>
 
 #include "core/code_page.h"
 
@@ -37,15 +38,21 @@ NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent) {
             [this](const QModelIndex& i) { onExpansion(i, true); });
     connect(this, &QTreeView::collapsed, this,
             [this](const QModelIndex& i) { onExpansion(i, false); });
+    connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { hiddenFocus_ = nullptr; });
 }
 
 NoteNode* NavigatorView::focusedNode() const {
-    return NavigatorModel::nodeOf(currentIndex());
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? NavigatorModel::nodeOf(current) : hiddenFocus_;
 }
 
 void NavigatorView::focusNode(NoteNode* node) {
     const QModelIndex i = model_->indexOf(node);
-    if (!i.isValid()) return;
+    if (!i.isValid()) {
+        focusHiddenNode(node);
+        return;
+    }
     for (QModelIndex p = i.parent(); p.isValid(); p = p.parent()) expand(p);
     selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     scrollTo(i, QAbstractItemView::PositionAtCenter);
@@ -55,6 +62,41 @@ void NavigatorView::focusNodeQuietly(NoteNode* node) {
     quiet_ = true;
     focusNode(node);
     quiet_ = false;
+}
+
+// The page shows the note and the commands act on it, though no row stands for it.
+void NavigatorView::focusHiddenNode(NoteNode* node) {
+    NoteNode* previous = focusedNode();
+    if (!node || !model_->filter() || node == previous) return;
+    const bool quiet = std::exchange(quiet_, true);
+    selectionModel()->clearCurrentIndex();
+    quiet_ = quiet;
+    hiddenFocus_ = node;
+    if (!quiet_) emit focusChanged(previous, node);
+}
+
+void NavigatorView::showFiltered(std::shared_ptr<const search::TitleMatches> matches) {
+    NoteNode* focus = focusedNode();
+    model_->setFilter(std::move(matches));
+    if (!model_->filter()) applyExpansion();
+    restoreFocus(focus);
+    if (model_->filter()) scrollToTop();
+}
+
+// The ancestors of the focused note are not opened for it, as focusNode does: after a
+// filter the tree is to look exactly as the person left it.
+void NavigatorView::restoreFocus(NoteNode* node) {
+    if (!node) return;
+    const QModelIndex i = model_->indexOf(node);
+    if (!i.isValid()) {
+        hiddenFocus_ = node;
+        return;
+    }
+    const bool quiet = std::exchange(quiet_, true);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    quiet_ = quiet;
+    // scrollTo would open a closed ancestor; a row under one stays where it is.
+    if (visualRect(i).isValid()) scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 void NavigatorView::clearNavigatorSelection() {
@@ -106,8 +148,9 @@ bool NavigatorView::SelectNoteById(int32_t noteId) {
 
 void NavigatorView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTreeView::currentChanged(current, previous);
-    if (!quiet_)
-        emit focusChanged(NavigatorModel::nodeOf(previous), NavigatorModel::nodeOf(current));
+    NoteNode* before = previous.isValid() ? NavigatorModel::nodeOf(previous) : hiddenFocus_;
+    if (current.isValid()) hiddenFocus_ = nullptr;
+    if (!quiet_) emit focusChanged(before, NavigatorModel::nodeOf(current));
 }
 
 // A collapsed notebook becomes the current note, so that what stays visible is what
@@ -115,8 +158,11 @@ void NavigatorView::currentChanged(const QModelIndex& current, const QModelIndex
 void NavigatorView::onExpansion(const QModelIndex& index, bool expanded) {
     NoteNode* node = NavigatorModel::nodeOf(index);
     if (!node) return;
-    node->expanded = expanded;
-    model_->nodeChanged(node);
+    // Under a filter, rows open and close for the moment only.
+    if (!model_->filter()) {
+        node->expanded = expanded;
+        model_->nodeChanged(node);
+    }
     if (!expanded && !quiet_ && node != focusedNode()) {
         clearNavigatorSelection();
         focusNode(node);
@@ -135,7 +181,8 @@ void NavigatorView::keyboardSearch(const QString& search) {
     NoteNode* n = typed_.size() == 1 ? start->next() : start;
     for (size_t steps = 0; steps < tree->size(); ++steps) {
         if (!n) n = tree->first();
-        if (incrementalSearchMatches(typed_, QString::fromStdU16String(n->record.Name))) {
+        if (model_->indexOf(n).isValid() &&
+            incrementalSearchMatches(typed_, QString::fromStdU16String(n->record.Name))) {
             if (n != focusedNode()) focusNode(n);
             return;
         }

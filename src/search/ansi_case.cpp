@@ -12,17 +12,17 @@
 
 namespace qb::search {
 
-namespace {
-
 // Case rules come from the C.UTF-8 locale, whatever locale the process runs in; without
 // it only ASCII letters change.
-char16_t upperChar(char16_t c) {
+char16_t upperCharacter(char16_t c) {
     static const locale_t utf8Locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
     if (c >= 0xD800 && c <= 0xDFFF) return c;
     if (!utf8Locale) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
     wint_t upper = towupper_l(c, utf8Locale);
     return upper <= 0xFFFF ? static_cast<char16_t>(upper) : c;
 }
+
+namespace {
 
 bool isMultiByteCodePage(int codePage) {
     switch (codePage) {
@@ -40,7 +40,7 @@ bool isMultiByteCodePage(int codePage) {
 }
 
 std::u16string upperChars(std::u16string text) {
-    for (auto& c : text) c = upperChar(c);
+    for (auto& c : text) c = upperCharacter(c);
     return text;
 }
 
@@ -62,7 +62,7 @@ AnsiCase::AnsiCase(int codePage)
         if (!singleByte_) continue;
         std::u16string decoded = decodeCodePage(std::string(1, static_cast<char>(b)), codePage);
         if (decoded.size() != 1 || decoded[0] == u'\uFFFD') continue;
-        char16_t upper = upperChar(decoded[0]);
+        char16_t upper = upperCharacter(decoded[0]);
         if (upper == decoded[0]) continue;
         std::string encoded = encodeCodePage(std::u16string(1, upper), codePage);
         if (encoded.size() == 1 && encoded[0] != '?')

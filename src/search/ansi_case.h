@@ -43,6 +43,10 @@ private:
     std::vector<char16_t> upperHeld_;
 };
 
+// One UTF-16 unit upper-cased by Unicode rules, whatever the code page holds; a
+// surrogate, and a letter whose capital lies outside the 16-bit range, stay as they are.
+char16_t upperCharacter(char16_t c);
+
 // Upper-cases Unicode text by way of the code page: encoded to 8-bit, upper-cased there
 // and decoded again, so characters the code page lacks come back as '?'.
 std::u16string upperViaCodePage(std::u16string_view text, int codePage);

@@ -34,6 +34,7 @@
 #include "reader/notice_bar.h"
 #include "reader/search_panel.h"
 #include "reader/search_results_view.h"
+#include "reader/title_filter_box.h"
 #include "reader_fixtures.h"
 
 namespace qb::test {
@@ -89,7 +90,7 @@ TEST(Keyboard, TabWalksTheNavigatorTabsTheOpenTabAndThePage) {
         bool notice;
         std::vector<QWidget*> stops;  // after the tab bar, before the page
     } cases[] = {
-        {"Contents", 0, false, {form.vst()}},
+        {"Contents", 0, false, {form.titleFilter()->edit(), form.vst()}},
         {"Bookmarks", 1, false, {form.vstBookmarks()}},
         {"Search",
          2,
@@ -99,7 +100,8 @@ TEST(Keyboard, TabWalksTheNavigatorTabsTheOpenTabAndThePage) {
         {"Contents with a notice",
          0,
          true,
-         {form.vst(), form.noticeBar()->findChild<QToolButton*>("NoticeDetailsButton"),
+         {form.titleFilter()->edit(), form.vst(),
+          form.noticeBar()->findChild<QToolButton*>("NoticeDetailsButton"),
           form.noticeBar()->findChild<QToolButton*>("NoticeCloseButton")}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 """The real reader as a screen reader sees it, through AT-SPI.
 
 Started by reader_atspi.sh inside a private session bus and X server. Starts the reader
-on the sample book, then reads the navigator's rows, the page's text (whole, by word and
-by line), after a search typed into the Search tab, the result rows, and the find
-bar's place among the matches on the page. Exits 1 with what it missed.
+on the sample book, then reads the navigator's rows (all, then those a title typed into
+the filter keeps), the page's text (whole, by word and by line), after a search typed
+into the Search tab, the result rows, and the find bar's place among the matches on the
+page. Exits 1 with what it missed.
 """
 import os
 import re
@@ -105,6 +106,18 @@ def check_navigator(app):
             fail("navigator row %r missing; rows seen: %s" % (expected, sorted(rows)))
 
 
+def check_title_filter(app):
+    box = wait_for("the title filter", lambda: find(app, TEXT, "Filter titles"))
+    tree = find(app, TREE, "Contents")
+    box.queryEditableText().setTextContents("block")
+    wanted = {"Drawings", "Every block class and fill", "A hundred connected blocks"}
+    rows = wait_for("the filtered rows", lambda: wanted <= names_below(tree)
+                    and "Welcome" not in names_below(tree) and names_below(tree))
+    print("atspi: rows filtered by 'block': " + ", ".join(sorted(rows)))
+    box.queryEditableText().setTextContents("")
+    wait_for("every row back", lambda: "Welcome" in names_below(tree))
+
+
 def check_page(app):
     page = wait_for("the page", lambda: find(app, TEXT + (pyatspi.ROLE_LABEL,), "Page"))
     text = page.queryText()
@@ -167,12 +180,13 @@ def main():
         app = APP = wait_for("the reader on the accessibility bus",
                              lambda: reader_app(reader.pid))
         check_navigator(app)
+        check_title_filter(app)
         check_page(app)
         check_search(app)
         check_find_bar(app)
         if reader.poll() is not None:
             fail("the reader ended with status %d" % reader.returncode)
-        print("atspi: navigator rows, page text and search results read")
+        print("atspi: navigator rows, filtered rows, page text, search results and find bar read")
     finally:
         reader.terminate()
         try:
