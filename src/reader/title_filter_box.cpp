@@ -47,7 +47,7 @@ void TitleFilterBox::applyFilter() {
         showStatus({});
         return;
     }
-    if (!index_) index_ = std::make_shared<const search::TitleIndex>(*notes);
+    prepareIndex();
     auto matches = std::make_shared<const search::TitleMatches>(index_, text);
     const size_t count = matches->matchCount();
     std::vector<NoteNode*> branches;
@@ -83,6 +83,11 @@ void TitleFilterBox::enterTree() {
     tree_.setFocus(Qt::OtherFocusReason);
 }
 
+void TitleFilterBox::prepareIndex() {
+    const NoteTree* notes = tree_.navigatorModel()->tree();
+    if (!index_ && notes) index_ = std::make_shared<const search::TitleIndex>(*notes);
+}
+
 void TitleFilterBox::forgetTree() {
     index_.reset();
     words_.clear();
@@ -92,6 +97,9 @@ void TitleFilterBox::forgetTree() {
 }
 
 bool TitleFilterBox::eventFilter(QObject* watched, QEvent* event) {
+    // Folding a big book's names takes longer than a frame: it is done as the box is
+    // entered, not at the first key.
+    if (watched == edit_ && event->type() == QEvent::FocusIn) prepareIndex();
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
     if (watched != edit_ || !key) return QWidget::eventFilter(watched, event);
     const int pressed = static_cast<QKeyEvent*>(event)->key();

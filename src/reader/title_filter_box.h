@@ -19,7 +19,7 @@ class NavigatorView;
 // The title filter above the Contents tree: typing keeps the notes whose names hold
 // every typed word, in any order and without case, with their ancestors. Enter opens
 // the first match, Escape clears the filter (the tree comes back as it was), Down moves
-// into the tree. A book's names are folded once, at its first filtered key.
+// into the tree. A book's names are folded once, when the box is first entered.
 class TitleFilterBox : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +43,7 @@ private:
     void showStatus(std::optional<size_t> matches);
     void openFirstMatch();
     void enterTree();
+    void prepareIndex();
     void forgetTree();
 
     NavigatorView& tree_;

@@ -79,9 +79,9 @@ void expectBoundedSite(const std::vector<uint8_t>& bytes) {
             continue;  // a clear refusal
         }
         EXPECT_EQ(output.fault, "");
-        EXPECT_LE(output.written,
-                  kBytesPerInputByte * (bytes.size() + unpackedContent(book.value())) +
-                      kBytesOfAnyBook);
+        EXPECT_LE(
+            output.written,
+            kBytesPerInputByte * (bytes.size() + unpackedContent(book.value())) + kBytesOfAnyBook);
     }
 }
 

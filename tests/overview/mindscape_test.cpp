@@ -10,6 +10,7 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "controls/plain_tip.h"
 #include "qt_test_app.h"
 
 namespace qb {
@@ -183,7 +184,7 @@ TEST_F(Mindscape, ACutCaptionShowsInATooltip) {
         const QPoint title(cell->Left + 20, cell->Top + 5);
         QHelpEvent hover(QEvent::ToolTip, title, view->mapToGlobal(title));
         QApplication::sendEvent(view.get(), &hover);
-        EXPECT_EQ(QToolTip::text(), cell == longTitle ? cell->Caption : QString());
+        EXPECT_EQ(QToolTip::text(), cell == longTitle ? plainTip(cell->Caption) : QString());
     }
 }
 
@@ -216,7 +217,7 @@ TEST_F(Mindscape, ZoomScalesCellsRearrangesRowsAndKeepsHitsRight) {
     const QPoint title = last.topLeft() + QPoint(60, 10);
     QHelpEvent hover(QEvent::ToolTip, title, view->mapToGlobal(title));
     QApplication::sendEvent(view.get(), &hover);
-    EXPECT_EQ(QToolTip::text(), view->Cells()[3]->Caption);
+    EXPECT_EQ(QToolTip::text(), plainTip(view->Cells()[3]->Caption));
 }
 
 TEST_F(Mindscape, FitToWindowFillsTheWidthWhateverTheZoom) {
