@@ -22,6 +22,7 @@ public:
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
     bool made() const { return !path_.empty(); }
+    const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
 private:

@@ -7,9 +7,9 @@
 
 #include <filesystem>
 
-#include "convert/private_folder.h"
 #include "convert/site_check.h"
 #include "core/error.h"
+#include "private_folder.h"
 
 namespace qb::convert {
 namespace {

@@ -8,10 +8,10 @@
 
 #include "book/book_fixtures.h"
 #include "book/password.h"
-#include "convert/private_folder.h"
 #include "convert/site_check.h"
 #include "drawing/doodle_picture.h"
 #include "drawing/sample_documents.h"
+#include "private_folder.h"
 #include "qbtool_books.h"
 #include "qbtool_run.h"
 #include "richtext/control_fixtures.h"
