@@ -146,9 +146,6 @@ void TMainReaderForm::LoadOrBuildLexicon() {
     }
     if (outcome.value().state == search::LexiconStartupOutcome::Built)
         logo_->setToolTip(plainTip(QString::fromStdString(outcome.value().logoHint)));
-    // Without index files and without the switch the check box stays as it was.
-    if (outcome.value().state != search::LexiconStartupOutcome::Empty)
-        searchPanel_->offerInstantResults(outcome.value().showInstantResults);
 }
 
 bool TMainReaderForm::refuseCloseWhileBuilding(QCloseEvent* event) {

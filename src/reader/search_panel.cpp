@@ -116,7 +116,6 @@ void TSearchPanel::bookOpened() {
     if (indexSource_ == IndexSource::Cache) {
         lexicon_ = std::make_unique<search::Lexicon>();
         indexSource_ = IndexSource::None;
-        offerInstantResults(false);
     }
     // The book is swapped in but not yet shown: the build starts once it is.
     if (indexStepDone_)
@@ -146,7 +145,6 @@ void TSearchPanel::takeWordIndex(std::unique_ptr<search::Lexicon> lexicon, const
     }
     lexicon_ = std::move(lexicon);
     indexSource_ = IndexSource::Cache;
-    offerInstantResults(lexicon_->occurrenceCount() > 0);
     emit wordIndexFinished(note);
 }
 
@@ -169,7 +167,9 @@ void TSearchPanel::createControls() {
     findButton_->setObjectName("btnSearch");
     instant_ = new QCheckBox("Show Instant Results", this);
     instant_->setObjectName("cbShowInstantResults");
-    offerInstantResults(false);
+    // Results come as the person types, from the word index or the scan alike; they
+    // never move the page (finishSearch).
+    instant_->setChecked(true);
     caption_ = new QLabel("Results", this);
     caption_->setObjectName("Panel5");
     QFont bold = caption_->font();
@@ -228,11 +228,6 @@ bool TSearchPanel::eventFilter(QObject* watched, QEvent* event) {
 
 bool TSearchPanel::searching() const {
     return scan_->running();
-}
-
-void TSearchPanel::offerInstantResults(bool offered) {
-    instant_->setEnabled(offered);
-    instant_->setChecked(offered);
 }
 
 void TSearchPanel::clearResults() {

@@ -77,8 +77,6 @@ public:
     void ShowSearchHit(const QModelIndex& row);
     // Escape: stops a scan search that runs.
     void cancelSearch();
-    // Offers "Show Instant Results", checked, exactly when the index holds occurrences.
-    void offerInstantResults(bool offered);
     // A new book: no rows of the last one remain.
     void clearResults();
 

@@ -99,7 +99,6 @@ Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const Lexicon
             outcome.state = LexiconStartupOutcome::Built;
             outcome.logoHint = buildHint(wholeSeconds() - start, lexicon);
         }
-        outcome.showInstantResults = lexicon.occurrenceCount() > 0;
         return outcome;
     });
 }

@@ -64,8 +64,6 @@ struct LexiconStartupOutcome {
     State state = Empty;
     // Built: the logo's hint with the time taken and the table sizes.
     std::string logoHint;
-    // "Show Instant Results" is offered and checked (true when `wordlex` has rows).
-    bool showInstantResults = false;
 };
 
 // Loads the lexicon from the two files named after the program when both exist, or

@@ -78,7 +78,6 @@ struct SearchFixture {
         search::RichTextContentReader reader;
         ASSERT_TRUE(search::buildLexicon(panel().lexicon(), form->document()->book()->notes,
                                          form->document()->gate(), reader));
-        panel().offerInstantResults(true);
     }
     QStringList column(int c) const {
         QStringList texts;
@@ -116,8 +115,8 @@ TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {
     SearchFixture s;
     EXPECT_EQ(s.panel().btnSearch()->text(), "Fin&d");
     EXPECT_TRUE(s.panel().cbHighlightFound()->isChecked());
-    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
-    EXPECT_FALSE(s.panel().cbShowInstantResults()->isChecked());
+    EXPECT_TRUE(s.panel().cbShowInstantResults()->isEnabled()) << "on for a new reader";
+    EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked());
     EXPECT_EQ(s.panel().Panel5()->text(), "Results");
     EXPECT_TRUE(s.panel().Panel5()->font().bold());
     EXPECT_EQ(s.list().model()->headerData(0, Qt::Horizontal).toString(), "Num");
@@ -506,7 +505,7 @@ TEST(SearchPanel, ScanServesWhileTheIndexIsBuiltThenTheIndexServesAndIsCached) {
     EXPECT_EQ(held.readersMade, 1);
     EXPECT_EQ(s.panel().resultCount(), 2) << "the scan search served";
     EXPECT_EQ(s.list().model()->rowCount(s.list().row(0)), 4);
-    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
+    EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked()) << "the scan serves them too";
     // The window goes on while the build waits: progress, typing, another search.
     ASSERT_TRUE(seen(progressed, 1));
     EXPECT_TRUE(s.form->lexiconProgress()->isVisible());
@@ -560,7 +559,7 @@ TEST(SearchPanel, OpeningAnotherBookDropsTheCachedIndexButNotTheOneBesideTheProg
     n->record.ContentStream = rtfOf("owls");
     ASSERT_TRUE(s.form->document()->openFile(other.write()));
     EXPECT_EQ(s.panel().lexicon().occurrenceCount(), 0);
-    EXPECT_FALSE(s.panel().cbShowInstantResults()->isEnabled());
+    EXPECT_TRUE(s.panel().cbShowInstantResults()->isChecked()) << "the scan serves them too";
     s.search("owls");
     EXPECT_EQ(s.column(1), (QStringList{"Other"}));
     ASSERT_TRUE(seen(ready, 2)) << "the new book gets its own index";

@@ -117,7 +117,6 @@ TEST_F(LoadOrBuildTest, BuildsWritesAndLoadsAgain) {
     auto outcome = LoadOrBuildLexicon(built, startup("Manual.exe", {"book.qbp", "-build_lexicon"}));
     ASSERT_TRUE(outcome.ok()) << outcome.error().what();
     EXPECT_EQ(outcome.value().state, LexiconStartupOutcome::Built);
-    EXPECT_TRUE(outcome.value().showInstantResults);
     EXPECT_TRUE(std::regex_match(outcome.value().logoHint,
                                  std::regex(R"(\(\d+ second/s\) Words: 8  Lexicon Entries: 10 )")))
         << outcome.value().logoHint;
@@ -127,7 +126,6 @@ TEST_F(LoadOrBuildTest, BuildsWritesAndLoadsAgain) {
     Lexicon loaded;
     auto again = LoadOrBuildLexicon(loaded, startup("Manual.exe", {"-build_lexicon"}));
     EXPECT_EQ(again.value().state, LexiconStartupOutcome::Loaded);
-    EXPECT_TRUE(again.value().showInstantResults);
     EXPECT_EQ(rowsOf(loaded), rowsOf(built));
 }
 
@@ -146,7 +144,6 @@ TEST_F(LoadOrBuildTest, DoesNothingWithoutTheSwitchOrUnderTheReadersOwnName) {
         Lexicon lexicon;
         auto outcome = LoadOrBuildLexicon(lexicon, startup(row.program, row.args));
         EXPECT_EQ(outcome.value().state, LexiconStartupOutcome::Empty);
-        EXPECT_FALSE(outcome.value().showInstantResults);
         EXPECT_TRUE(fs::is_empty(dir_));
     }
 }
