@@ -273,6 +273,9 @@ void TSearchPanel::startSearch(bool asTyped) {
     elapsed_.start();
     resultCount_ = 0;
     searchWords_ = search::fillSearchWords(text);
+    QStringList marked;
+    for (const std::u16string& word : searchWords_) marked << QString::fromStdU16String(word);
+    results_->setMarkedWords(marked);
     // Both searches would answer the same; saying it here spares the scan its thread.
     if (const auto problem = search::readSearchQuery(text, systemAnsiCodePage()).problem;
         problem != search::QueryProblem::None) {

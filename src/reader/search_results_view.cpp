@@ -4,9 +4,11 @@
 
 namespace qb {
 
-TSearchResultsView::TSearchResultsView(QWidget* parent) : QTreeView(parent) {
+TSearchResultsView::TSearchResultsView(QWidget* parent)
+    : QTreeView(parent), snippets_(new SnippetDelegate(kName, this)) {
     setObjectName("vstSearch");
     setModel(&rows_);
+    setItemDelegate(snippets_);
     setAccessibleName("Search results");
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -35,6 +37,11 @@ TSearchResultsView::TSearchResultsView(QWidget* parent) : QTreeView(parent) {
             [this](const QModelIndex& current) {
                 if (current.isValid()) emit vstSearchFocusChanged(current);
             });
+}
+
+void TSearchResultsView::setMarkedWords(const QStringList& words) {
+    snippets_->setWords(words);
+    viewport()->update();
 }
 
 void TSearchResultsView::vstSearchHeaderClick(int column, Qt::MouseButton button) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "reader/search_results_model.h"
+#include "reader/snippet_delegate.h"
 #include "search/search_hit.h"
 
 namespace qb {
@@ -28,6 +29,8 @@ public:
     }
 
     void clear() { rows_.clear(); }
+    // The query's words, shown in bold in the hit rows' snippets.
+    void setMarkedWords(const QStringList& words);
     // Appends rows without sorting; sortRows() orders them.
     void addRows(std::vector<search::SearchRow> rows) { rows_.addRows(std::move(rows)); }
     void sortRows() { rows_.sort(sortColumn_, sortOrder_); }
@@ -51,6 +54,7 @@ signals:
 
 private:
     SearchResultsModel rows_;
+    SnippetDelegate* snippets_;
     int sortColumn_ = kRanking;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };

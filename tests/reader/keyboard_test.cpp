@@ -96,7 +96,7 @@ TEST(Keyboard, TabWalksTheNavigatorTabsTheOpenTabAndThePage) {
          2,
          false,
          {search.cbAdvSearchFor(), search.btnSearch(), search.cbHighlightFound(),
-          search.vstSearch()}},
+          search.cbShowInstantResults(), search.vstSearch()}},
         {"Contents with a notice",
          0,
          true,
