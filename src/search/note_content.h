@@ -27,6 +27,13 @@ public:
     virtual void plainTextInto(const TNoteRecord& note, std::u16string& out) {
         out = plainText(note);
     }
+    // Both of the above; a reader that can loads the content once for them.
+    virtual void wordsAndPlainTextInto(const TNoteRecord& note,
+                                       const std::function<void(std::string_view word)>& onWord,
+                                       std::u16string& out) {
+        enumerateWords(note, onWord);
+        plainTextInto(note, out);
+    }
 };
 
 }  // namespace qb::search

@@ -34,4 +34,15 @@ void RichTextContentReader::plainTextInto(const TNoteRecord& note, std::u16strin
     rich::plainTextInto(loadInHiddenEditor(note).document, out);
 }
 
+void RichTextContentReader::wordsAndPlainTextInto(
+    const TNoteRecord& note, const std::function<void(std::string_view)>& onWord,
+    std::u16string& out) {
+    const rich::RichPage page = loadInHiddenEditor(note);
+    rich::enumerateWords(page.document, page.styles, [&](std::string_view word) {
+        onWord(word);
+        return true;
+    });
+    rich::plainTextInto(page.document, out);
+}
+
 }  // namespace qb::search

@@ -97,7 +97,8 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     NoteWordMatch match(query.words);
     const auto addWord = [&match](std::string_view word) { match.addWord(word); };
     const bool hasContent = note.Kind == nkRichText && !note.ContentStream.empty();
-    if (hasContent) reader.enumerateWords(note, addWord);
+    // The content is read once: its plain text waits in the scratch for the hit rows.
+    if (hasContent) reader.wordsAndPlainTextInto(note, addWord, scratch.plainText);
     forEachNameWord(note.Name, query.words.codePage, addWord);
     if (!match.counts().allFound()) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
@@ -105,7 +106,6 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     row.note.wholeWords = match.counts().allWhole();
     row.note.foundIn = kFoundInName;
     if (hasContent) {
-        reader.plainTextInto(note, scratch.plainText);
         upperForMatching(scratch.plainText, scratch.upper);
         addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hitPositions,
                    scratch.snippet);

@@ -17,16 +17,14 @@ class FakeContentReader : public NoteContentReader {
 public:
     void enumerateWords(const TNoteRecord& note,
                         const std::function<void(std::string_view)>& onWord) override {
-        std::string text = encodeCodePage(plainText(note), 1252);
-        std::string word;
-        for (char c : text + ' ') {
-            if (isDelimiter(c)) {
-                if (!word.empty()) onWord(word);
-                word.clear();
-            } else {
-                word += c;
-            }
-        }
+        wordsOf(plainText(note), onWord);
+    }
+    // One load for both, as the rich-text reader does.
+    void wordsAndPlainTextInto(const TNoteRecord& note,
+                               const std::function<void(std::string_view)>& onWord,
+                               std::u16string& out) override {
+        out = plainText(note);
+        wordsOf(out, onWord);
     }
     std::u16string plainText(const TNoteRecord& note) override {
         std::string_view bytes(reinterpret_cast<const char*>(note.ContentStream.data()),
@@ -39,6 +37,19 @@ public:
     int loads = 0;
 
 private:
+    static void wordsOf(const std::u16string& plain,
+                        const std::function<void(std::string_view)>& onWord) {
+        std::string text = encodeCodePage(plain, 1252);
+        std::string word;
+        for (char c : text + ' ') {
+            if (isDelimiter(c)) {
+                if (!word.empty()) onWord(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
     static bool isDelimiter(char c) {
         return std::string_view(" .;,:(){}\"/\\<>!?[]\x91\x92\x93\x94-+*=\xA0\r\n").find(c) !=
                std::string_view::npos;

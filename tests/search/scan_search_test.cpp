@@ -152,8 +152,8 @@ TEST(ScanSearch, ObserverSeesEveryNoteAndCanStopTheSearch) {
     ASSERT_EQ(stopping.rows.size(), 2u);
     EXPECT_EQ(stopping.rows.back().note.noteId, 3);
     EXPECT_EQ(part.value(), 2) << "the count is that of the rows reported";
-    // A note is read for its words, and a matching one again for its snippets.
-    EXPECT_EQ(reader.loads, 5 + 3) << "the last note was not read after the stop";
+    // A note is read once, for its words and its snippets alike.
+    EXPECT_EQ(reader.loads, 3 + 2) << "the last note was not read after the stop";
 }
 
 }  // namespace
