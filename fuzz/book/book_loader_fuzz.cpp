@@ -1,5 +1,8 @@
-// Whole-book loading from arbitrary bytes, with and without a password answer.
+// Whole-book loading from arbitrary bytes, with and without a password answer, and
+// finding where a file's book starts (its own bytes, or behind a program's trailer).
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "book/book_loader.h"
 #include "book/book_writer.h"
@@ -7,7 +10,28 @@
 #include "core/byte_reader.h"
 #include "fuzz_seeds.h"
 
+namespace {
+
+class MemorySource final : public qb::RandomAccessSource {
+public:
+    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    int64_t size() const override { return static_cast<int64_t>(size_); }
+    void readAt(int64_t pos, uint8_t* dst, size_t n) override { std::memcpy(dst, data_ + pos, n); }
+
+private:
+    const uint8_t* data_;
+    size_t size_;
+};
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    MemorySource file(data, size);
+    if (auto start = qb::FindBookStart(file); start.ok() && start.value() != 0) {
+        if (start.value() < 0 || static_cast<size_t>(start.value()) > size) std::abort();
+        (void)qb::LoadBook(qb::SharedBytes(std::vector<uint8_t>(data + start.value(), data + size)),
+                           {});
+    }
     qb::LoadOptions options;
     options.password = "pw";
     options.addIcon = [](std::span<const uint8_t> icon) -> std::optional<int32_t> {
