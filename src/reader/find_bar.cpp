@@ -77,7 +77,7 @@ FindBar::FindBar(TkaruRichView& page, QWidget* parent) : QWidget(parent), page_(
     connect(wholeWords_, &QCheckBox::toggled, this, &FindBar::search);
     connect(next_, &QToolButton::clicked, this, &FindBar::findNext);
     connect(previous_, &QToolButton::clicked, this, &FindBar::findPrevious);
-    connect(closeButton, &QToolButton::clicked, this, &FindBar::close);
+    connect(closeButton, &QToolButton::clicked, this, &FindBar::closeBar);
     text_->installEventFilter(this);
     hide();
 }
@@ -90,7 +90,7 @@ void FindBar::open(const QString& text) {
     search();
 }
 
-void FindBar::close() {
+void FindBar::closeBar() {
     matches_.clear();
     current_ = -1;
     page_.setExtraSelections({});
@@ -183,7 +183,7 @@ bool FindBar::eventFilter(QObject* watched, QEvent* event) {
     if (watched != text_ || event->type() != QEvent::KeyPress) return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Escape) {
-        close();
+        closeBar();
         return true;
     }
     if (isEnterKey(key->key())) {

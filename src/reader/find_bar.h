@@ -31,7 +31,9 @@ public:
     void findPrevious();
     // The page shows another note: its occurrences, from the first.
     void pageChanged();
-    void close();
+    // Hides the bar, drops its marks and gives the page the focus back. Not QWidget's
+    // close(), which would only hide it and leave the marks on the page.
+    void closeBar();
 
     QLineEdit* textBox() const { return text_; }
     QLabel* position() const { return position_; }
