@@ -1,10 +1,15 @@
 #include "document/reader_document.h"
 
+#include <algorithm>
+
 #include "core/ascii.h"
 #include "core/delphi_date_time.h"
+#include "document/bookmark_store.h"
+#include "document/custom_bookmark.h"
 #include "document/note_links.h"
 #include "document/reader_prompts.h"
 #include "document/zoom.h"
+#include "platform/user_folders.h"
 #include "richtext/note_content.h"
 
 namespace qb {
@@ -12,6 +17,10 @@ namespace qb {
 // Everything that belongs to one open book; a new one is built for every open.
 struct ReaderDocument::State {
     std::unique_ptr<Book> book;
+    QString file;
+    bool keepsPlace = false;
+    std::optional<ReadingPosition> startPosition;
+    std::vector<TBookmarkRecord> bookmarks;
     std::vector<QImage> icons;
     NotePasswordGate gate;
     NoteHistory history;
@@ -34,6 +43,15 @@ std::optional<int32_t> addIconTo(std::vector<QImage>& icons, int firstOwnIcon,
     return firstOwnIcon + static_cast<int32_t>(icons.size() - 1);
 }
 
+// The saved note and open notebooks, put into the book before it is shown.
+void applyPosition(Book& book, const ReadingPosition& position) {
+    book.notes.forEach([&](NoteNode& n) {
+        n.expanded = std::find(position.expanded.begin(), position.expanded.end(),
+                               n.record.NoteId) != position.expanded.end();
+    });
+    if (NoteNode* note = book.notes.FindNoteById(position.noteId)) book.notes.setFocused(note);
+}
+
 }  // namespace
 
 ReaderDocument::ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject* parent)
@@ -45,49 +63,86 @@ ReaderDocument::ReaderDocument(ReaderPrompts& prompts, int firstOwnIcon, QObject
 
 ReaderDocument::~ReaderDocument() = default;
 
-Result<const Book*> ReaderDocument::open(const BookSource& load, const QString& fileName,
-                                         const BookPreparer& prepare) {
+Result<std::unique_ptr<ReaderDocument::State>> ReaderDocument::load(const BookSource& source,
+                                                                    const QString& fileName) {
     auto next = std::make_unique<State>();
     LoadOptions options;
     // The icons go into the state being built, never into the one on screen.
     options.addIcon = [&next, this](std::span<const uint8_t> icon) {
         return addIconTo(next->icons, firstOwnIcon_, icon);
     };
-    Result<Book> result = load(options);
+    Result<Book> result = source(options);
     if (!result && result.error().code() == ErrorCode::NeedsPassword) {
         const int version = DetectBookFileVersion(fileName.toStdString()).value_or(0);
         options.password = prompts_.askBookPassword(bookPasswordCaption(version));
         if (!options.password) return result.error();
         next->icons.clear();
-        result = load(options);
+        result = source(options);
     }
     if (!result) return result.error();
     next->book = std::make_unique<Book>(std::move(result).value());
-    if (prepare) prepare(*next->book);
-    swapIn(std::move(next));
+    next->bookmarks = next->book->bookmarks;
+    return next;
+}
+
+Result<const Book*> ReaderDocument::open(const BookSource& source, const QString& fileName) {
+    Result<std::unique_ptr<State>> next = load(source, fileName);
+    if (!next) return next.error();
+    swapIn(std::move(next).value(), std::nullopt);
     return state_->book.get();
 }
 
-Result<const Book*> ReaderDocument::openFile(const QString& path, const BookPreparer& prepare) {
-    return open([path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path,
-                prepare);
+Result<const Book*> ReaderDocument::openFile(const QString& path) {
+    return openKeepingPlace(
+        [path](const LoadOptions& o) { return LoadBookFile(path.toStdString(), o); }, path, true);
 }
 
 Result<const Book*> ReaderDocument::openOwnBook(const QString& executablePath) {
-    return open([executablePath](
-                    const LoadOptions& o) { return LoadOwnBook(executablePath.toStdString(), o); },
-                executablePath);
+    return openKeepingPlace(
+        [executablePath](const LoadOptions& o) {
+            return LoadOwnBook(executablePath.toStdString(), o);
+        },
+        executablePath, false);
 }
 
-void ReaderDocument::swapIn(std::unique_ptr<State> next) {
+// The place and the user's bookmarks go into the new book before the swap, so that it
+// is laid out once, at its own zoom, and nothing of it reaches the book being left.
+Result<const Book*> ReaderDocument::openKeepingPlace(const BookSource& source, const QString& file,
+                                                     bool keepsPlace) {
+    Result<std::unique_ptr<State>> loaded = load(source, file);
+    if (!loaded) return loaded.error();
+    std::unique_ptr<State> next = std::move(loaded).value();
+    const QString folder = userDataFolder();
+    next->file = file;
+    next->keepsPlace = keepsPlace;
+    if (keepsPlace)
+        next->startPosition = readReadingPosition(readingPositionsFilePath(folder), file);
+    std::optional<int> zoom;
+    if (next->startPosition) {
+        applyPosition(*next->book, *next->startPosition);
+        zoom = next->startPosition->zoom;
+    }
+    LoadBookmarks(bookmarksFilePath(folder), file, next->bookmarks);
+    swapIn(std::move(next), zoom);
+    return state_->book.get();
+}
+
+void ReaderDocument::swapIn(std::unique_ptr<State> next, std::optional<int> zoom) {
     next->focused = next->book->notes.focused();
-    if (!next->book->properties.allowZoom()) zoom_ = kZoomNormal;
+    const int previousZoom = zoom_;
+    if (!next->book->properties.allowZoom())
+        zoom_ = kZoomNormal;
+    else if (zoom)
+        zoom_ = *zoom;
     Loading = true;
     // The previous book goes only after the views have let go of it.
     std::unique_ptr<State> previous = std::exchange(state_, std::move(next));
     emit bookChanged();
     previous.reset();
     Loading = false;
+    emit bookmarksReset();
+    emit historyChanged();
+    if (zoom_ != previousZoom) emit zoomChanged(zoom_);
     emit problemsChanged();
     showInitialNote();
 }
@@ -192,6 +247,7 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
     if (hadProblems) emit problemsChanged();
     emit noteShown(node);
     state_->history.record(node->record.NoteId);
+    emit historyChanged();
 }
 
 const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
@@ -217,6 +273,7 @@ void ReaderDocument::stepThroughHistory(std::optional<int> index) {
     focusNote(book()->notes.FindNoteById(history.entry(*index)));
     history.HistoryBusy = false;
     history.setIndex(*index);
+    emit historyChanged();
 }
 
 void ReaderDocument::actHistoryBackExecute() {
@@ -254,12 +311,102 @@ ReaderDocument::LinkOutcome ReaderDocument::followLinkByName(const QString& targ
     return LinkOutcome::NotFound;
 }
 
+void ReaderDocument::setUserDataFolder(const QString& folder) {
+    userDataFolder_ = folder;
+}
+
+QString ReaderDocument::userDataFolder() const {
+    return userDataFolder_.isEmpty() ? GetAppDataFolder(kReaderDataFolder, false) : userDataFolder_;
+}
+
+Result<QString> ReaderDocument::userDataFolderForSaving() const {
+    if (!userDataFolder_.isEmpty()) return userDataFolder_;
+    return makeAppDataFolder(kReaderDataFolder);
+}
+
+QString ReaderDocument::filePath() const {
+    return state_->file;
+}
+
+const std::optional<ReadingPosition>& ReaderDocument::startPosition() const {
+    return state_->startPosition;
+}
+
+void ReaderDocument::saveReadingPosition(int scroll) {
+    NoteNode* note = state_->focused;
+    if (!state_->keepsPlace || !note) return;
+    ReadingPosition position;
+    position.noteId = note->record.NoteId;
+    position.scroll = scroll;
+    position.zoom = zoom_;
+    book()->notes.forEach([&](NoteNode& n) {
+        if (n.expanded) position.expanded.push_back(n.record.NoteId);
+    });
+    saveUserData("Your reading position", [&](const QString& folder) {
+        return writeReadingPosition(readingPositionsFilePath(folder), state_->file, position);
+    });
+}
+
+void ReaderDocument::saveUserData(const QString& what,
+                                  const std::function<Result<int64_t>(const QString&)>& save) {
+    const Result<QString> folder = userDataFolderForSaving();
+    const Result<int64_t> outcome = folder ? save(folder.value()) : Result<int64_t>(folder.error());
+    emit userDataSaved(what, outcome);
+}
+
+const std::vector<TBookmarkRecord>& ReaderDocument::bookmarks() const {
+    return state_->bookmarks;
+}
+
+void ReaderDocument::saveBookmarks() {
+    if (state_->file.isEmpty()) return;
+    saveUserData("Your bookmarks", [&](const QString& folder) {
+        return SaveBookmarks(bookmarksFilePath(folder), state_->file, state_->bookmarks);
+    });
+}
+
+void ReaderDocument::addBookmark(TBookmarkRecord bookmark) {
+    if (!book()) return;
+    state_->bookmarks.push_back(std::move(bookmark));
+    emit bookmarkAdded(static_cast<int>(state_->bookmarks.size()) - 1);
+    saveBookmarks();
+}
+
+void ReaderDocument::removeBookmarks(std::vector<int> rows) {
+    std::vector<TBookmarkRecord>& list = state_->bookmarks;
+    std::erase_if(rows, [&](int row) { return row < 0 || row >= static_cast<int>(list.size()); });
+    if (rows.empty()) return;
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (int row : rows) list.erase(list.begin() + row);
+    emit bookmarksRemoved(QList<int>(rows.begin(), rows.end()));
+    saveBookmarks();
+}
+
+void ReaderDocument::renameBookmark(int row, std::u16string_view name) {
+    if (row < 0 || row >= static_cast<int>(state_->bookmarks.size())) return;
+    state_->bookmarks[static_cast<size_t>(row)].Name = bookmarkName(name);
+    emit bookmarkRenamed(row);
+    saveBookmarks();
+}
+
+bool ReaderDocument::followBookmark(int row) {
+    if (row < 0 || row >= static_cast<int>(state_->bookmarks.size()) || !book()) return false;
+    const int32_t id = state_->bookmarks[static_cast<size_t>(row)].NoteId;
+    NoteNode* node = id == -1 ? nullptr : book()->notes.FindRichTextNoteById(id);
+    if (!node) return false;
+    focusNote(node);
+    return focusedNote() == node && !noteRefused();
+}
+
 void ReaderDocument::setZoom(int percent) {
     if (percent == zoom_) return;
     zoom_ = percent;
     // Laying the page out again at the new size counts as showing it, which is a visit.
-    if (NoteNode* node = focusedNote(); node && !state_->noteRefused)
+    if (NoteNode* node = focusedNote(); node && !state_->noteRefused) {
         state_->history.record(node->record.NoteId);
+        emit historyChanged();
+    }
     emit zoomChanged(zoom_);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/diagnostic.h"
 #include "core/result.h"
 #include "document/note_history.h"
+#include "document/reading_positions.h"
 #include "richtext/rich_page.h"
 
 namespace qb {
@@ -20,8 +22,10 @@ namespace qb {
 class ReaderPrompts;
 
 // The open book as the reader sees it: the book with its notes, properties and
-// pictures, the navigator's icons of its notes, the focused note, the history, the
-// password gate with its remembered password, the zoom and the problems met. Views
+// pictures, the file it came from, the navigator's icons of its notes, the focused
+// note, the history, the password gate with its remembered password, the zoom, the
+// bookmarks (the book's and the user's), where the user left the book, and the
+// problems met. Views
 // observe it through the signals and ask it for what they show; commands go through it.
 //
 // Opening builds a whole new state (book, icons, gate, history, problems) and swaps it
@@ -42,15 +46,30 @@ public:
     // new book replaces the open one: history and remembered password start empty, the
     // book's initial note is focused and shown (after its password, if it has one), and
     // a book that does not allow zooming shows at normal size. Errors: the loader's;
-    // NeedsPassword when the person cancelled the password; WrongPassword.
-    // `prepare`, when given, sees the loaded book before it is shown, so that the caller
-    // can choose the note to start on and the notebooks to open (a reader returning to
-    // where it left the book).
-    using BookPreparer = std::function<void(Book&)>;
-    Result<const Book*> open(const BookSource& load, const QString& fileName,
-                             const BookPreparer& prepare = {});
-    Result<const Book*> openFile(const QString& path, const BookPreparer& prepare = {});
+    // NeedsPassword when the person cancelled the password; WrongPassword. A book opened
+    // this way keeps no place and no bookmarks of the user's.
+    Result<const Book*> open(const BookSource& load, const QString& fileName);
+    // A book file keeps its place: it opens where the user left it (the note, the
+    // notebooks open, the zoom; the scroll is the page view's, see startPosition()),
+    // with the user's own bookmarks of that file beside the book's.
+    Result<const Book*> openFile(const QString& path);
+    // The book inside the program keeps the user's bookmarks under the program's file,
+    // but no place.
     Result<const Book*> openOwnBook(const QString& executablePath);
+
+    // The folder of the user's bookmarks and reading positions; the reader's data folder
+    // unless set (tests keep theirs apart).
+    void setUserDataFolder(const QString& folder);
+    // The file the open book was read from (the program for its own book); empty with
+    // no book or one opened from elsewhere.
+    QString filePath() const;
+    // Where the user had left the open book when it opened; none for a first reading
+    // or a book that keeps no place.
+    const std::optional<ReadingPosition>& startPosition() const;
+    // Remembers where the user is in the open book: the focused note, `scroll` (the
+    // page view's), the zoom and the notebooks open; nothing for a book that keeps no
+    // place. The store's answer comes as userDataSaved.
+    void saveReadingPosition(int scroll);
 
     // nullptr while no book is open.
     const Book* book() const;
@@ -102,6 +121,19 @@ public:
     // Name with ASCII letter case ignored; NotFound when there is none.
     LinkOutcome followLinkByName(const QString& target);
 
+    // --- Bookmarks: the book's own, then the user's (Origin 1), in list order
+    const std::vector<TBookmarkRecord>& bookmarks() const;
+    // Each change is saved at once (when the book has a file to keep them under); the
+    // store's answer comes as userDataSaved.
+    void addBookmark(TBookmarkRecord bookmark);
+    // Rows out of range are skipped; repeats count once.
+    void removeBookmarks(std::vector<int> rows);
+    // The name is kept as a bookmark keeps names (8-bit, 80 characters).
+    void renameBookmark(int row, std::u16string_view name);
+    // Goes to the bookmark's note; false when it names none (or the note was refused),
+    // so that the caller leaves the page where it is.
+    bool followBookmark(int row);
+
     // --- Zoom (percent)
     int zoom() const { return zoom_; }
     // A new zoom is announced; the page shown is laid out again from page(), without
@@ -134,10 +166,28 @@ signals:
     void anchorRequested(const QString& anchor);
     void zoomChanged(int percent);
     void problemsChanged();
+    // An entry was recorded in the history or the place in it moved.
+    void historyChanged();
+    // The bookmark list: another book's (bookmarksReset), or one row changed.
+    void bookmarksReset();
+    void bookmarkAdded(int row);
+    void bookmarksRemoved(const QList<int>& rowsDescending);
+    void bookmarkRenamed(int row);
+    // The user's bookmarks or reading position were saved (or not): `what` names them
+    // for a person ("Your bookmarks").
+    void userDataSaved(const QString& what, const qb::Result<int64_t>& outcome);
 
 private:
     struct State;
-    void swapIn(std::unique_ptr<State> next);
+    Result<std::unique_ptr<State>> load(const BookSource& source, const QString& fileName);
+    Result<const Book*> openKeepingPlace(const BookSource& source, const QString& file,
+                                         bool keepsPlace);
+    void swapIn(std::unique_ptr<State> next, std::optional<int> zoom);
+    Result<QString> userDataFolderForSaving() const;
+    QString userDataFolder() const;
+    void saveBookmarks();
+    void saveUserData(const QString& what,
+                      const std::function<Result<int64_t>(const QString&)>& save);
     void showInitialNote();
     bool CheckNotePassword(NoteNode* node);
     void stepThroughHistory(std::optional<int> index);
@@ -148,6 +198,7 @@ private:
     const int firstOwnIcon_;
     std::unique_ptr<State> state_;
     int zoom_;
+    QString userDataFolder_;
     // Set while a new book is handed to the views: their echoes are not focus moves.
     bool Loading = false;
 };

@@ -44,6 +44,19 @@ public:
             s->add(key, line);
     }
 
+    void remove(const QString& section, const QString& key) {
+        load();
+        Section* s = findSection(section);
+        if (!s || !s->index.contains(key.toCaseFolded())) return;
+        modified_ = true;
+        const QString folded = key.toCaseFolded();
+        std::erase_if(s->values, [&](const auto& v) { return v.first.toCaseFolded() == folded; });
+        s->index.clear();
+        for (size_t i = 0; i < s->values.size(); ++i)
+            if (!s->index.contains(s->values[i].first.toCaseFolded()))
+                s->index.insert(s->values[i].first.toCaseFolded(), i);
+    }
+
     Result<int64_t> save() {
         if (!modified_) return int64_t{0};
         if (unreadable_) return Error(ErrorCode::Io, -1, saveFailureReason(unreadable_));
@@ -154,6 +167,10 @@ bool TkaruRegistry::OpenKey(const QString& section, bool /*canCreate*/) {
 
 void TkaruRegistry::CloseKey() {
     section_.clear();
+}
+
+void TkaruRegistry::DeleteValue(const QString& name) {
+    if (ini_) ini_->remove(section_, name);
 }
 
 bool TkaruRegistry::ValueExists(const QString& name) const {

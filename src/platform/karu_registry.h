@@ -38,6 +38,8 @@ public:
     void WriteInteger(const QString& name, int value);
     // Escaped, so that quotes survive the INI format, which strips them around values.
     void WriteString(const QString& name, const QString& value);
+    // Removes the value (every copy of a key written twice by hand).
+    void DeleteValue(const QString& name);
 
     // Writes the file when something was written since it was read: the old file is
     // replaced only once the new one is whole and on disk (see SafeSave), so that a full

@@ -1,41 +1,41 @@
 #include "reader/bookmark_list_model.h"
 
 #include <QColor>
-#include <algorithm>
-#include <functional>
 
 #include "core/code_page.h"
-#include "desktop/custom_bookmark.h"
+#include "document/reader_document.h"
 
 namespace qb {
 
-BookmarkListModel::BookmarkListModel(QObject* parent) : QAbstractListModel(parent) {}
-
-void BookmarkListModel::setRows(std::vector<TBookmarkRecord> rows) {
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
+BookmarkListModel::BookmarkListModel(ReaderDocument& document, QObject* parent)
+    : QAbstractListModel(parent), document_(document) {
+    connect(&document_, &ReaderDocument::bookmarksReset, this, [this] {
+        beginResetModel();
+        rows_ = document_.bookmarks();
+        endResetModel();
+    });
+    connect(&document_, &ReaderDocument::bookmarkAdded, this, [this](int row) {
+        beginInsertRows({}, row, row);
+        rows_.insert(rows_.begin() + row, document_.bookmarks()[static_cast<size_t>(row)]);
+        endInsertRows();
+    });
+    connect(&document_, &ReaderDocument::bookmarksRemoved, this, [this](const QList<int>& rows) {
+        for (int row : rows) {
+            beginRemoveRows({}, row, row);
+            rows_.erase(rows_.begin() + row);
+            endRemoveRows();
+        }
+        stripesMoved();
+    });
+    connect(&document_, &ReaderDocument::bookmarkRenamed, this, [this](int row) {
+        rows_[static_cast<size_t>(row)] = document_.bookmarks()[static_cast<size_t>(row)];
+        emit dataChanged(index(row), index(row), {Qt::DisplayRole, Qt::EditRole});
+    });
 }
 
-void BookmarkListModel::append(TBookmarkRecord row) {
-    const int at = rowCount();
-    beginInsertRows({}, at, at);
-    rows_.push_back(std::move(row));
-    endInsertRows();
-}
-
-void BookmarkListModel::removeRowNumbers(std::vector<int> rowNumbers) {
-    std::sort(rowNumbers.begin(), rowNumbers.end(), std::greater<>());
-    rowNumbers.erase(std::unique(rowNumbers.begin(), rowNumbers.end()), rowNumbers.end());
-    for (int row : rowNumbers) {
-        if (row < 0 || row >= rowCount()) continue;
-        beginRemoveRows({}, row, row);
-        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
-        endRemoveRows();
-    }
-    // The grey stripes belong to row numbers, which moved.
-    if (!rowNumbers.empty() && rowCount() > 0)
-        emit dataChanged(index(0), index(rowCount() - 1), {Qt::BackgroundRole});
+// The grey stripes belong to row numbers, which moved.
+void BookmarkListModel::stripesMoved() {
+    if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {Qt::BackgroundRole});
 }
 
 int BookmarkListModel::rowCount(const QModelIndex& parent) const {
@@ -61,8 +61,7 @@ QVariant BookmarkListModel::data(const QModelIndex& index, int role) const {
 // vstBookmarksNewText
 bool BookmarkListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::EditRole || !index.isValid() || index.row() >= rowCount()) return false;
-    rows_[static_cast<size_t>(index.row())].Name = bookmarkName(value.toString().toStdU16String());
-    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    document_.renameBookmark(index.row(), value.toString().toStdU16String());
     return true;
 }
 

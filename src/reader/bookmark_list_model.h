@@ -8,19 +8,17 @@
 
 namespace qb {
 
-// The rows of the bookmark list: the book's own bookmarks and the user's, in list
-// order, one column "Name". Odd rows are grey, the user's own carry the bookmark icon,
-// and a name edited in place is kept as a bookmark keeps names (8-bit, 80 characters).
+class ReaderDocument;
+
+// The rows of the bookmark list as the document holds them: the book's own bookmarks
+// and the user's, in list order, one column "Name". Odd rows are grey, the user's own
+// carry the bookmark icon, and a name edited in place renames the document's bookmark.
 class BookmarkListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    explicit BookmarkListModel(QObject* parent = nullptr);
+    explicit BookmarkListModel(ReaderDocument& document, QObject* parent = nullptr);
 
     const std::vector<TBookmarkRecord>& rows() const { return rows_; }
-    void setRows(std::vector<TBookmarkRecord> rows);
-    void append(TBookmarkRecord row);
-    // Removes the rows with these numbers (any order, repeats allowed).
-    void removeRowNumbers(std::vector<int> rowNumbers);
     // The icon of the user's own bookmarks.
     void setCustomIcon(const QIcon& icon) { customIcon_ = icon; }
 
@@ -31,6 +29,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
+    void stripesMoved();
+
+    ReaderDocument& document_;
+    // The document's list as last announced: a view reads a row while it is being
+    // taken out, after the document let go of it.
     std::vector<TBookmarkRecord> rows_;
     QIcon customIcon_;
 };

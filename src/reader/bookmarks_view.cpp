@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
+#include "document/reader_document.h"
+
 namespace qb {
 namespace {
 
@@ -32,8 +34,8 @@ public:
 
 }  // namespace
 
-BookmarksView::BookmarksView(QWidget* parent)
-    : QTreeView(parent), model_(new BookmarkListModel(this)) {
+BookmarksView::BookmarksView(ReaderDocument& document, QWidget* parent)
+    : QTreeView(parent), model_(new BookmarkListModel(document, this)) {
     setObjectName("vstBookmarks");
     setAccessibleName("Bookmarks");
     setModel(model_);
@@ -46,20 +48,20 @@ BookmarksView::BookmarksView(QWidget* parent)
     setUniformRowHeights(true);
     header()->setStretchLastSection(true);
     header()->resizeSection(0, kNameColumnWidth);
+    connect(&document, &ReaderDocument::bookmarkAdded, this, &BookmarksView::selectAdded);
 }
 
-void BookmarksView::addBookmark(const TBookmarkRecord& row) {
+void BookmarksView::selectAdded(int row) {
     clearSelection();
-    model_->append(row);
-    const QModelIndex added = model_->index(model_->rowCount() - 1);
+    const QModelIndex added = model_->index(row);
     setCurrentIndex(added);
     scrollTo(added, QAbstractItemView::PositionAtCenter);
 }
 
-void BookmarksView::deleteSelected() {
+std::vector<int> BookmarksView::selectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
-    model_->removeRowNumbers(std::move(rows));
+    return rows;
 }
 
 bool BookmarksView::editFocused() {
@@ -77,11 +79,6 @@ const TBookmarkRecord* BookmarksView::focusedBookmark() const {
 void BookmarksView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) emit bookmarkDoubleClicked();
-}
-
-void BookmarksView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
-    QTreeView::closeEditor(editor, hint);
-    emit bookmarkEdited();
 }
 
 }  // namespace qb

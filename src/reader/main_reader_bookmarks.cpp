@@ -1,12 +1,10 @@
-// The Bookmarks tab's commands: adding, deleting, renaming, the jump, and keeping the
-// user's own bookmarks in the bookmarks file.
+// The Bookmarks tab's commands: adding, deleting, renaming and the jump; the document
+// keeps the user's own bookmarks in the bookmarks file.
 #include <QTabWidget>
 
-#include "desktop/bookmark_store.h"
-#include "desktop/custom_bookmark.h"
 #include "display/page_view.h"
+#include "document/custom_bookmark.h"
 #include "document/reader_document.h"
-#include "platform/user_folders.h"
 #include "reader/bookmarks_view.h"
 #include "reader/main_reader_form.h"
 
@@ -15,50 +13,26 @@ namespace qb {
 void TMainReaderForm::MMButton4Click() {
     NoteNode* node = document_->focusedNote();
     if (!node || node->record.Kind != nkRichText) return;
-    vstBookmarks_->addBookmark(newCustomBookmark(node->record, rv_->scrollPosition()));
-    SaveBookmarks();
+    document_->addBookmark(newCustomBookmark(node->record, rv_->scrollPosition()));
 }
 
 void TMainReaderForm::MMButton5Click() {
-    vstBookmarks_->deleteSelected();
-    SaveBookmarks();
+    document_->removeBookmarks(vstBookmarks_->selectedRows());
 }
 
-// The editor opens where the person can see it, on the Bookmarks tab; the list saves
-// when its editor closes (vstBookmarksEdited).
+// The editor opens where the person can see it, on the Bookmarks tab; the name the
+// person types renames the bookmark when the editor closes.
 void TMainReaderForm::MMButton6Click() {
     navigatorTabs_->setCurrentWidget(vstBookmarks_);
     vstBookmarks_->editFocused();
 }
 
 void TMainReaderForm::vstBookmarksDblClick() {
-    const TBookmarkRecord* bookmark = vstBookmarks_->focusedBookmark();
-    if (!bookmark || bookmark->NoteId == -1 || !document_->book()) return;
-    NoteNode* node = document_->book()->notes.FindRichTextNoteById(bookmark->NoteId);
-    if (!node) return;
-    const int top = bookmark->LastTopRow;
-    document_->focusNote(node);
-    if (document_->focusedNote() == node && !document_->noteRefused()) rv_->scrollToPosition(top);
-}
-
-void TMainReaderForm::LoadBookmarks() {
-    std::vector<TBookmarkRecord> rows = vstBookmarks_->bookmarkModel()->rows();
-    qb::LoadBookmarks(bookmarksFilePath(GetAppDataFolder(kReaderDataFolder, false)), FileName,
-                      rows);
-    vstBookmarks_->bookmarkModel()->setRows(std::move(rows));
-}
-
-void TMainReaderForm::SaveBookmarks() {
-    saveInDataFolder("Your bookmarks", [&](const QString& folder) {
-        return qb::SaveBookmarks(bookmarksFilePath(folder), FileName,
-                                 vstBookmarks_->bookmarkModel()->rows());
-    });
-}
-
-// A new book brings its own bookmarks; the user's are read by the caller that knows
-// the book's file.
-void TMainReaderForm::showBookBookmarks() {
-    vstBookmarks_->bookmarkModel()->setRows(document_->book()->bookmarks);
+    const QModelIndex current = vstBookmarks_->currentIndex();
+    if (!current.isValid()) return;
+    const int top =
+        vstBookmarks_->bookmarkModel()->rows()[static_cast<size_t>(current.row())].LastTopRow;
+    if (document_->followBookmark(current.row())) rv_->scrollToPosition(top);
 }
 
 }  // namespace qb

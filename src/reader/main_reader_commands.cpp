@@ -127,15 +127,8 @@ void TMainReaderForm::createActions() {
     a.actToggleNavigator->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
     a.MMButton14->setIcon(style()->standardIcon(QStyle::SP_TitleBarMaxButton));
     a.MMButton15->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
-
-    // The actions' update events: run when the application is idle.
-    auto* idle = new QTimer(this);
-    idle->setInterval(100);
-    connect(idle, &QTimer::timeout, this, [this] {
-        actHistoryBackUpdate();
-        actHistoryForwardUpdate();
-    });
-    idle->start();
+    actHistoryBackUpdate();
+    actHistoryForwardUpdate();
     createBookmarkAndFindActions();
     createPrintActions();
 }

@@ -122,6 +122,14 @@ void TMainReaderForm::createDocument() {
     connect(document_, &ReaderDocument::focusReturned, this, &TMainReaderForm::showNoteAgain);
     connect(document_, &ReaderDocument::zoomChanged, this, &TMainReaderForm::zoomPage);
     connect(document_, &ReaderDocument::problemsChanged, this, &TMainReaderForm::showProblems);
+    connect(document_, &ReaderDocument::historyChanged, this, [this] {
+        actHistoryBackUpdate();
+        actHistoryForwardUpdate();
+    });
+    connect(document_, &ReaderDocument::userDataSaved, this,
+            [this](const QString& what, const Result<int64_t>& outcome) {
+                saveReports_.report(what, outcome);
+            });
 }
 
 void TMainReaderForm::createCentralArea() {
@@ -132,7 +140,7 @@ void TMainReaderForm::createCentralArea() {
     titleFilter_ = contentsTab_->findChild<TitleFilterBox*>();
     navigatorTabs_ = new QTabWidget(this);
     navigatorTabs_->addTab(contentsTab_, "Contents");
-    vstBookmarks_ = new BookmarksView(this);
+    vstBookmarks_ = new BookmarksView(*document_, this);
     vstBookmarks_->bookmarkModel()->setCustomIcon(builtinNavigatorIcons()[kBookmarkIcon]);
     navigatorTabs_->addTab(vstBookmarks_, "Bookmarks");
     navigatorTabs_->setMinimumWidth(100);
@@ -268,6 +276,11 @@ void TMainReaderForm::DeferredStart() {
 // they name (opened as File > Open opens one, unless it is the one open), and comes to
 // the front.
 void TMainReaderForm::followHandOver(const HandOver& handOver) {
+    // The build fills the tables a search reads and holds the book it indexes.
+    if (buildingLexicon_) {
+        handOversWhileBuilding_.push_back(handOver);
+        return;
+    }
     comeToFront(handOver.activationToken);
     const QDir folder(handOver.workingFolder);
     const QString named = bookArgumentOf(
@@ -282,7 +295,7 @@ void TMainReaderForm::followHandOver(const HandOver& handOver) {
 }
 
 bool TMainReaderForm::isOpenBook(const QString& path) const {
-    const QString open = QFileInfo(readingFile_).canonicalFilePath();
+    const QString open = QFileInfo(document_->filePath()).canonicalFilePath();
     return document_->book() && !open.isEmpty() && QFileInfo(path).canonicalFilePath() == open;
 }
 

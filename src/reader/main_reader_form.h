@@ -173,8 +173,6 @@ public:
     void MMButton5Click();  // Delete Selected Bookmark
     void MMButton6Click();  // Rename Selected Bookmark
     void vstBookmarksDblClick();
-    void LoadBookmarks();
-    void SaveBookmarks();
 
     // --- Find in page
     // Opens the find bar with the page's selection as its text; with
@@ -321,7 +319,6 @@ private:
     void applyNavigatorLook();
     void showNavigatorColors();
     void showBookSplash(bool fromShowHandler);
-    void showBookBookmarks();
     void applyBookmarkAndFindSwitches();
 
     // Display.
@@ -400,10 +397,6 @@ private:
     QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
     StartPage* startPage_ = nullptr;
-    // The book file whose reading position is kept, and the book read from it; a book
-    // opened otherwise (the reader's own) keeps none.
-    QString readingFile_;
-    const Book* readingBook_ = nullptr;
     QLabel* logo_ = nullptr;
     QToolBar* mainToolbar_ = nullptr;
     QToolBar* logoToolbar_ = nullptr;
@@ -426,6 +419,8 @@ private:
     HitMarkOverlay* hitMarks_ = nullptr;
     LexiconProgress* lexiconProgress_ = nullptr;
     bool buildingLexicon_ = false;
+    // Hand-overs wait while the word index is built.
+    std::vector<HandOver> handOversWhileBuilding_;
     // The page auto-scroll moves outlives the auto-scroll.
     std::unique_ptr<ScrollingPage> scrollingPage_;
     std::unique_ptr<AutoScroll> autoScroll_;

@@ -39,8 +39,6 @@ void TMainReaderForm::createBookmarkAndFindActions() {
 
     connect(vstBookmarks_, &BookmarksView::bookmarkDoubleClicked, this,
             &TMainReaderForm::vstBookmarksDblClick);
-    connect(vstBookmarks_, &BookmarksView::bookmarkEdited, this, &TMainReaderForm::SaveBookmarks);
-    connect(document_, &ReaderDocument::bookChanged, this, &TMainReaderForm::showBookBookmarks);
 }
 
 // The toolbar buttons show, and the menu items work, only when the book allows them;

@@ -8,6 +8,8 @@
 #include <QStatusBar>
 #include <QTabWidget>
 
+#include <utility>
+
 #include "controls/plain_tip.h"
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
@@ -136,6 +138,8 @@ void TMainReaderForm::LoadOrBuildLexicon() {
     auto outcome = search::LoadOrBuildLexicon(searchPanel_->lexicon(), startup);
     buildingLexicon_ = false;
     lexiconProgress_->finish();
+    for (const HandOver& handOver : std::exchange(handOversWhileBuilding_, {}))
+        followHandOver(handOver);
     const bool besideProgram =
         outcome && outcome.value().state != search::LexiconStartupOutcome::Empty;
     searchPanel_->wordIndexStepDone(besideProgram);

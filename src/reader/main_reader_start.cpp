@@ -5,10 +5,8 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QTimer>
-#include <algorithm>
 
 #include "desktop/reader_settings.h"
-#include "desktop/reading_positions.h"
 #include "desktop/recent_books.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
@@ -25,10 +23,6 @@ QString settingsFile() {
     return settingsFilePath(GetAppDataFolder(kReaderDataFolder, false));
 }
 
-QString positionsFile() {
-    return readingPositionsFilePath(GetAppDataFolder(kReaderDataFolder, false));
-}
-
 bool isBookFileName(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == "qbp" || suffix == "qbx";
@@ -41,15 +35,6 @@ QStringList droppedBooks(const QMimeData* data) {
     for (const QUrl& url : data->urls())
         if (url.isLocalFile() && isBookFileName(url.toLocalFile())) books << url.toLocalFile();
     return books;
-}
-
-// The saved note and open notebooks, put into the book before it is shown.
-void applyPosition(Book& book, const ReadingPosition& position) {
-    book.notes.forEach([&](NoteNode& n) {
-        n.expanded = std::find(position.expanded.begin(), position.expanded.end(),
-                               n.record.NoteId) != position.expanded.end();
-    });
-    if (NoteNode* note = book.notes.FindNoteById(position.noteId)) book.notes.setFocused(note);
 }
 
 }  // namespace
@@ -75,26 +60,17 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
         return false;
     }
     saveReadingPosition();
-    const std::optional<ReadingPosition> position = readReadingPosition(positionsFile(), path);
-    const Result<const Book*> loaded = document_->openFile(path, [&](Book& book) {
-        if (!position) return;
-        applyPosition(book, *position);
-        // The zoom is the document's, not the book's: set before the book's first page
-        // is laid out (a book that does not allow zooming puts it back to normal).
-        document_->setZoom(position->zoom);
-    });
+    const Result<const Book*> loaded = document_->openFile(path);
     if (!loaded && loaded.error().code() == ErrorCode::NotABook) {
         ShowMessageBox(mkError, QString("The file \"%1\" is not a book.").arg(path));
         return false;
     }
     if (!LoadBook(loaded, path)) return false;
     FileName = path;
-    readingFile_ = path;
-    readingBook_ = document_->book();
     saveInDataFolder("Your list of recent books", [&](const QString& folder) {
         return rememberRecentBook(settingsFilePath(folder), path);
     });
-    LoadBookmarks();
+    const std::optional<ReadingPosition>& position = document_->startPosition();
     if (position && document_->page()) {
         // Before the window is on screen the page has no height to scroll in yet.
         const int scroll = position->scroll;
@@ -106,19 +82,8 @@ bool TMainReaderForm::openNamedBook(const QString& path) {
 }
 
 void TMainReaderForm::saveReadingPosition() {
-    const Book* book = document_->book();
-    NoteNode* note = document_->focusedNote();
-    if (!book || !note || book != readingBook_ || readingFile_.isEmpty()) return;
-    ReadingPosition position;
-    position.noteId = note->record.NoteId;
-    position.scroll = document_->page() ? rv_->scrollPosition() : 0;
-    position.zoom = document_->zoom();
-    book->notes.forEach([&](NoteNode& n) {
-        if (n.expanded) position.expanded.push_back(n.record.NoteId);
-    });
-    saveInDataFolder("Your reading position", [&](const QString& folder) {
-        return writeReadingPosition(readingPositionsFilePath(folder), readingFile_, position);
-    });
+    if (document_->book())
+        document_->saveReadingPosition(document_->page() ? rv_->scrollPosition() : 0);
 }
 
 void TMainReaderForm::saveInDataFolder(

@@ -19,9 +19,9 @@
 #include <set>
 
 #include "core/safe_save.h"
-#include "desktop/bookmark_store.h"
+#include "document/bookmark_store.h"
 #include "desktop/reader_settings.h"
-#include "desktop/reading_positions.h"
+#include "document/reading_positions.h"
 #include "desktop/recent_books.h"
 #include "desktop/save_as_exe.h"
 #include "search/lexicon.h"

@@ -12,7 +12,7 @@
 #include <cerrno>
 
 #include "core/safe_save.h"
-#include "desktop/bookmark_store.h"
+#include "document/bookmark_store.h"
 #include "display/page_view.h"
 #include "platform/karu_registry.h"
 #include "platform/user_folders.h"

@@ -395,14 +395,19 @@ TEST(SearchPanel, SearchArgumentSearchesAtTheDeferredStart) {
     EXPECT_EQ(s.column(1), (QStringList{"Cats"}));
 }
 
-TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
-    BookFixture f;
+// A page of 1,200 words, enough for the word index build to hand events on a few times.
+void addLongPage(BookFixture& f) {
     f.allowEverything();
     std::string text;
     for (int i = 0; i < 1200; ++i) text += "word" + std::to_string(i) + " ";
     NoteNode* n = f.page(nullptr, u"Long");
     n->record.ContentFormat = kContentRtf;
     n->record.ContentStream = rtfOf(text);
+}
+
+TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
+    BookFixture f;
+    addLongPage(f);
     DialogScript dialogs;
     TMainReaderForm form(QStringList{f.write(), "-build_lexicon"});
     QTemporaryDir dir;
@@ -433,6 +438,34 @@ TEST(SearchPanel, BuildsTheWordIndexAndRefusesToCloseMeanwhile) {
     EXPECT_TRUE(form.searchPanel()->cbShowInstantResults()->isChecked());
     EXPECT_EQ(form.searchPanel()->lexicon().wordCount(), 1200 + 1) << "and the note's name";
     EXPECT_TRUE(form.close()) << "closing works again once the build is done";
+}
+
+// A second start handing over while the word index is built waits for the build: it
+// would search the tables being filled, or move under the book being indexed.
+TEST(SearchPanel, AHandOverDuringTheWordIndexBuildWaitsForIt) {
+    BookFixture f;
+    addLongPage(f);
+    f.page(nullptr, u"Second");
+    f.book.initialNoteId = 1;
+    DialogScript dialogs;
+    TMainReaderForm form(QStringList{f.write(), "-build_lexicon"});
+    QTemporaryDir dir;
+    form.lexiconProgramPath = dir.filePath("Manual");
+    form.show();
+    std::vector<int32_t> focusedDuringBuild;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &form, [&] {
+        if (!form.lexiconProgress()->isVisible() || !focusedDuringBuild.empty()) return;
+        form.followHandOver({dir.path(), {}, {"-id", "2"}});
+        focusedDuringBuild.push_back(form.document()->focusedNote()->record.NoteId);
+    });
+    poll.start(0);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    poll.stop();
+    ASSERT_EQ(focusedDuringBuild, std::vector<int32_t>{1}) << "the hand-over came during the build";
+    EXPECT_FALSE(form.lexiconProgress()->isVisible());
+    EXPECT_EQ(form.document()->focusedNote()->record.NoteId, 2) << "and was followed after it";
 }
 
 // Reads notes for the background index: delivers 500 words of its own first, then waits

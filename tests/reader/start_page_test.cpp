@@ -11,7 +11,7 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "desktop/reading_positions.h"
+#include "document/reading_positions.h"
 #include "desktop/recent_books.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"

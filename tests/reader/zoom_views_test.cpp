@@ -98,6 +98,25 @@ TEST(ZoomViews, OverviewZoomsWithTheReaderAndKeysAndTooltipsFollow) {
     EXPECT_EQ(z.viewer().shownScale(), 2);
 }
 
+// A book that does not allow zooming, opened after another was zoomed, shows every view
+// at normal size, as the status bar says.
+TEST(ZoomViews, ABookWithoutZoomOpensEveryViewAtNormalSize) {
+    ZoomFixture z;
+    z.form->document()->setZoom(200);
+    BookFixture fixed;
+    fixed.allowEverything();
+    fixed.book.properties.AllowZoom = 0;
+    NoteNode* notebook = fixed.add(nullptr, nkNotebook, u"Cells");
+    fixed.page(notebook, u"Inside");
+    fixed.add(nullptr, nkDrawing, u"Plan");
+    fixed.book.initialNoteId = 1;
+    ASSERT_TRUE(z.form->LoadBookFile(fixed.write("fixed.qbp")));
+    EXPECT_EQ(z.status(), "100%");
+    EXPECT_EQ(z.overview().scale(), 1);
+    z.focus(3);
+    EXPECT_EQ(z.viewer().shownScale(), 1);
+}
+
 // Fit to Window holds for overviews and drawings as for pictures, from note to note, and
 // the status bar shows the scale that fits while such a view shows.
 TEST(ZoomViews, FitToWindowFitsOverviewsAndDrawingsAcrossNotes) {

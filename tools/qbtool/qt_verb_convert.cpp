@@ -13,7 +13,7 @@
 #include "convert/convert_limits.h"
 #include "convert/folder_output.h"
 #include "convert/zip_output.h"
-#include "desktop/bookmark_store.h"
+#include "document/bookmark_store.h"
 #include "password_options.h"
 #include "qt_convert_artist.h"
 #include "qt_note_renderer.h"

@@ -1,4 +1,4 @@
-#include "desktop/reading_positions.h"
+#include "document/reading_positions.h"
 
 #include <QFileInfo>
 #include <QStringList>

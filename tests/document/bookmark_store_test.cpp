@@ -1,6 +1,6 @@
 // The bookmarks file: what is written, what is read back, hand-written and damaged
 // files, and saves that never leave a broken file behind.
-#include "desktop/bookmark_store.h"
+#include "document/bookmark_store.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <cerrno>
 
 #include "core/safe_save.h"
-#include "desktop/custom_bookmark.h"
+#include "document/custom_bookmark.h"
 #include "platform/karu_registry.h"
 
 namespace qb {
@@ -100,6 +100,16 @@ TEST_F(BookmarkStore, AShorterListLeavesStaleEntriesThatTheNextLoadIgnores) {
     const auto rows = load(ini, book);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].Name, "C");
+}
+
+// The count takes in the book's own rows: an entry left from a longer list of the
+// user's would be read back within it.
+TEST_F(BookmarkStore, ADeletedBookmarkStaysDeletedBesideTheBooksOwn) {
+    save(ini, book, {ofTheBook("Own", 9), custom("A", 1, 0), custom("B", 2, 0)});
+    save(ini, book, {ofTheBook("Own", 9), custom("B", 2, 0)});
+    const auto rows = load(ini, book);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Name, "B");
 }
 
 TEST_F(BookmarkStore, HandWrittenSections) {

@@ -1,4 +1,4 @@
-#include "desktop/custom_bookmark.h"
+#include "document/custom_bookmark.h"
 
 #include "core/code_page.h"
 

@@ -1,11 +1,11 @@
-#include "desktop/bookmark_store.h"
+#include "document/bookmark_store.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <utility>
 
 #include "core/code_page.h"
-#include "desktop/custom_bookmark.h"
+#include "document/custom_bookmark.h"
 #include "platform/karu_registry.h"
 
 namespace qb {
@@ -52,8 +52,9 @@ Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePat
     if (section.isEmpty()) return int64_t{0};
     TkaruRegistry ini(iniPath);
     ini.OpenKey(section, true);
-    ini.WriteInteger(kCountKey, static_cast<int>(std::min(
-                                    rows.size(), static_cast<size_t>(kMaxStoredBookmarks))));
+    const int count =
+        static_cast<int>(std::min(rows.size(), static_cast<size_t>(kMaxStoredBookmarks)));
+    ini.WriteInteger(kCountKey, count);
     int n = 0;
     for (const TBookmarkRecord& b : rows) {
         if (b.Origin != 1) continue;
@@ -62,6 +63,12 @@ Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePat
         ini.WriteInteger(numbered("NoteId", n), b.NoteId);
         ini.WriteInteger(numbered("LastTopRow", n), b.LastTopRow);
     }
+    // The count takes in the book's own rows, so a load reads numbers past the user's
+    // own: an entry left there from an earlier, longer list would come back as a
+    // bookmark the user deleted. Entries past the count are never read and stay.
+    for (int stale = n + 1; stale <= count; ++stale)
+        for (const char* key : {"Name", "NoteId", "LastTopRow"})
+            ini.DeleteValue(numbered(key, stale));
     return ini.UpdateFile();
 }
 
