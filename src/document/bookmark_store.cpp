@@ -12,6 +12,7 @@ namespace qb {
 namespace {
 
 const QString kCountKey = "Bookmarks.Count";
+const QString kRemovedCountKey = "Bookmarks.RemovedCount";
 
 QString numbered(const char* key, int n) {
     return QString("Bookmarks.%1.%2").arg(key).arg(n);
@@ -46,8 +47,37 @@ void LoadBookmarks(const QString& iniPath, const QString& bookFilePath,
     }
 }
 
+std::vector<TBookmarkRecord> LoadRemovedBookmarks(const QString& iniPath,
+                                                  const QString& bookFilePath) {
+    std::vector<TBookmarkRecord> removed;
+    const QString section = sectionOf(bookFilePath);
+    if (iniPath.isEmpty() || section.isEmpty()) return removed;
+    TkaruRegistry ini(iniPath);
+    if (!ini.OpenKey(section, false)) return removed;
+    const int count = std::min(ini.ReadInteger(kRemovedCountKey), kMaxStoredBookmarks);
+    for (int n = 1; n <= count; ++n) {
+        if (!ini.ValueExists(numbered("RemovedName", n))) continue;
+        TBookmarkRecord b;
+        b.Name = bookmarkName(ini.ReadString(numbered("RemovedName", n)).toStdU16String());
+        b.NoteId = ini.ReadInteger(numbered("RemovedNoteId", n));
+        removed.push_back(std::move(b));
+    }
+    return removed;
+}
+
+void dropRemovedBookmarks(std::vector<TBookmarkRecord>& rows,
+                          const std::vector<TBookmarkRecord>& removedOwn) {
+    std::erase_if(rows, [&](const TBookmarkRecord& row) {
+        return row.Origin == 0 &&
+               std::any_of(removedOwn.begin(), removedOwn.end(), [&](const TBookmarkRecord& r) {
+                   return r.NoteId == row.NoteId && r.Name == row.Name;
+               });
+    });
+}
+
 Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
-                              const std::vector<TBookmarkRecord>& rows) {
+                              const std::vector<TBookmarkRecord>& rows,
+                              const std::vector<TBookmarkRecord>& removedOwn) {
     const QString section = sectionOf(bookFilePath);
     if (section.isEmpty()) return int64_t{0};
     TkaruRegistry ini(iniPath);
@@ -69,6 +99,16 @@ Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePat
     for (int stale = n + 1; stale <= count; ++stale)
         for (const char* key : {"Name", "NoteId", "LastTopRow"})
             ini.DeleteValue(numbered(key, stale));
+    const int removed =
+        static_cast<int>(std::min(removedOwn.size(), static_cast<size_t>(kMaxStoredBookmarks)));
+    if (removed > 0 || ini.ValueExists(kRemovedCountKey))
+        ini.WriteInteger(kRemovedCountKey, removed);
+    for (int r = 1; r <= removed; ++r) {
+        const TBookmarkRecord& b = removedOwn[static_cast<size_t>(r - 1)];
+        ini.WriteString(numbered("RemovedName", r),
+                        QString::fromStdU16String(decodeAnsi(b.Name)));
+        ini.WriteInteger(numbered("RemovedNoteId", r), b.NoteId);
+    }
     return ini.UpdateFile();
 }
 

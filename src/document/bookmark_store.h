@@ -29,7 +29,22 @@ void LoadBookmarks(const QString& iniPath, const QString& bookFilePath,
 // higher numbers from an earlier save and the sections of other books stay. The file is
 // replaced only by a whole new one; the answer is TkaruRegistry::UpdateFile()'s (0 when
 // the book has no file name). The folder must exist.
+//
+// `removedOwn` are the book's own bookmarks the user deleted: kept under
+// "Bookmarks.RemovedCount" with "Bookmarks.RemovedNoteId.N" and "Bookmarks.RemovedName.N",
+// so that they stay deleted when the book opens again.
 Result<int64_t> SaveBookmarks(const QString& iniPath, const QString& bookFilePath,
-                              const std::vector<TBookmarkRecord>& rows);
+                              const std::vector<TBookmarkRecord>& rows,
+                              const std::vector<TBookmarkRecord>& removedOwn = {});
+
+// The book's own bookmarks the user deleted, as SaveBookmarks keeps them (Origin 0,
+// the note and the name).
+std::vector<TBookmarkRecord> LoadRemovedBookmarks(const QString& iniPath,
+                                                  const QString& bookFilePath);
+
+// Takes out of `rows` the book's own bookmarks that `removedOwn` names (the same note
+// and name).
+void dropRemovedBookmarks(std::vector<TBookmarkRecord>& rows,
+                          const std::vector<TBookmarkRecord>& removedOwn);
 
 }  // namespace qb

@@ -21,6 +21,8 @@ struct ReaderDocument::State {
     bool keepsPlace = false;
     std::optional<ReadingPosition> startPosition;
     std::vector<TBookmarkRecord> bookmarks;
+    // The book's own bookmarks the user deleted.
+    std::vector<TBookmarkRecord> removedOwnBookmarks;
     std::vector<QImage> icons;
     NotePasswordGate gate;
     NoteHistory history;
@@ -122,7 +124,10 @@ Result<const Book*> ReaderDocument::openKeepingPlace(const BookSource& source, c
         applyPosition(*next->book, *next->startPosition);
         zoom = next->startPosition->zoom;
     }
-    LoadBookmarks(bookmarksFilePath(folder), file, next->bookmarks);
+    const QString bookmarksFile = bookmarksFilePath(folder);
+    next->removedOwnBookmarks = LoadRemovedBookmarks(bookmarksFile, file);
+    dropRemovedBookmarks(next->bookmarks, next->removedOwnBookmarks);
+    LoadBookmarks(bookmarksFile, file, next->bookmarks);
     swapIn(std::move(next), zoom);
     return state_->book.get();
 }
@@ -361,7 +366,8 @@ const std::vector<TBookmarkRecord>& ReaderDocument::bookmarks() const {
 void ReaderDocument::saveBookmarks() {
     if (state_->file.isEmpty()) return;
     saveUserData("Your bookmarks", [&](const QString& folder) {
-        return SaveBookmarks(bookmarksFilePath(folder), state_->file, state_->bookmarks);
+        return SaveBookmarks(bookmarksFilePath(folder), state_->file, state_->bookmarks,
+                             state_->removedOwnBookmarks);
     });
 }
 
@@ -378,7 +384,11 @@ void ReaderDocument::removeBookmarks(std::vector<int> rows) {
     if (rows.empty()) return;
     std::sort(rows.begin(), rows.end(), std::greater<>());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    for (int row : rows) list.erase(list.begin() + row);
+    for (int row : rows) {
+        if (list[static_cast<size_t>(row)].Origin == 0)
+            state_->removedOwnBookmarks.push_back(list[static_cast<size_t>(row)]);
+        list.erase(list.begin() + row);
+    }
     emit bookmarksRemoved(QList<int>(rows.begin(), rows.end()));
     saveBookmarks();
 }

@@ -13,17 +13,14 @@ namespace {
 
 constexpr int kNameColumnWidth = 191;
 
-// Rows keep their own background when selected (the selection is not drawn) and are
-// ruled off by grid lines.
+// Rows are ruled off by grid lines.
 class GridRowDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        QStyledItemDelegate::paint(painter, plain, index);
+        QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         painter->setPen(QColor(0xD0, 0xD0, 0xD0));
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
@@ -49,6 +46,12 @@ BookmarksView::BookmarksView(ReaderDocument& document, QWidget* parent)
     header()->setStretchLastSection(true);
     header()->resizeSection(0, kNameColumnWidth);
     connect(&document, &ReaderDocument::bookmarkAdded, this, &BookmarksView::selectAdded);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    // activated comes with Enter and with a double-click, clicked with every click.
+    for (auto signal : {&QAbstractItemView::activated, &QAbstractItemView::clicked})
+        connect(this, signal, this, [this](const QModelIndex& index) {
+            if (index.isValid()) emit bookmarkChosen(index.row());
+        });
 }
 
 void BookmarksView::selectAdded(int row) {
@@ -74,11 +77,6 @@ const TBookmarkRecord* BookmarksView::focusedBookmark() const {
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return nullptr;
     return &model_->rows()[static_cast<size_t>(current.row())];
-}
-
-void BookmarksView::mouseDoubleClickEvent(QMouseEvent* event) {
-    QTreeView::mouseDoubleClickEvent(event);
-    if (event->button() == Qt::LeftButton) emit bookmarkDoubleClicked();
 }
 
 }  // namespace qb

@@ -9,7 +9,8 @@ namespace qb {
 class ReaderDocument;
 
 // The bookmark list (`vstBookmarks`): one "Name" column of top-level rows, single
-// full-row selection that is not drawn, grid lines, names edited in place.
+// full-row selection, grid lines, names edited in place. A click, Enter or a
+// double-click on a row chooses its bookmark.
 class BookmarksView : public QTreeView {
     Q_OBJECT
 public:
@@ -27,11 +28,7 @@ public:
     const TBookmarkRecord* focusedBookmark() const;
 
 signals:
-    // vstBookmarksDblClick: a row was double-clicked.
-    void bookmarkDoubleClicked();
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void bookmarkChosen(int row);
 
 private:
     void selectAdded(int row);

@@ -5,6 +5,7 @@
 #include "display/page_view.h"
 #include "document/custom_bookmark.h"
 #include "document/reader_document.h"
+#include "reader/bookmark_name_dialog.h"
 #include "reader/bookmarks_view.h"
 #include "reader/main_reader_form.h"
 
@@ -13,7 +14,13 @@ namespace qb {
 void TMainReaderForm::MMButton4Click() {
     NoteNode* node = document_->focusedNote();
     if (!node || node->record.Kind != nkRichText) return;
-    document_->addBookmark(newCustomBookmark(node->record, rv_->scrollPosition()));
+    const int scroll = rv_->scrollPosition();
+    const std::optional<QString> name =
+        askBookmarkName(this, QString::fromStdU16String(node->record.Name));
+    if (!name) return;
+    TBookmarkRecord bookmark = newCustomBookmark(node->record, scroll);
+    bookmark.Name = bookmarkName(name->toStdU16String());
+    document_->addBookmark(std::move(bookmark));
 }
 
 void TMainReaderForm::MMButton5Click() {
@@ -27,12 +34,11 @@ void TMainReaderForm::MMButton6Click() {
     vstBookmarks_->editFocused();
 }
 
-void TMainReaderForm::vstBookmarksDblClick() {
-    const QModelIndex current = vstBookmarks_->currentIndex();
-    if (!current.isValid()) return;
-    const int top =
-        vstBookmarks_->bookmarkModel()->rows()[static_cast<size_t>(current.row())].LastTopRow;
-    if (document_->followBookmark(current.row())) rv_->scrollToPosition(top);
+void TMainReaderForm::followBookmark(int row) {
+    const std::vector<TBookmarkRecord>& rows = document_->bookmarks();
+    if (row < 0 || row >= static_cast<int>(rows.size())) return;
+    const int top = rows[static_cast<size_t>(row)].LastTopRow;
+    if (document_->followBookmark(row)) rv_->scrollToPosition(top);
 }
 
 }  // namespace qb

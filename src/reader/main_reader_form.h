@@ -172,7 +172,8 @@ public:
     void MMButton4Click();  // Add a Bookmark
     void MMButton5Click();  // Delete Selected Bookmark
     void MMButton6Click();  // Rename Selected Bookmark
-    void vstBookmarksDblClick();
+    // Goes to the bookmark in that row of the list, scrolled as it was kept.
+    void followBookmark(int row);
 
     // --- Find in page
     // Opens the find bar with the page's selection as its text; with

@@ -20,7 +20,8 @@ void TMainReaderForm::createBookmarkAndFindActions() {
     a.MMButton4 =
         addCommand("Add a Bookmark", QKeySequence("Ctrl+D"), &TMainReaderForm::MMButton4Click);
     a.MMButton5 = addCommand("Delete Selected Bookmark", {}, &TMainReaderForm::MMButton5Click);
-    a.MMButton6 = addCommand("Rename Selected Bookmark", {}, &TMainReaderForm::MMButton6Click);
+    a.MMButton6 = addCommand("Rename Selected Bookmark", QKeySequence("Shift+F2"),
+                             &TMainReaderForm::MMButton6Click);
     a.MMButton6->setToolTip("Edit Selected Bookmark");
     a.actSearchBook = addCommand("&Search the Book...", QKeySequence("Ctrl+Shift+F"),
                                  &TMainReaderForm::searchTheBook);
@@ -37,8 +38,8 @@ void TMainReaderForm::createBookmarkAndFindActions() {
     a.MMButton5->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
     a.MMButton6->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
 
-    connect(vstBookmarks_, &BookmarksView::bookmarkDoubleClicked, this,
-            &TMainReaderForm::vstBookmarksDblClick);
+    connect(vstBookmarks_, &BookmarksView::bookmarkChosen, this, &TMainReaderForm::followBookmark);
+    vstBookmarks_->addActions({a.MMButton4, a.MMButton6, a.MMButton5});
 }
 
 // The toolbar buttons show, and the menu items work, only when the book allows them;

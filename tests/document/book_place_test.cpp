@@ -110,6 +110,13 @@ TEST(BookPlace, TheUsersBookmarksAreKeptPerBookFileBesideTheBooksOwn) {
     EXPECT_TRUE(again.doc.followBookmark(1));
     EXPECT_EQ(again.doc.focusedNote()->record.NoteId, 1);
     EXPECT_FALSE(again.doc.followBookmark(5)) << "no such row";
+    again.doc.removeBookmarks({0});
+
+    Session third;
+    third.doc.setUserDataFolder(s.data.path());
+    ASSERT_TRUE(third.doc.openFile(path));
+    EXPECT_EQ(third.bookmarkNames(), std::vector<std::string>{"Start here"})
+        << "the book's own bookmark the user deleted stays deleted";
 
     BookFixture otherBook;
     Session other;

@@ -4,16 +4,18 @@
 
 #include <QAction>
 #include <QFile>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <cerrno>
 
 #include "core/safe_save.h"
-#include "document/bookmark_store.h"
 #include "display/page_view.h"
+#include "document/bookmark_store.h"
 #include "platform/karu_registry.h"
 #include "platform/user_folders.h"
 #include "reader/bookmarks_view.h"
@@ -75,6 +77,14 @@ struct BookmarkFixture {
         for (const TBookmarkRecord& b : rows()) n.push_back(b.Name);
         return n;
     }
+    // Bookmarks of page 1 at 300 and page 2 at 50 (shown), on the Bookmarks tab.
+    void addTwoAndShowTheList() {
+        addAt(1, 300);
+        addAt(2, 50);
+        ASSERT_EQ(form->rv()->scrollPosition(), 50);
+        form->navigatorTabs()->setCurrentWidget(list());
+        QApplication::processEvents();
+    }
     void addAt(int32_t id, int scroll) {
         focus(id);
         form->rv()->scrollToPosition(scroll);
@@ -117,29 +127,72 @@ TEST(Bookmarks, AddedBookmarksAreSavedAndReadBackAfterTheBooksOwn) {
     EXPECT_EQ(b.rows()[0].Origin, 0);
 }
 
-TEST(Bookmarks, CtrlDAddsABookmark) {
+// Ctrl+D asks for the name, the note's proposed: Enter takes it, a typed name
+// replaces it, Escape adds nothing.
+TEST(Bookmarks, CtrlDAsksForTheName) {
     BookmarkFixture b;
     b.open();
     b.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(b.form.get()));
-    QTest::keyClick(b.form.get(), Qt::Key_D, Qt::ControlModifier);
-    EXPECT_EQ(b.names(), std::vector<std::string>{"One"});
+    b.dialogs.bookmarkNames = {std::nullopt, QString("Chosen")};
+    for (int i = 0; i < 3; ++i) QTest::keyClick(b.form.get(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(b.names(), (std::vector<std::string>{"Chosen", "One"}));
+    EXPECT_EQ(b.dialogs.proposedBookmarkNames, (std::vector<QString>{"One", "One", "One"}));
+}
+
+TEST(Bookmarks, TheNameDialogProposesTheNotesNameSelected) {
+    setAskBookmarkNameHook({});
+    QWidget owner;
+    std::optional<QString> typed;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "Chapter one");
+        EXPECT_EQ(edit->selectedText(), "Chapter one") << "typing replaces it";
+        QTest::keyClicks(edit, "Mine");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    typed = askBookmarkName(&owner, "Chapter one");
+    EXPECT_EQ(typed, QString("Mine"));
+}
+
+// A click, Enter or a double-click on a row goes to its note, scrolled as it was kept;
+// the selected row is drawn as selected.
+TEST(Bookmarks, AClickOrEnterShowsTheNoteAtItsScrollPosition) {
+    BookmarkFixture b;
+    b.open();
+    b.addTwoAndShowTheList();
+    const QRect first = b.list()->visualRect(b.list()->bookmarkModel()->index(0));
+    QTest::mouseClick(b.list()->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(b.form->vst()->focusedNode()->record.NoteId, 1);
+    EXPECT_EQ(b.form->rv()->scrollPosition(), 300);
+    const QImage selected = b.list()->viewport()->grab(first).toImage();
+    EXPECT_NE(selected.pixelColor(first.width() / 2, 2), QColor(Qt::white))
+        << "the selected row is marked";
+
+    b.list()->setFocus();
+    b.list()->setCurrentIndex(b.list()->bookmarkModel()->index(1));
+    QTest::keyClick(b.list(), Qt::Key_Return);
+    EXPECT_EQ(b.form->vst()->focusedNode()->record.NoteId, 2);
+    EXPECT_EQ(b.form->rv()->scrollPosition(), 50);
 }
 
 TEST(Bookmarks, DoubleClickShowsTheNoteAtItsScrollPosition) {
     BookmarkFixture b;
     b.open();
-    b.addAt(1, 300);
-    b.addAt(2, 50);
-    ASSERT_EQ(b.form->rv()->scrollPosition(), 50);
+    b.addTwoAndShowTheList();
     b.list()->setCurrentIndex(b.list()->bookmarkModel()->index(0));
     const QRect row = b.list()->visualRect(b.list()->currentIndex());
+    // A double-click is a click, then the second press.
+    QTest::mouseClick(b.list()->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(b.list()->viewport(), Qt::LeftButton, {}, row.center());
     EXPECT_EQ(b.form->vst()->focusedNode()->record.NoteId, 1);
     EXPECT_EQ(b.form->rv()->scrollPosition(), 300);
 
     b.form->rv()->scrollToPosition(10);
-    b.form->vstBookmarksDblClick();
+    b.form->followBookmark(0);
     EXPECT_EQ(b.form->rv()->scrollPosition(), 300) << "also when the note is already shown";
 }
 
@@ -159,8 +212,7 @@ TEST(Bookmarks, ABookmarkOfAMissingNoteDoesNothing) {
     b.focus(2);
     for (int row : {0, 1}) {
         SCOPED_TRACE(row);
-        b.list()->setCurrentIndex(b.list()->bookmarkModel()->index(row));
-        b.form->vstBookmarksDblClick();
+        b.form->followBookmark(row);
         EXPECT_EQ(b.form->vst()->focusedNode()->record.NoteId, 2);
     }
 }
@@ -211,7 +263,12 @@ TEST(Bookmarks, RenamingInPlaceIsSaved) {
     BookmarkFixture b;
     b.open();
     b.addAt(1, 0);
-    b.form->MMButton6Click();
+    const QList<QAction*> menu = b.list()->actions();
+    EXPECT_TRUE(menu.contains(b.form->actions().MMButton6)) << "on the list's context menu";
+    EXPECT_EQ(b.form->actions().MMButton6->shortcut(), QKeySequence("Shift+F2"));
+    b.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(b.form.get()));
+    QTest::keyClick(b.form.get(), Qt::Key_F2, Qt::ShiftModifier);
     auto* editor = b.list()->findChild<QLineEdit*>();
     ASSERT_NE(editor, nullptr);
     editor->setText(R"(My "best" page)");

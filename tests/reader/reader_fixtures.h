@@ -9,6 +9,7 @@
 #include "book_file_fixture.h"
 #include "document/reader_document.h"
 #include "qt_test_app.h"
+#include "reader/bookmark_name_dialog.h"
 #include "reader/input_password_dialog.h"
 #include "reader/main_reader_form.h"
 #include "reader/message_box.h"
@@ -30,10 +31,20 @@ public:
             answers.erase(answers.begin());
             return a ? AskedPassword{true, *a} : AskedPassword{};
         });
+        setAskBookmarkNameHook([this](const QString& proposed) -> std::optional<QString> {
+            proposedBookmarkNames.push_back(proposed);
+            if (bookmarkNames.empty()) return proposed;
+            const bool cancelled = !bookmarkNames.front().has_value();
+            const QString name = bookmarkNames.front().value_or(QString());
+            bookmarkNames.erase(bookmarkNames.begin());
+            if (cancelled) return std::nullopt;
+            return name;
+        });
     }
     ~DialogScript() {
         setMessageBoxHook({});
         setAskPasswordHook({});
+        setAskBookmarkNameHook({});
     }
 
     struct Message {
@@ -44,6 +55,10 @@ public:
     std::vector<QString> captions;
     // Passwords to type, in order; nullopt cancels.
     std::vector<std::optional<std::string>> answers;
+    // Names to give new bookmarks, in order (nullopt cancels); none left takes the
+    // proposed name, as Enter does.
+    std::vector<std::optional<QString>> bookmarkNames;
+    std::vector<QString> proposedBookmarkNames;
 };
 
 }  // namespace qb::test
