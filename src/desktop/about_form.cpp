@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/program_name.h"
 #include "platform/reader_utilities.h"
 #include "platform/url_launcher.h"
 
@@ -37,7 +38,7 @@ QString availableMemoryText(const MemoryStatus& memory) {
 
 TAboutForm::TAboutForm(const MemoryStatus& memory, QWidget* parent) : QDialog(parent) {
     setObjectName("TAboutForm");
-    setWindowTitle("Karu eBook Reader - About");
+    setWindowTitle(QString(kProgramName) + " - About");
 
     auto* picture = new QLabel(this);
     const int side = 64;
@@ -47,7 +48,8 @@ TAboutForm::TAboutForm(const MemoryStatus& memory, QWidget* parent) : QDialog(pa
     picture->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
     auto* text = new QVBoxLayout;
-    QLabel* title = addLine(text, "Karu eBook Reader version 4.5", this);
+    QLabel* title =
+        addLine(text, QString("%1 version %2").arg(kProgramName, kProgramVersion), this);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

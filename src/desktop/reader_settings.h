@@ -28,6 +28,7 @@ struct ReaderSettings {
     std::optional<int> WordIndexOnOpenMB;
     // Find in page in a window of its own instead of the find bar.
     std::optional<bool> FindInPageWindow;
+    std::optional<bool> FullScreenKeepsBars;
 };
 
 // What the window writes when it closes.

@@ -1,5 +1,6 @@
 #include "reader/dialog_prompts.h"
 
+#include "core/program_name.h"
 #include "reader/input_password_dialog.h"
 #include "reader/message_box.h"
 
@@ -19,7 +20,7 @@ std::optional<std::string> DialogPrompts::askBookPassword(const std::string& cap
 }
 
 std::optional<std::string> DialogPrompts::askNotePassword() {
-    return askPassword("Karu eBook Reader - Password");
+    return askPassword(QString(kProgramName) + " - Password");
 }
 
 void DialogPrompts::tellWrongPassword() {

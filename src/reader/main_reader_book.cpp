@@ -11,6 +11,7 @@
 #include "controls/plain_tip.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
+#include "core/program_name.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "platform/reader_utilities.h"
@@ -191,7 +192,7 @@ void TMainReaderForm::ApplyBookProperties(bool fromShowHandler) {
         logoToolbar_->setVisible(!logo.isNull());
     }
     if (book.splashPicture.size() > 2) showBookSplash(fromShowHandler);
-    setWindowTitle(p.Title.empty() ? QString("Karu eBook Reader") : fromAnsi(p.Title));
+    setWindowTitle(p.Title.empty() ? QString(kProgramName) : fromAnsi(p.Title));
 }
 
 void TMainReaderForm::showBookSplash(bool fromShowHandler) {
@@ -210,7 +211,7 @@ void TMainReaderForm::showBookSplash(bool fromShowHandler) {
 }
 
 void TMainReaderForm::OpenBookClick() {
-    QFileDialog dialog(this, "Karu eBook Reader - Open a file", openDialogFolder_);
+    QFileDialog dialog(this, QString(kProgramName) + " - Open a file", openDialogFolder_);
     dialog.setDefaultSuffix("qbp");
     const QStringList filters{"Books (*.qbp *.qbx)", "Quillbox Publication files (*.qbp)",
                               "Quillbox files (*.qbx)", "All files (*)"};

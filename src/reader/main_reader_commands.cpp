@@ -63,7 +63,8 @@ void TMainReaderForm::createActions() {
     ReaderDocument* doc = document_;
     a.actOpen = addCommand("&Open an Existing File...", QKeySequence("Ctrl+O"),
                            &TMainReaderForm::OpenBookClick);
-    a.actExit = addCommand("Close and Exit the Reader", {}, [this] { close(); });
+    a.actExit =
+        addCommand("Close and Exit the Reader", QKeySequence("Ctrl+Q"), [this] { close(); });
     a.actCopy = addCommand("&Copy Selected Text to Clipboard", QKeySequence("Ctrl+C"),
                            [this] { rv()->copySelection(); });
     a.actSelectAll = addCommand("&Select All Text", QKeySequence("Ctrl+A"), [this] {
@@ -76,10 +77,12 @@ void TMainReaderForm::createActions() {
                                       &TMainReaderForm::MMButton18Click);
     a.actToggleNavigator->setCheckable(true);
     a.MMButton14 =
-        addCommand("Full Screen", QKeySequence(Qt::Key_F12), &TMainReaderForm::MMButton14Click);
-    a.MMButton15 = addCommand("Back to Normal Window", QKeySequence(Qt::Key_F12),
+        addCommand("Full Screen", QKeySequence(Qt::Key_F11), &TMainReaderForm::MMButton14Click);
+    a.MMButton14->setShortcuts({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12)});
+    a.MMButton15 = addCommand("Back to Normal Window", QKeySequence(Qt::Key_F11),
                               &TMainReaderForm::MMButton15Click);
-    a.MMButton15->setShortcuts({QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)});
+    a.MMButton15->setShortcuts(
+        {QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)});
     offerFullScreen(true);
     a.actZoomIn = addCommand("Increase Font Size", QKeySequence(Qt::Key_F9),
                              [doc] { doc->ZoomIncreaseClick(); });

@@ -10,6 +10,7 @@
 
 #include "book/book.h"
 #include "core/code_page.h"
+#include "core/program_name.h"
 #include "desktop/about_form.h"
 #include "desktop/save_as_exe.h"
 #include "display/links.h"
@@ -30,7 +31,7 @@ void TMainReaderForm::createDesktopCommands(QMenu* pagePopup) {
     connect(a.TBItem18, &QAction::triggered, this, &TMainReaderForm::TBItem18Click);
     a.TBItem54 = addCommand("Web Site", {}, &TMainReaderForm::TBItem54Click);
     a.TBItem55 = addCommand("Customer &Support E-mail", {}, &TMainReaderForm::TBItem55Click);
-    a.actAbout = addCommand("&About E-Book Reader", QKeySequence(Qt::Key_F1),
+    a.actAbout = addCommand(QString("&About ") + kProgramName, QKeySequence(Qt::Key_F1),
                             &TMainReaderForm::showAboutBox);
     QMenu* help = menuBar()->addMenu("&Help");
     help->addAction(a.TBItem54);

@@ -98,7 +98,7 @@ struct ReaderActions {
     QAction* TBItem18 = nullptr;    // Save as an EXE... (the page pop-up menu, "-canexe")
     QAction* TBItem54 = nullptr;    // Web Site
     QAction* TBItem55 = nullptr;    // Customer Support E-mail
-    QAction* actAbout = nullptr;    // About E-Book Reader
+    QAction* actAbout = nullptr;    // About Karu eBook Reader
     QAction* MMButton13 = nullptr;  // Print Current Page
     QAction* TBItem81 = nullptr;    // Printer Setup
     QAction* MMButton1 = nullptr;   // Document Information
@@ -213,8 +213,11 @@ public:
     void MMButton18Click();  // Show or Hide the Navigator
     void showNavigator(bool shown);
     void toggleMainToolbar();
-    void MMButton14Click();  // Full Screen
+    // Full Screen: the page alone, without bars or navigator; with
+    // `fullScreenKeepsBars` (the setting "FullScreenKeepsBars") the window keeps them.
+    void MMButton14Click();
     void MMButton15Click();  // Back to Normal Window
+    bool fullScreenKeepsBars = false;
 
     // --- Search
     // The navigator's tab switch: tag 0 Contents, 1 Bookmarks, 2 Search. A hidden tab
@@ -279,6 +282,7 @@ private:
     void inkCommandIcons(const QColor& ink);
     void createAutoScroll();
     void offerFullScreen(bool offered);
+    void hideChrome();
     void createPagePopupMenu();
     void createDesktopCommands(QMenu* pagePopup);
     void openBookAddress(const std::string& address);
@@ -415,6 +419,8 @@ private:
     // Where full screen returns to: the bounds of the last switch to full screen.
     QRect boundsBeforeFullScreen_;
     bool maximizedBeforeFullScreen_ = false;
+    // The bars and the navigator full screen hid, to show again.
+    std::vector<QPointer<QWidget>> chromeHidden_;
     bool showingBookSplash_ = false;
     TSearchPanel* searchPanel_ = nullptr;
     HitMarkOverlay* hitMarks_ = nullptr;

@@ -60,6 +60,7 @@ void TMainReaderForm::LoadSettings() {
     if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
     findInPageWindow = s.FindInPageWindow.value_or(false);
+    fullScreenKeepsBars = s.FullScreenKeepsBars.value_or(false);
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);

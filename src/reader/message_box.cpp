@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/program_name.h"
 #include "platform/reader_utilities.h"
 #include "reader/dialog_owner.h"
 
@@ -51,7 +52,7 @@ QString TteDynaMess::headingOf(int kind) {
     return lookOf(kind).heading;
 }
 QString TteDynaMess::captionOf(int kind) {
-    return "eBook Reader 4.5 - " + headingOf(kind);
+    return QString(kProgramName) + " - " + headingOf(kind);
 }
 
 TteDynaMess::TteDynaMess(int kind, const QString& text, const QString& helpTopic, QWidget* owner)

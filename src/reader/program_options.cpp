@@ -17,7 +17,7 @@ constexpr const char* kUsage =
     "  -goto NAME       go to the note with this name\n"
     "  -search WORDS    search the book for the words\n"
     "  -build_lexicon   build the book's word index beside the reader\n"
-    "  --help           print this help and exit\n"
+    "  --help, -help    print this help and exit\n"
     "  --version        print the version and exit\n";
 
 constexpr const char* kVersion = "Karu eBook Reader 4.5 (qbreader)\n";
@@ -25,7 +25,7 @@ constexpr const char* kVersion = "Karu eBook Reader 4.5 (qbreader)\n";
 }  // namespace
 
 std::optional<int> answerInformationSwitches(const QStringList& arguments, std::ostream& out) {
-    if (arguments.contains("--help") || arguments.contains("-h")) {
+    if (arguments.contains("--help") || arguments.contains("-help") || arguments.contains("-h")) {
         out << kUsage;
         return 0;
     }

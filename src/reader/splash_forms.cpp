@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "controls/win_magnet_form.h"
+#include "core/program_name.h"
 #include "desktop/about_form.h"
 #include "display/links.h"
 #include "reader/message_box.h"
@@ -68,7 +69,8 @@ void TSplashForm::paintEvent(QPaintEvent*) {
     QFont f("Verdana");
     f.setPixelSize(11);
     g.setFont(f);
-    g.drawText(QRect(0, 330, width(), 18), Qt::AlignCenter, "Karu eBook Reader v4.5");
+    g.drawText(QRect(0, 330, width(), 18), Qt::AlignCenter,
+               QString("%1 v%2").arg(kProgramName, kProgramVersion));
     g.setPen(QColor(0xA0A0A0));
     g.drawText(QRect(0, 352, width(), 18), Qt::AlignCenter, "Karu Software");
     g.drawText(QRect(0, 370, width(), 18), Qt::AlignCenter, kMakerWebAddress);

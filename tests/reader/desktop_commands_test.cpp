@@ -107,6 +107,7 @@ TEST(DesktopCommands, TheHelpMenuOpensTheBooksAddressesAndNothingWithoutABook) {
         EXPECT_TRUE(opened.targets[0].contains("www.example.org"));
         EXPECT_TRUE(opened.targets[1].contains("ann@example.org"));
         EXPECT_EQ(form.actions().actAbout->shortcut(), QKeySequence(Qt::Key_F1));
+        EXPECT_EQ(form.actions().actAbout->text(), "&About Karu eBook Reader");
     }
     TMainReaderForm empty({});
     OpenedTargets opened;

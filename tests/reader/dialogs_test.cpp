@@ -18,8 +18,9 @@ namespace qb::test {
 namespace {
 
 TEST(Dialogs, MessageBoxKinds) {
-    const char* captions[] = {"eBook Reader 4.5 - Warning", "eBook Reader 4.5 - Error",
-                              "eBook Reader 4.5 - Information", "eBook Reader 4.5 - Confirmation"};
+    const char* captions[] = {"Karu eBook Reader - Warning", "Karu eBook Reader - Error",
+                              "Karu eBook Reader - Information",
+                              "Karu eBook Reader - Confirmation"};
     for (int kind = 0; kind < 4; ++kind) {
         SCOPED_TRACE(kind);
         EXPECT_EQ(TteDynaMess::captionOf(kind), captions[kind]);

@@ -1,5 +1,5 @@
 #!/bin/sh
-# The real reader, with no display at all: --help and --version answer and exit 0; a
+# The real reader, with no display at all: --help (-help) and --version answer and exit 0; a
 # plain start says it needs a display and exits 1 instead of aborting.
 set -eu
 reader=$1
@@ -7,7 +7,9 @@ bare() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$reader" "$@"; }
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 
-bare --help | grep -q -- '-nosplash' || { echo "--help does not list the options"; exit 1; }
+for help in --help -help; do
+    bare "$help" | grep -q -- '-nosplash' || { echo "$help does not list the options"; exit 1; }
+done
 bare --version | grep -q '4\.5' || { echo "--version does not name the version"; exit 1; }
 status=0
 bare book.qbp 2>"$err" || status=$?

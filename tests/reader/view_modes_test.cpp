@@ -4,9 +4,13 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <functional>
 
 #include "display/auto_scroll.h"
@@ -126,10 +130,17 @@ TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {
     EXPECT_TRUE(a.MMButton14->isVisible() && a.MMButton14->isEnabled());
     EXPECT_FALSE(a.MMButton15->isVisible() || a.MMButton15->isEnabled());
 
-    for (QKeySequence leave : {QKeySequence(Qt::Key_F12), QKeySequence(Qt::Key_Escape)}) {
-        SCOPED_TRACE(leave.toString().toStdString());
-        QTest::keySequence(&form, QKeySequence(Qt::Key_F12));
+    const std::pair<Qt::Key, Qt::Key> enterAndLeave[] = {
+        {Qt::Key_F11, Qt::Key_F11}, {Qt::Key_F12, Qt::Key_F12}, {Qt::Key_F11, Qt::Key_Escape}};
+    for (auto [enter, leave] : enterAndLeave) {
+        SCOPED_TRACE(QKeySequence(enter).toString().toStdString() + " then " +
+                     QKeySequence(leave).toString().toStdString());
+        QTest::keySequence(&form, QKeySequence(enter));
         EXPECT_TRUE(form.isFullScreen());
+        const QWidget* chromeParts[] = {form.menuBar(), form.statusBar(), form.mainToolbar(),
+                                        form.navigatorTabs()};
+        for (const QWidget* chrome : chromeParts)
+            EXPECT_FALSE(chrome->isVisible()) << "the page alone";
         // The window system answers the change of state with the new bounds.
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == form.screen()->geometry(); }))
             << form.geometry().width() << "x" << form.geometry().height();
@@ -137,8 +148,10 @@ TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {
         EXPECT_TRUE(a.MMButton15->isVisible() && a.MMButton15->isEnabled());
         EXPECT_TRUE(form.updatesEnabled());
 
-        QTest::keySequence(&form, leave);
+        QTest::keySequence(&form, QKeySequence(leave));
         EXPECT_FALSE(form.isFullScreen());
+        EXPECT_TRUE(form.menuBar()->isVisible() && form.statusBar()->isVisible() &&
+                    form.mainToolbar()->isVisible() && form.navigatorTabs()->isVisible());
         EXPECT_TRUE(QTest::qWaitFor([&] { return form.geometry() == QRect(40, 50, 500, 400); }))
             << form.geometry().width() << "x" << form.geometry().height();
         EXPECT_TRUE(a.MMButton14->isVisible() && a.MMButton14->isEnabled());
@@ -146,7 +159,16 @@ TEST(ViewModes, FullScreenAndBackRestoresTheBounds) {
     }
     QTest::keySequence(&form, QKeySequence(Qt::Key_Escape));
     EXPECT_FALSE(form.isFullScreen()) << "Escape does not enter full screen";
-    form.close();
+
+    form.fullScreenKeepsBars = true;
+    QTest::keySequence(&form, QKeySequence(Qt::Key_F12));
+    EXPECT_TRUE(form.isFullScreen() && form.menuBar()->isVisible() &&
+                form.navigatorTabs()->isVisible())
+        << "the setting keeps the bars";
+    QTest::keySequence(&form, QKeySequence(Qt::Key_F12));
+    EXPECT_FALSE(form.isFullScreen());
+    QTest::keySequence(&form, QKeySequence("Ctrl+Q"));
+    EXPECT_FALSE(form.isVisible()) << "Ctrl+Q quits";
 }
 
 TEST(ViewModes, TheNavigatorDraggedShutComesBackAtAQuarterOfTheWindow) {

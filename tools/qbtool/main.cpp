@@ -5,6 +5,7 @@
 #include <iostream>
 #include <map>
 
+#include "core/program_name.h"
 #include "password_options.h"
 #include "verb.h"
 
@@ -16,12 +17,18 @@ std::map<std::string, Verb>& verbs() {
     return all;
 }
 
+void printUsage(std::ostream& out) {
+    out << "usage:\n";
+    for (const auto& [name, verb] : verbs()) out << "  qbtool " << verb.usage << "\n";
+    out << "  qbtool --help | --version\n"
+        << kPasswordHelp
+        << "exit codes: 0 done, 1 usage, 2 not a book, 3 damaged book, "
+           "4 book or note password missing or wrong, 5 refused or nothing to do\n";
+}
+
+// A mistyped command line: the usage goes where errors go.
 int usage() {
-    std::cerr << "usage:\n";
-    for (const auto& [name, verb] : verbs()) std::cerr << "  qbtool " << verb.usage << "\n";
-    std::cerr << kPasswordHelp
-              << "exit codes: 0 done, 1 usage, 2 not a book, 3 damaged book, "
-                 "4 book or note password missing or wrong, 5 refused or nothing to do\n";
+    printUsage(std::cerr);
     return kUsage;
 }
 }  // namespace
@@ -59,7 +66,15 @@ std::optional<std::string> Args::option(const std::string& name) const {
 
 int main(int argc, char** argv) {
     using namespace qbtool;
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) return usage();
+    if (argc < 2) return usage();
+    if (!std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::cout << "qbtool (" << qb::kProgramName << ") " << qb::kProgramVersion << "\n";
+        return 0;
+    }
     auto it = verbs().find(argv[1]);
     if (it == verbs().end()) {
         std::cerr << "qbtool: unknown verb '" << argv[1] << "'\n";
