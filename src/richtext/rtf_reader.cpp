@@ -333,18 +333,18 @@ bool RtfReader::paragraphWord(const RtfToken& t) {
     } else if (w == RtfWord::brdrt || w == RtfWord::brdrb || w == RtfWord::brdrl ||
                w == RtfWord::brdrr || w == RtfWord::box) {
         borderTarget_ = RtfBorderTarget::Paragraph;
-        p.border.style = 1;
+        p.border.style = ParaBorderStyle::Single;
     } else if (w == RtfWord::brdrw) {
         if (borderTarget_ == RtfBorderTarget::Paragraph) p.border.width = v;
     } else if (w == RtfWord::brdrcf) {
         if (borderTarget_ == RtfBorderTarget::Paragraph) p.border.color = v;
     } else if (w == RtfWord::brdrnone || w == RtfWord::brdrnil) {
         if (borderTarget_ == RtfBorderTarget::Paragraph)
-            p.border.style = 0;
+            p.border.style = ParaBorderStyle::None;
         else if (borderTarget_ == RtfBorderTarget::Cell)
             cellDef_.borders = false;
     } else if (w == RtfWord::brdrdb) {
-        if (borderTarget_ == RtfBorderTarget::Paragraph) p.border.style = 2;
+        if (borderTarget_ == RtfBorderTarget::Paragraph) p.border.style = ParaBorderStyle::Double;
     } else
         return false;
     return true;
@@ -392,7 +392,7 @@ ParaStyle RtfReader::currentParaStyle() const {
         }
     }
     s.backColor = p.shading > 0 ? colors_.at(p.shading, kColorNone) : kColorNone;
-    if (p.border.style) {
+    if (p.border.style != ParaBorderStyle::None) {
         s.border.style = p.border.style;
         s.border.width = std::max(p.border.width / kTwipsPerPixel, 1);
         s.border.color = colors_.at(p.border.color, kColorWindowText);

@@ -30,7 +30,7 @@ struct RtfCharFormat {
 };
 
 struct RtfBorder {
-    int style = 0;
+    ParaBorderStyle style = ParaBorderStyle::None;
     int width = 0;
     int color = 0;
 };
