@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "private_folder.h"
+
 // Runs a program through the shell and keeps what it said.
 namespace qb::test {
 
@@ -27,11 +29,8 @@ inline std::string readWhole(const std::filesystem::path& path) {
 
 // Runs `command` through the shell with its output and errors kept.
 inline ToolRun runCommand(const std::string& command) {
-    // ctest runs each case in a process of its own, possibly side by side.
-    const auto dir = std::filesystem::temp_directory_path();
-    const std::string run = std::to_string(getpid());
-    const auto out = dir / ("command-test-out-" + run);
-    const auto err = dir / ("command-test-err-" + run);
+    const auto out = processFolder() / "command-out";
+    const auto err = processFolder() / "command-err";
     const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
 }

@@ -29,4 +29,11 @@ private:
     std::filesystem::path path_;
 };
 
+// A folder of this process's own, removed when it ends: for helpers that write files
+// without a test's scope. ctest runs each test in a process of its own.
+inline const PrivateFolder& processFolder() {
+    static const PrivateFolder folder;
+    return folder;
+}
+
 }  // namespace qb::test

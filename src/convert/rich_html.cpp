@@ -62,9 +62,9 @@ std::string paraDeclarations(const ParaStyle& style) {
     px("margin-bottom", style.spaceAfter);
     if (std::string back = cssColor(style.backColor); !back.empty())
         css += "background-color:" + back + ";";
-    if (style.border.style != 0)
+    if (style.border.style != ParaBorderStyle::None)
         css += "border:" + std::to_string(std::max(1, style.border.width)) + "px " +
-               (style.border.style == 2 ? "double " : "solid ") +
+               (style.border.style == ParaBorderStyle::Double ? "double " : "solid ") +
                (cssColor(style.border.color).empty() ? std::string("#000000")
                                                      : cssColor(style.border.color)) +
                ";";

@@ -43,9 +43,7 @@ TKaruRVAnnotate::TKaruRVAnnotate(QWidget* parent)
     if (hover().markers++ == 0) {
         hover().timer = std::make_unique<QTimer>();
         hover().timer->setInterval(kHoverInterval);
-        QObject::connect(hover().timer.get(), &QTimer::timeout, [] {
-            if (hover().current) hover().current->pollHover();
-        });
+        QObject::connect(hover().timer.get(), &QTimer::timeout, &TKaruRVAnnotate::hoverTick);
     }
     connect(&popup_->titleEdit(), &QLineEdit::textEdited, this,
             [this](const QString& text) { titleCaption_ = text; });
@@ -63,6 +61,9 @@ TKaruRVAnnotate* TKaruRVAnnotate::hotMarker() {
 }
 const QTimer* TKaruRVAnnotate::hoverTimer() {
     return hover().timer.get();
+}
+void TKaruRVAnnotate::hoverTick() {
+    if (hover().current) hover().current->pollHover();
 }
 void TKaruRVAnnotate::setWidgetUnderCursor(std::function<QWidget*()> finder) {
     hover().widgetUnderCursor = std::move(finder);

@@ -53,6 +53,9 @@ public:
     // The marker the mouse rests on, if any, and the timer that watches it leave.
     static TKaruRVAnnotate* hotMarker();
     static const QTimer* hoverTimer();
+    // One tick of that timer: the hot marker lets go once the mouse has left it. The
+    // timer calls it; tests may too.
+    static void hoverTick();
     // Which widget the cursor is over; tests replace it, as a headless screen has no
     // pointer to move.
     static void setWidgetUnderCursor(std::function<QWidget*()> finder);

@@ -94,8 +94,8 @@ private:
 
     void writeStroke(const StrokeStyle& s) {
         boolean("Stroke.Clear", s.Clear);
-        integer("Stroke.Cap", s.Cap);
-        integer("Stroke.CapEnd", s.CapEnd);
+        integer("Stroke.Cap", static_cast<int32_t>(s.Cap));
+        integer("Stroke.CapEnd", static_cast<int32_t>(s.CapEnd));
         colour("Stroke.Color", s.Color);
         ident("Stroke.Pattern", linePatternNames(), s.Pattern);
         number("Stroke.Width", s.Width);

@@ -31,6 +31,22 @@ BmpBytes makeWhitePixel() {
 
 }  // namespace
 
+LineCap lineCapOf(int64_t code) {
+    switch (code) {
+        case static_cast<int32_t>(LineCap::Square):
+        case static_cast<int32_t>(LineCap::Round):
+        case static_cast<int32_t>(LineCap::Triangle):
+        case static_cast<int32_t>(LineCap::NoAnchor):
+        case static_cast<int32_t>(LineCap::SquareAnchor):
+        case static_cast<int32_t>(LineCap::RoundAnchor):
+        case static_cast<int32_t>(LineCap::DiamondAnchor):
+        case static_cast<int32_t>(LineCap::ArrowAnchor):
+            return static_cast<LineCap>(code);
+        default:
+            return LineCap::Flat;
+    }
+}
+
 const BmpBytes& defaultTextureBmp() {
     static const BmpBytes white = makeWhitePixel();
     return white;

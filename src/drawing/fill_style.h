@@ -34,23 +34,26 @@ struct FillStyle {
     double TextureShearY = 0;
 };
 
-// GDI+ line cap codes of Stroke.Cap and Stroke.CapEnd.
-enum LineCap : int32_t {
-    kCapFlat = 0,
-    kCapSquare = 1,
-    kCapRound = 2,
-    kCapTriangle = 3,
-    kCapNoAnchor = 0x10,
-    kCapSquareAnchor = 0x11,
-    kCapRoundAnchor = 0x12,
-    kCapDiamondAnchor = 0x13,
-    kCapArrowAnchor = 0x14,
+// Line caps of Stroke.Cap and Stroke.CapEnd, by their GDI+ codes.
+enum class LineCap : int32_t {
+    Flat = 0,
+    Square = 1,
+    Round = 2,
+    Triangle = 3,
+    NoAnchor = 0x10,
+    SquareAnchor = 0x11,
+    RoundAnchor = 0x12,
+    DiamondAnchor = 0x13,
+    ArrowAnchor = 0x14,
 };
+// The cap of a stored code; flat, as drawing has always treated them, for codes that name
+// no cap above.
+LineCap lineCapOf(int64_t code);
 
 struct StrokeStyle {
     bool Clear = false;
-    int32_t Cap = kCapFlat;
-    int32_t CapEnd = kCapFlat;
+    LineCap Cap = LineCap::Flat;
+    LineCap CapEnd = LineCap::Flat;
     Argb Color = 0xFF000000;
     LinePatternType Pattern = LinePatternType::LinePaternSolid;
     double Width = 0.01;

@@ -159,7 +159,7 @@ BlockDocument makeShowcaseDocument() {
     }
     Block& line = addBlock(root, BlockClass::Line, 1.9, 1, 0.4, 0);
     line.Stroke.Width = 0.03;
-    line.Stroke.CapEnd = kCapArrowAnchor;
+    line.Stroke.CapEnd = LineCap::ArrowAnchor;
     connectLine(line, *root.children()[0], *root.children()[1]);
     return d;
 }

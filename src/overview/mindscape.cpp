@@ -99,7 +99,7 @@ void TMindscape::ClearCells() {
     cells_.clear();
     BackgroundPicture = QImage();
     BackgroundColor = 0xFFFFFFFF;
-    BackgroundPictureMode = bpmTiledScrolling;
+    BackgroundPictureMode = TBackgroundPictureMode::bpmTiledScrolling;
     ShowBackgroundPicture = false;
     cellsCreated_ = 0;
     UpdateView();
@@ -243,11 +243,18 @@ void TMindscape::setReadingColors(ReadingColors colors) {
     UpdateView();
 }
 
+std::optional<TBackgroundPictureMode> backgroundPictureModeOf(int32_t number) {
+    if (number < 0 || number > static_cast<int32_t>(TBackgroundPictureMode::bpmStretched))
+        return std::nullopt;
+    return static_cast<TBackgroundPictureMode>(number);
+}
+
 void TMindscape::paintBackground(QPainter& painter) {
     if (!ShowBackgroundPicture || BackgroundPicture.isNull()) return;
     const QRect view = buffer_.rect();
     const QImage picture =
         readingColors_.dimPictures ? dimmedPicture(BackgroundPicture) : BackgroundPicture;
+    using enum TBackgroundPictureMode;
     switch (BackgroundPictureMode) {
         case bpmTiledScrolling:
         case bpmTiledFixed: {
@@ -265,8 +272,6 @@ void TMindscape::paintBackground(QPainter& painter) {
             break;
         case bpmStretched:
             painter.drawImage(view, picture);
-            break;
-        default:
             break;
     }
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "controls/reading_theme.h"
 #include "overview/mindscape_cell.h"
@@ -13,13 +14,15 @@ class QScrollBar;
 
 namespace qb {
 
-// How the background picture is drawn.
-enum TBackgroundPictureMode : int32_t {
+// How the background picture is drawn, by the numbers books store.
+enum class TBackgroundPictureMode : int32_t {
     bpmTiledScrolling = 0,  // tiles anchored at document (0, 0), moving with the cells
     bpmTiledFixed = 1,      // tiles from the view's top-left corner
     bpmCentered = 2,
     bpmStretched = 3,
 };
+// The mode of a stored number; nothing for numbers past the last.
+std::optional<TBackgroundPictureMode> backgroundPictureModeOf(int32_t number);
 
 // The notebook overview: child notes as cells on a scrollable surface, painted into a
 // back buffer. Only the read-only behaviour exists here: cells cannot be moved, resized
@@ -47,7 +50,7 @@ public:
 
     uint32_t BackgroundColor = 0xFFFFFFFF;
     QImage BackgroundPicture;
-    int32_t BackgroundPictureMode = bpmTiledScrolling;
+    TBackgroundPictureMode BackgroundPictureMode = TBackgroundPictureMode::bpmTiledScrolling;
     bool ShowBackgroundPicture = true;
     bool AutoArrange = true;
     bool ReadOnly = false;

@@ -89,7 +89,8 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
     overview.BackgroundColor = book.rare().OverviewColor != 0
                                    ? static_cast<uint32_t>(book.rare().OverviewColor)
                                    : context.windowColor.rgb() | 0xFF000000u;
-    overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
+    const auto mode = backgroundPictureModeOf(book.rare().OverviewPictureMode);
+    overview.BackgroundPictureMode = mode.value_or(TBackgroundPictureMode::bpmTiledScrolling);
     if (!book.ContentStream.empty()) {
         auto background = DecodePicture(kPicturePng, book.ContentStream);
         if (!background.ok())
@@ -99,8 +100,8 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
                  background.error().offset(), book.NoteId});
         else if (background.value())
             overview.BackgroundPicture = std::move(*background.value());
-        overview.ShowBackgroundPicture = background.ok();
-        overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
+        // A mode the overview does not know draws no picture.
+        overview.ShowBackgroundPicture = background.ok() && mode;
     }
     int n = 0;
     for (const auto& child : notebook.children())

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 #include <algorithm>
 #include <optional>
 
@@ -44,6 +45,20 @@ QString captionFor(search::QueryProblem problem) {
     return "Nothing to search for: the words are too short or too common.";
 }
 
+class TimerDelay : public TSearchPanel::SearchDelay {
+public:
+    explicit TimerDelay(TSearchPanel& panel) {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, &panel, &TSearchPanel::SearchTimerTimer);
+    }
+    void start(int milliseconds) override { timer_.start(milliseconds); }
+    void stop() override { timer_.stop(); }
+    bool isActive() const override { return timer_.isActive(); }
+
+private:
+    QTimer timer_;
+};
+
 }  // namespace
 
 TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMarkOverlay& marks,
@@ -54,12 +69,10 @@ TSearchPanel::TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMar
       marks_(marks),
       lexicon_(std::make_unique<search::Lexicon>()),
       readers_([] { return std::make_unique<search::RichTextContentReader>(); }),
-      indexReaders_(readers_) {
+      indexReaders_(readers_),
+      delay_(std::make_unique<TimerDelay>(*this)) {
     setObjectName("SearchPanel");
     createControls();
-    timer_.setSingleShot(true);
-    timer_.setInterval(kSearchDelayMs);
-    connect(&timer_, &QTimer::timeout, this, &TSearchPanel::SearchTimerTimer);
     scan_ =
         // Rows show as they come and are sorted once at the end: sorting thousands of
         // rows on every batch would cost more than the search.
@@ -243,11 +256,11 @@ void TSearchPanel::cbAdvSearchForChange() {
     if (searching()) cancelSearch();
     searchWords_ = search::fillSearchWords(searchBox_->text().toStdU16String());
     refreshMarks();
-    if (!timer_.isActive()) timer_.start();
+    if (!delay_->isActive()) delay_->start(kSearchDelayMs);
 }
 
 void TSearchPanel::SearchTimerTimer() {
-    timer_.stop();
+    delay_->stop();
     if (!instant_->isChecked()) return;
     startSearch(true);
 }
@@ -295,7 +308,7 @@ void TSearchPanel::startSearch(bool asTyped) {
 }
 
 void TSearchPanel::runLexiconSearch(const std::u16string& text) {
-    timer_.stop();
+    delay_->stop();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto* book = document_.book();
     auto result = search::LexiconSearch(

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -45,6 +44,18 @@ class TSearchPanel : public QWidget {
 public:
     using ReaderFactory = ScanSearchJob::ReaderFactory;
 
+    // The wait between the first change of the search box and the instant search: the
+    // panel starts it at the first change (later ones do not restart it) and stops it
+    // when a search runs; when it ends, SearchTimerTimer() must be called. A single-shot
+    // timer serves unless tests put in one that ends when they say.
+    class SearchDelay {
+    public:
+        virtual ~SearchDelay() = default;
+        virtual void start(int milliseconds) = 0;
+        virtual void stop() = 0;
+        virtual bool isActive() const = 0;
+    };
+
     // The document, page and marks must outlive the panel.
     TSearchPanel(ReaderDocument& document, TkaruRichView& page, HitMarkOverlay& marks,
                  QWidget* parent = nullptr);
@@ -54,6 +65,7 @@ public:
     void setContentReaders(ReaderFactory factory) { readers_ = std::move(factory); }
     // Where the background index build reads them; one reader per build.
     void setIndexContentReaders(ReaderFactory factory) { indexReaders_ = std::move(factory); }
+    void setSearchDelay(std::unique_ptr<SearchDelay> delay) { delay_ = std::move(delay); }
     // Where background indexes are kept; none: books without an index beside the
     // program are always scanned. Books whose rich text holds at least `buildOnOpenAbove`
     // bytes (0: none) get their index as soon as they open.
@@ -92,7 +104,6 @@ public:
     QLabel* Panel5() const { return caption_; }
     QProgressBar* progress() const { return progress_; }
     TSearchResultsView* vstSearch() const { return results_; }
-    QTimer& SearchTimer() { return timer_; }
 
 signals:
     // A search ended and its caption and hint are set.
@@ -138,7 +149,7 @@ private:
     std::vector<std::u16string> searchWords_;
     int32_t resultCount_ = 0;
     QElapsedTimer elapsed_;
-    QTimer timer_;
+    std::unique_ptr<SearchDelay> delay_;
     bool searchAsTyped_ = false;
 
     QLineEdit* searchBox_ = nullptr;

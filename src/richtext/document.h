@@ -160,6 +160,9 @@ struct TableCell {
     std::unique_ptr<Document> document;    // never null
 };
 
+// How a table or its cells draw their borders, in the component's numbering.
+enum class TableBorderStyle : uint8_t { Raised, Lowered, Color, RaisedColor, LoweredColor };
+
 struct Table {
     int rowCount = 0;
     int columnCount = 0;
@@ -169,11 +172,11 @@ struct Table {
     int borderWidth = 0;
     int32_t borderColor = kColorWindowText;
     int32_t borderLightColor = kColorBtnHighlight;
-    int borderStyle = 0;  // rvtbRaised .. rvtbLoweredColor
+    TableBorderStyle borderStyle = TableBorderStyle::Raised;
     int cellBorderWidth = 0;
     int32_t cellBorderColor = kColorWindowText;
     int32_t cellBorderLightColor = kColorBtnHighlight;
-    int cellBorderStyle = 1;
+    TableBorderStyle cellBorderStyle = TableBorderStyle::Lowered;
     int cellHPadding = 1, cellVPadding = 1;
     int cellHSpacing = 2, cellVSpacing = 2;
     int borderHSpacing = 2, borderVSpacing = 2;
@@ -266,8 +269,21 @@ private:
     std::unique_ptr<ItemAttributes> attributes_;
 };
 
+// Where the background picture goes, in the file's numbering.
+enum class BackgroundStyle : uint8_t {
+    Color,  // no picture
+    Stretched,
+    Tiled,
+    TiledScrolling,  // tiles that scroll with the text
+    Centered,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight,
+};
+
 struct Background {
-    int style = 0;  // 0 colour only, 1 stretched, 2 tiled, 3 tiled and scrolling, 4 centred, ...
+    BackgroundStyle style = BackgroundStyle::Color;
     int32_t color = kColorNone;
     std::string className;
     std::vector<uint8_t> picture;

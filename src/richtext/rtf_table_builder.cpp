@@ -148,7 +148,8 @@ std::unique_ptr<Table> RtfTableBuilder::build(const RtfRowDef& openRow, int64_t 
                      });
     for (const auto& row : rows_) borders = borders || row.def.borders;
     if (borders) table->borderWidth = table->cellBorderWidth = 1;
-    table->cellBorderStyle = table->borderStyle = 2;  // plain colour, as word processors draw
+    table->cellBorderStyle = table->borderStyle =
+        TableBorderStyle::Color;  // plain colour, as word processors draw
     table->color = kColorNone;
     return table;
 }

@@ -11,6 +11,9 @@
 // is looked at once; tokens point into the data and copy nothing.
 namespace qb::rich {
 
+// RTF measures lengths in twips; the model measures them in pixels at 96 dots per inch.
+constexpr int kTwipsPerPixel = 15;
+
 struct RtfToken {
     enum Kind : uint8_t { End, GroupStart, GroupEnd, Word, Symbol, HexByte, Text };
     Kind kind = End;

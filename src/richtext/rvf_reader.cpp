@@ -588,7 +588,7 @@ void DocumentReader::noteReference(const RvfHeader& h) {
 
 void DocumentReader::background(const RvfHeader& h) {
     Background b;
-    b.style = h.tailInt(0, 0);
+    b.style = enumOfNumber(h.tailInt(0, 0), BackgroundStyle::BottomRight, BackgroundStyle::Color);
     b.color = h.tailInt(1, kColorNone);
     if (h.count >= 2) {
         b.className = lex_.textLine("a background class");

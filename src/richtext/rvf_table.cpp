@@ -81,7 +81,7 @@ void tableProperty(Table& t, const std::string& name, const Value& v) {
     else if (name == "T.BorderLightColor")
         t.borderLightColor = colorOf(v, t.borderLightColor);
     else if (name == "T.BorderStyle")
-        t.borderStyle = enumOf(v, kBorderStyles, 0);
+        t.borderStyle = enumOf(v, kBorderStyles, TableBorderStyle::Raised);
     else if (name == "T.CellBorderWidth")
         t.cellBorderWidth = intValue(v, 0);
     else if (name == "T.CellBorderColor")
@@ -89,7 +89,7 @@ void tableProperty(Table& t, const std::string& name, const Value& v) {
     else if (name == "T.CellBorderLightColor")
         t.cellBorderLightColor = colorOf(v, t.cellBorderLightColor);
     else if (name == "T.CellBorderStyle")
-        t.cellBorderStyle = enumOf(v, kBorderStyles, 1);
+        t.cellBorderStyle = enumOf(v, kBorderStyles, TableBorderStyle::Lowered);
     else if (name == "T.CellPadding")
         t.cellHPadding = t.cellVPadding = intValue(v, 1);
     else if (name == "T.CellHPadding")
@@ -231,11 +231,11 @@ std::vector<uint8_t> TableStreamWriter::write(const Table& t) {
     if (t.borderStyle != d.borderStyle)
         out_.writeProperty(
             "T.BorderStyle",
-            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.borderStyle) % 5])));
+            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.borderStyle)])));
     if (t.cellBorderStyle != d.cellBorderStyle)
         out_.writeProperty(
             "T.CellBorderStyle",
-            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.cellBorderStyle) % 5])));
+            Value::ident(std::string(kBorderStyles[static_cast<size_t>(t.cellBorderStyle)])));
     integer("T.CellBorderWidth", t.cellBorderWidth, 0);
     color("T.CellBorderColor", t.cellBorderColor, d.cellBorderColor);
     color("T.CellBorderLightColor", t.cellBorderLightColor, d.cellBorderLightColor);

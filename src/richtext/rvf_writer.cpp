@@ -107,7 +107,8 @@ void RvfWriter::collection(int kind, const std::vector<uint8_t>& bytes) {
 void RvfWriter::documentRecords(const Document& doc) {
     if (options_.saveBackground && doc.background) {
         const Background& b = *doc.background;
-        std::string tail = std::to_string(b.style) + " " + std::to_string(b.color);
+        std::string tail =
+            std::to_string(static_cast<int>(b.style)) + " " + std::to_string(b.color);
         if (b.picture.empty()) {
             line("-7 0 -1 0 0 0 " + tail);
         } else {

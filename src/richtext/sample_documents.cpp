@@ -130,7 +130,7 @@ StyleSheet sampleStyles() {
     boxed.firstIndent = 10;
     boxed.spaceBefore = 6;
     boxed.spaceAfter = 6;
-    boxed.border.style = 1;
+    boxed.border.style = ParaBorderStyle::Single;
     boxed.border.color = 0x0000FF;
     boxed.backColor = 0xF0F0F0;
     boxed.tabs = {{100, TabAlign::Left, ""}, {200, TabAlign::Right, "."}};
@@ -229,7 +229,7 @@ RichPage sampleRichPage() {
     Item& after = wide(doc, 0, u"A page break comes before this paragraph.", true);
     after.pageBreakBefore = true;
     doc.endCheckpoint = Checkpoint{"end", "", true, false};
-    doc.background = Background{0, 0xF8FFFF, "", {}};
+    doc.background = Background{BackgroundStyle::Color, 0xF8FFFF, "", {}};
     doc.layout = Layout{12, 12, 6, 6, 0, 0, 0};
     computeNumbering(doc, page.styles);
     return page;

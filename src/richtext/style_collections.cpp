@@ -152,7 +152,7 @@ void readParaProperty(ParaStyle& s, const std::string& name, const Value& v) {
     else if (name == "Border.Color")
         s.border.color = colorOf(v, s.border.color);
     else if (name == "Border.Style")
-        s.border.style = enumOf(v, kBorderStyles, 0);
+        s.border.style = enumOf(v, kBorderStyles, ParaBorderStyle::None);
     else if ((side = sideOf(name, "Border.VisibleBorders.")) >= 0)
         s.border.visible[static_cast<size_t>(side)] = boolOf(v);
     else if ((side = sideOf(name, "Border.BorderOffsets.")) >= 0)
@@ -338,7 +338,7 @@ CollectionItem paraStyleItem(const ParaStyle& s) {
     w.integer("Border.Width", s.border.width, 1);
     w.integer("Border.InternalWidth", s.border.internalWidth, 1);
     w.color("Border.Color", s.border.color, d.border.color);
-    w.enumeration("Border.Style", s.border.style, kBorderStyles);
+    w.enumeration("Border.Style", static_cast<int>(s.border.style), kBorderStyles);
     for (size_t i = 0; i < 4; ++i)
         if (!s.border.visible[i])
             w.add("Border.VisibleBorders." + std::string(kSides[i]), Value::boolean(false));

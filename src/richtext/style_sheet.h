@@ -59,8 +59,11 @@ struct TabStop {
     bool operator==(const TabStop&) const = default;
 };
 
+// In the component's numbering.
+enum class ParaBorderStyle : uint8_t { None, Single, Double, Triple, ThickInside, ThickOutside };
+
 struct ParaBorder {
-    int style = 0;  // 0 none, 1 single, 2 double, 3 triple, 4 thick inside, 5 thick outside
+    ParaBorderStyle style = ParaBorderStyle::None;
     int width = 1;
     int internalWidth = 1;
     int32_t color = kColorWindowText;

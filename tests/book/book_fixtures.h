@@ -11,6 +11,7 @@
 #include "book/book_loader.h"
 #include "book/book_writer.h"
 #include "core/byte_reader.h"
+#include "private_folder.h"
 
 namespace qb::test {
 
@@ -58,8 +59,9 @@ inline Result<Book> load(const std::vector<uint8_t>& bytes, const LoadOptions& o
     return LoadBook(SharedBytes(bytes), options);
 }
 
+// Writes `bytes` as `name` in the process's private folder.
 inline std::filesystem::path writeTemp(const std::string& name, const std::vector<uint8_t>& bytes) {
-    auto path = std::filesystem::temp_directory_path() / name;
+    auto path = processFolder() / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -114,7 +114,6 @@ TEST(TruncationSweep, SelfContainedBookCutAnywhereEndsCleanly) {
     const std::vector<uint8_t> bookFile = writeBookFile(book);
     std::vector<int64_t> boundaries = test::recordBoundaries(book);
     for (int64_t& boundary : boundaries) boundary += static_cast<int64_t>(program.size());
-    const auto path = std::filesystem::temp_directory_path() / "qb_sweep_cut.bin";
     // Files are slow to write: a few cuts around each record boundary and a sample.
     std::set<int64_t> cuts;
     for (int64_t boundary : test::recordBoundaries(book))
@@ -126,7 +125,7 @@ TEST(TruncationSweep, SelfContainedBookCutAnywhereEndsCleanly) {
         // A book cut short behind an intact trailer, and the same program cut itself.
         const std::vector<uint8_t> cutBook(bookFile.begin(), bookFile.begin() + keep);
         const auto file = appendBookToExecutable(program, cutBook);
-        test::writeTemp(path.filename().string(), file);
+        const auto path = test::writeTemp("sweep-cut.bin", file);
         expectCleanOutcome(LoadBookFile(path.string()), static_cast<int64_t>(program.size()) + keep,
                            book.notes.size(), boundaries);
         test::writeTemp(path.filename().string(), {file.begin(), file.end() - 5});
@@ -135,7 +134,6 @@ TEST(TruncationSweep, SelfContainedBookCutAnywhereEndsCleanly) {
         EXPECT_EQ(noTrailer.error().code(), ErrorCode::NotABook);
         if (HasFatalFailure()) break;
     }
-    std::filesystem::remove(path);
 }
 
 // Counts, lengths and levels overwritten with hostile values at every note record

@@ -7,6 +7,7 @@
 
 #include "core/byte_reader.h"
 #include "core/error.h"
+#include "private_folder.h"
 
 namespace qb {
 namespace {
@@ -18,7 +19,8 @@ std::vector<uint8_t> countingBytes(size_t size) {
 }
 
 TEST(ArrivingFile, TakesTheWholeFileOnce) {
-    const auto path = std::filesystem::temp_directory_path() / "qb_arriving_file_test.bin";
+    const test::PrivateFolder folder;
+    const auto path = folder / "arriving.bin";
     // Large enough for the huge-page buffer and several pieces of reading, with an odd
     // size that rounding must not show.
     const std::vector<uint8_t> bytes = countingBytes((5 << 20) + 5);

@@ -9,6 +9,7 @@
 
 #include "core/byte_writer.h"
 #include "core/error.h"
+#include "private_folder.h"
 
 namespace qb {
 namespace {
@@ -85,7 +86,8 @@ TEST(ByteReader, OrZeroReadsFillWhatIsMissing) {
 TEST(ByteReader, FileSourceReadsAcrossWindowsAndLargeBlobs) {
     std::vector<uint8_t> data(300 * 1024);
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 31 + (i >> 8));
-    auto path = std::filesystem::temp_directory_path() / "qb_byte_reader_test.bin";
+    const test::PrivateFolder folder;
+    const auto path = folder / "windows.bin";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(data.data()),
                static_cast<std::streamsize>(data.size()));
@@ -100,7 +102,6 @@ TEST(ByteReader, FileSourceReadsAcrossWindowsAndLargeBlobs) {
     EXPECT_TRUE(std::equal(blob.begin(), blob.end(), data.begin() + 65534));
     r.seek(10, "back");
     EXPECT_EQ(r.u8("x"), data[10]);
-    std::filesystem::remove(path);
 }
 
 }  // namespace

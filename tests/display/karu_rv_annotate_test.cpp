@@ -125,11 +125,11 @@ TEST_F(MarkerTest, HoverShowsTheBalloonUntilTheMouseLeaves) {
     EXPECT_EQ(TKaruRVAnnotate::hoverTimer()->interval(), 125);
 
     // Still over the marker: the timer finds nothing to do.
-    QTest::qWait(300);
+    TKaruRVAnnotate::hoverTick();
     EXPECT_TRUE(marker.hot());
 
     pointAt(&page_);
-    QTest::qWait(300);
+    TKaruRVAnnotate::hoverTick();
     EXPECT_FALSE(marker.hot());
     EXPECT_FALSE(balloon.isVisible());
     EXPECT_FALSE(TKaruRVAnnotate::hoverTimer()->isActive());

@@ -57,7 +57,7 @@ TEST(DocumentRead, PropertiesOfEveryKindApply) {
     EXPECT_EQ(r.Fill.Pattern, 52);
     EXPECT_EQ(r.Fill.GradientAngle, 45.5);
     EXPECT_EQ(r.Fill.TextureWrapStyle, TextureWrapModeType::TexWrapModeClamp);
-    EXPECT_EQ(r.Stroke.Cap, kCapArrowAnchor);
+    EXPECT_EQ(r.Stroke.Cap, LineCap::ArrowAnchor);
     EXPECT_EQ(r.Stroke.Pattern, LinePatternType::LinePaternDashDotDot);
     EXPECT_EQ(r.Stroke.Width, 2);
     EXPECT_EQ(r.Angle, 30);
@@ -76,6 +76,25 @@ TEST(DocumentRead, PropertiesOfEveryKindApply) {
     EXPECT_EQ(t.parent(), &r);
 }
 
+TEST(DocumentRead, LineCapCodesMapAndUnknownOnesDrawFlat) {
+    struct Row {
+        const char* code;
+        LineCap expected;
+    };
+    const Row rows[] = {{"1", LineCap::Square},    {"3", LineCap::Triangle},
+                        {"16", LineCap::NoAnchor}, {"20", LineCap::ArrowAnchor},
+                        {"4", LineCap::Flat},      {"21", LineCap::Flat},
+                        {"255", LineCap::Flat},    {"-1", LineCap::Flat}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        BlockDocument d =
+            readText(textDocument(std::string("object L1: Line\n  Stroke.Cap = ") + row.code +
+                                  "\n  Stroke.CapEnd = " + row.code + "\nend"));
+        ASSERT_EQ(d.root().children().size(), 1u);
+        EXPECT_EQ(d.root().children()[0]->Stroke.Cap, row.expected);
+        EXPECT_EQ(d.root().children()[0]->Stroke.CapEnd, row.expected);
+    }
+}
 TEST(DocumentRead, ShapeWithoutStoredCaptionHasNone) {
     BlockDocument d = readText(textDocument("object E: Ellipse\nend"));
     EXPECT_TRUE(d.root().children()[0]->children().empty());

@@ -125,6 +125,7 @@ TEST_F(MindscapePaint, BackgroundPictureModes) {
     view->UpdateView();
     view->verticalBar()->setValue(1);
 
+    using enum TBackgroundPictureMode;
     view->BackgroundPictureMode = bpmTiledScrolling;  // tile rows start at document y 0
     EXPECT_EQ(pixel(8, 3), 0xFFFFFF00u);
     view->BackgroundPictureMode = bpmTiledFixed;  // tile rows start at the view's top

@@ -54,7 +54,7 @@ TEST_F(Mindscape, ClearCellsResetsBackgroundAndRestartsIds) {
     view->AddCell(0, 0);
     view->BackgroundColor = 0xFF123456;
     view->BackgroundPicture = QImage(8, 8, QImage::Format_ARGB32);
-    view->BackgroundPictureMode = bpmStretched;
+    view->BackgroundPictureMode = TBackgroundPictureMode::bpmStretched;
     click({50, 30});
     ASSERT_NE(view->FocusedCell(), nullptr);
     view->ClearCells();
@@ -62,7 +62,7 @@ TEST_F(Mindscape, ClearCellsResetsBackgroundAndRestartsIds) {
     EXPECT_EQ(view->FocusedCell(), nullptr);
     EXPECT_TRUE(view->BackgroundPicture.isNull());
     EXPECT_EQ(view->BackgroundColor, 0xFFFFFFFFu);
-    EXPECT_EQ(view->BackgroundPictureMode, bpmTiledScrolling);
+    EXPECT_EQ(view->BackgroundPictureMode, TBackgroundPictureMode::bpmTiledScrolling);
     EXPECT_FALSE(view->ShowBackgroundPicture);
     EXPECT_EQ(view->AddCell(0, 0)->Id, 1);
 }

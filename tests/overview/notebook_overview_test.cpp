@@ -26,6 +26,7 @@ class NotebookOverview : public ::testing::Test {
 protected:
     void SetUp() override {
         view = std::make_unique<TMindscape>();
+        view->setTickSource([this] { return ticks; });
         view->resize(300, 400);
         view->show();
         notebook = tree.append(nullptr);
@@ -54,6 +55,7 @@ protected:
     OverviewFillContext context;
     Diagnostics problems;
     std::unique_ptr<TMindscape> view;
+    uint32_t ticks = 1000;  // the view's clock, in milliseconds
 };
 
 TEST_F(NotebookOverview, CellsTakeTheChildrensPlacesLooksAndTexts) {
@@ -160,13 +162,20 @@ TEST_F(NotebookOverview, BackgroundColourAndPicture) {
     EXPECT_TRUE(view->Cells().empty());
 
     notebook->record.changeRare().OverviewColor = static_cast<int32_t>(0xFF204060);
-    notebook->record.changeRare().OverviewPictureMode = bpmStretched;
+    notebook->record.changeRare().OverviewPictureMode = 3;  // stretched
     notebook->record.ContentStream = encoded(0xFFABCDEF, "png");
     ASSERT_TRUE(fill());
     EXPECT_EQ(view->BackgroundColor, 0xFF204060u);
     EXPECT_TRUE(view->ShowBackgroundPicture);
-    EXPECT_EQ(view->BackgroundPictureMode, bpmStretched);
+    EXPECT_EQ(view->BackgroundPictureMode, TBackgroundPictureMode::bpmStretched);
     EXPECT_EQ(view->BackgroundPicture.pixel(0, 0), 0xFFABCDEFu);
+
+    for (int32_t unknown : {4, -1}) {
+        SCOPED_TRACE(unknown);
+        notebook->record.changeRare().OverviewPictureMode = unknown;
+        ASSERT_TRUE(fill()) << "a mode past the last is no problem";
+        EXPECT_FALSE(view->ShowBackgroundPicture) << "but draws no picture";
+    }
 }
 
 TEST_F(NotebookOverview, AnUndecodableBackgroundIsReportedButTheCellsStillShow) {
@@ -198,7 +207,7 @@ TEST_F(NotebookOverview, OneClickOnACellSelectsItsNote) {
     connectSelectNoteFromOverview(*view, [&](int32_t id) { selected.push_back(id); });
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(60, 20));  // the cell at 50, 5
     EXPECT_EQ(selected, std::vector<int32_t>{42});
-    QTest::qWait(600);
+    ticks += 600;  // past the double-click time
     QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(250, 300));
     EXPECT_EQ(selected, std::vector<int32_t>{42});
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "book/book_fixtures.h"
+#include "private_folder.h"
 #include "qbtool_run.h"
 
 namespace qb {
@@ -51,11 +52,9 @@ std::filesystem::path printBook(bool allowPrinting, const std::string& name) {
 }
 
 struct Pdf {
+    test::PrivateFolder folder;
     std::filesystem::path path;
-    explicit Pdf(const std::string& name) : path(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove(path);
-    }
-    ~Pdf() { std::filesystem::remove(path); }
+    explicit Pdf(const std::string& name) : path(folder / name) {}
 
     int pages() const {
         const ToolRun info = runCommand("pdfinfo " + path.string());

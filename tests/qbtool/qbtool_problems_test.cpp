@@ -8,6 +8,7 @@
 #include "book/book_fixtures.h"
 #include "core/error.h"
 #include "drawing/unknown_class_drawing.h"
+#include "private_folder.h"
 #include "qbtool_books.h"
 #include "qbtool_run.h"
 
@@ -92,7 +93,8 @@ TEST(QbtoolProblems, RenderNamesTheNoteOfADamagedDrawing) {
     note.ContentStream = drawing.bytes;
     writer.addNote(note, 0);
     const auto path = test::writeTemp("qbtool-drawing-book.qbp", writer.bookFile());
-    const auto png = std::filesystem::temp_directory_path() / "qbtool-drawing.png";
+    const test::PrivateFolder folder;
+    const auto png = folder / "drawing.png";
     const std::string warning = "qbtool: warning: unknown class 'Spaceship' (note 7, at byte " +
                                 std::to_string(drawing.unknownAt) + ")\n";
     ToolRun lenient = runQbtool("render " + path.string() + " 7 " + png.string());

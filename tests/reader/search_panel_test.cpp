@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -16,9 +17,10 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <condition_variable>
 #include <future>
 #include <map>
-#include <thread>
+#include <mutex>
 
 #include "display/hit_mark_overlay.h"
 #include "display/page_view.h"
@@ -124,7 +126,6 @@ TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {
     EXPECT_EQ(s.list().model()->headerData(2, Qt::Horizontal).toString(), "Ranking");
     EXPECT_EQ(s.list().header()->sortIndicatorSection(), 2);
     EXPECT_EQ(s.list().header()->sortIndicatorOrder(), Qt::DescendingOrder);
-    EXPECT_EQ(s.panel().SearchTimer().interval(), 1000);
 }
 
 TEST(SearchPanel, ScanSearchCaptionHintRowsAndTheThirdOccurrence) {
@@ -196,28 +197,49 @@ TEST(SearchPanel, LexiconSearchRanksAndSortsByHeaderClicks) {
     EXPECT_EQ(s.column(1), (QStringList{"Cats", "Zebra"}));
 }
 
+// A search delay that ends when the test calls the panel's SearchTimerTimer().
+class ManualDelay : public TSearchPanel::SearchDelay {
+public:
+    void start(int milliseconds) override {
+        ++starts;
+        lastLength = milliseconds;
+        active = true;
+    }
+    void stop() override { active = false; }
+    bool isActive() const override { return active; }
+
+    int starts = 0;
+    int lastLength = 0;
+    bool active = false;
+};
+
 TEST(SearchPanel, InstantResultsSearchOnceASecondAfterTheFirstKey) {
     SearchFixture s;
+    auto owned = std::make_unique<ManualDelay>();
+    ManualDelay& delay = *owned;
+    s.panel().setSearchDelay(std::move(owned));
     s.form->show();
     QApplication::processEvents();  // the deferred start, which finds no index files
     s.buildLexicon();
     QSignalSpy finished(&s.panel(), &TSearchPanel::searchFinished);
     const NoteNode* reading = s.form->document()->focusedNote();
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "tr");
-    QTest::qWait(500);
+    EXPECT_TRUE(delay.active);
+    EXPECT_EQ(delay.lastLength, 1000);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "ee");
-    EXPECT_TRUE(finished.isEmpty());
-    QTest::qWait(700);
-    EXPECT_EQ(finished.size(), 1) << "one search, 1000 ms after the first change";
-    QTest::qWait(1200);
-    EXPECT_EQ(finished.size(), 1);
+    EXPECT_EQ(delay.starts, 1) << "later keys do not put the search off";
+    EXPECT_TRUE(finished.isEmpty()) << "nothing before the delay ends";
+    s.panel().SearchTimerTimer();
+    EXPECT_EQ(finished.size(), 1) << "one search when it ends";
+    EXPECT_FALSE(delay.active) << "and none more after it";
     EXPECT_EQ(s.column(1), (QStringList{"Trees", "Apple tree"}));
     EXPECT_EQ(s.form->document()->focusedNote(), reading) << "results as you type leave the page";
     EXPECT_FALSE(s.list().currentIndex().isValid());
 
     s.panel().cbShowInstantResults()->setChecked(false);
     QTest::keyClicks(s.panel().cbAdvSearchFor(), "s");
-    QTest::qWait(1300);
+    ASSERT_TRUE(delay.active);
+    s.panel().SearchTimerTimer();
     EXPECT_EQ(finished.size(), 1) << "unchecked, typing never searches";
     QTest::keyClick(s.panel().cbAdvSearchFor(), Qt::Key_Return);
     EXPECT_EQ(finished.size(), 2) << "Enter does";
@@ -308,21 +330,66 @@ TEST(SearchPanel, MissingNegativeIdentifierSaysSo) {
     EXPECT_EQ(s.dialogs.messages[0].text, "Unable to find this item.");
 }
 
-// Reads notes for the scan no faster than one every few milliseconds, so that a scan of
-// a few hundred notes is still running when the test stops it, however fast the machine.
-class SlowScanReader : public search::NoteContentReader {
+// Lets the scan read a few notes, then holds every reading thread until the test opens
+// it: the scan is still running when the test stops it, however fast the machine.
+class ScanGate {
 public:
+    explicit ScanGate(int freeNotes) : free_(freeNotes) {}
+    void pass() {
+        std::unique_lock lock(mutex_);
+        if (free_ > 0) {
+            --free_;
+            return;
+        }
+        opened_.wait(lock, [this] { return open_; });
+    }
+    void open() {
+        {
+            std::lock_guard lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    int free_;
+    bool open_ = false;
+};
+
+class GatedScanReader : public search::NoteContentReader {
+public:
+    explicit GatedScanReader(ScanGate& gate) : gate_(gate) {}
     void enumerateWords(const TNoteRecord& note,
                         const std::function<void(std::string_view)>& onWord) override {
         inner_.enumerateWords(note, onWord);
     }
     std::u16string plainText(const TNoteRecord& note) override {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        gate_.pass();
         return inner_.plainText(note);
     }
 
 private:
+    ScanGate& gate_;
     search::RichTextContentReader inner_;
+};
+
+// Opens the gate as Escape reaches the search box, before the panel stops the scan and
+// waits for its threads; and when the test ends, whatever happened.
+class GateOpener : public QObject {
+public:
+    GateOpener(ScanGate& gate, QObject& box) : gate_(gate) { box.installEventFilter(this); }
+    ~GateOpener() override { gate_.open(); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            gate_.open();
+        return false;
+    }
+
+private:
+    ScanGate& gate_;
 };
 
 TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
@@ -336,21 +403,25 @@ TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     DialogScript dialogs;
     TMainReaderForm form(QStringList{f.write()});
     TSearchPanel& panel = *form.searchPanel();
+    ScanGate gate(10);
+    GateOpener opener(gate, *panel.cbAdvSearchFor());
     panel.useWordIndexCache(std::nullopt);
-    panel.setContentReaders([] { return std::make_unique<SlowScanReader>(); });
+    panel.setContentReaders([&gate] { return std::make_unique<GatedScanReader>(gate); });
     form.show();
     form.selectNavigatorTab(2);
     panel.cbAdvSearchFor()->setText("needle");
     panel.btnSearchClick();
     ASSERT_TRUE(panel.searching());
-    QTest::qWait(50);
     EXPECT_TRUE(panel.progress()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.vstSearch()->noteRowCount() > 0; }))
+        << "the first rows show while the scan runs";
     QTest::keyClick(panel.cbAdvSearchFor(), Qt::Key_Escape);
     EXPECT_FALSE(panel.searching());
     EXPECT_FALSE(panel.progress()->isVisible());
     const int rowsAtStop = panel.vstSearch()->noteRowCount();
-    EXPECT_LT(rowsAtStop, 300);
-    QTest::qWait(200);
+    EXPECT_LE(rowsAtStop, 10);
+    // The threads have ended: what they sent after the stop is all waiting here.
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(panel.vstSearch()->noteRowCount(), rowsAtStop);
 
     panel.btnSearchClick();
@@ -358,7 +429,7 @@ TEST(SearchPanel, EscapeOrANewQueryStopsTheScanAndNothingLateArrives) {
     QTest::keyClicks(panel.cbAdvSearchFor(), "x");
     EXPECT_FALSE(panel.searching()) << "the rows would belong to another query";
     const int rowsAtEdit = panel.vstSearch()->noteRowCount();
-    QTest::qWait(200);
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(panel.vstSearch()->noteRowCount(), rowsAtEdit);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "private_folder.h"
 #include "search/lexicon_search.h"
 
 namespace qb::search {
@@ -16,13 +17,10 @@ namespace fs = std::filesystem;
 class LexiconFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("qb_lexicon_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        ASSERT_TRUE(folder_.made());
+        dir_ = folder_.path();
         files_ = LexiconFiles::beside((dir_ / "Manual.exe").string());
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     static void fill(Lexicon& lexicon) {
         lexicon.AddWordOccurrence(3, 1, "Quillbox");
@@ -39,6 +37,7 @@ protected:
                   static_cast<std::streamsize>(bytes.size()));
     }
 
+    test::PrivateFolder folder_;
     fs::path dir_;
     LexiconFiles files_;
 };

@@ -47,33 +47,33 @@ std::optional<PathEnd> pathEnd(const QPainterPath& path, bool atStart) {
     return std::nullopt;
 }
 
-QPolygonF capShape(int cap, const PathEnd& e, double w) {
+QPolygonF capShape(LineCap cap, const PathEnd& e, double w) {
     QPointF u = e.outward;
     QPointF n(-u.y(), u.x());
     QPointF p = e.point;
     switch (cap) {
-        case kCapSquare:
+        case LineCap::Square:
             return {{p + n * w / 2, p + n * w / 2 + u * w / 2, p - n * w / 2 + u * w / 2,
                      p - n * w / 2}};
-        case kCapTriangle:
+        case LineCap::Triangle:
             return {{p + n * w / 2, p + u * w / 2, p - n * w / 2}};
-        case kCapSquareAnchor:
+        case LineCap::SquareAnchor:
             return {{p + (n + u) * w, p + (u - n) * w, p - (n + u) * w, p + (n - u) * w}};
-        case kCapDiamondAnchor:
+        case LineCap::DiamondAnchor:
             return {{p + u * w, p + n * w, p - u * w, p - n * w}};
-        case kCapArrowAnchor:
+        case LineCap::ArrowAnchor:
             return {{p, p - u * 2 * w + n * w, p - u * 2 * w - n * w}};
         default:
             return {};
     }
 }
 
-void drawCap(QPainter& painter, int cap, const std::optional<PathEnd>& end, double w,
+void drawCap(QPainter& painter, LineCap cap, const std::optional<PathEnd>& end, double w,
              const QColor& colour) {
     if (!end) return;
     QPainterPath shape;
-    if (cap == kCapRound || cap == kCapRoundAnchor) {
-        double r = cap == kCapRound ? w / 2 : w;
+    if (cap == LineCap::Round || cap == LineCap::RoundAnchor) {
+        double r = cap == LineCap::Round ? w / 2 : w;
         shape.addEllipse(end->point, r, r);
     } else {
         QPolygonF polygon = capShape(cap, *end, w);

@@ -271,7 +271,8 @@ void DocumentBuilder::build() {
         if (isColorSet(doc.background->color))
             root.setBackground(qColor(doc.background->color, 0xFFFFFF));
         QImage picture = decodeItemPicture(doc.background->className, doc.background->picture);
-        if (!picture.isNull() && doc.background->style != 0) root.setBackground(QBrush(picture));
+        if (!picture.isNull() && doc.background->style != BackgroundStyle::Color)
+            root.setBackground(QBrush(picture));
     }
     doc_.rootFrame()->setFrameFormat(root);
     if (root.background().style() == Qt::SolidPattern) pageColor_ = root.background().color();
@@ -291,10 +292,12 @@ void DocumentBuilder::build() {
 QTextFrame* DocumentBuilder::borderFrame(QTextCursor& cursor, int paraNo) {
     const ParaStyle& p = page_.styles.paraStyle(paraNo);
     QTextFrameFormat f;
-    f.setBorder(p.border.style == 0 ? 0
-                                    : std::max(p.border.width, 1) * (p.border.style == 2 ? 3 : 1));
-    f.setBorderStyle(p.border.style == 2 ? QTextFrameFormat::BorderStyle_Double
-                                         : QTextFrameFormat::BorderStyle_Solid);
+    const bool doubled = p.border.style == ParaBorderStyle::Double;
+    f.setBorder(p.border.style == ParaBorderStyle::None
+                    ? 0
+                    : std::max(p.border.width, 1) * (doubled ? 3 : 1));
+    f.setBorderStyle(doubled ? QTextFrameFormat::BorderStyle_Double
+                             : QTextFrameFormat::BorderStyle_Solid);
     f.setBorderBrush(qColor(p.border.color, 0x000000));
     f.setPadding(*std::max_element(p.border.offsets.begin(), p.border.offsets.end()));
     f.setLeftMargin(p.leftIndent);
@@ -316,7 +319,7 @@ void DocumentBuilder::fill(QTextCursor& cursor, const Document& document, bool f
         const Item& it = document.items[i];
         if (it.startsParagraph) {
             if (frame && it.paraNo != framePara) leaveFrame();
-            if (!frame && page_.styles.paraStyle(it.paraNo).border.style != 0) {
+            if (!frame && page_.styles.paraStyle(it.paraNo).border.style != ParaBorderStyle::None) {
                 frame = borderFrame(cursor, it.paraNo);
                 framePara = it.paraNo;
                 fresh = true;

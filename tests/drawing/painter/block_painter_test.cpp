@@ -170,24 +170,108 @@ TEST(BlockPainter, TextureRepeatsUnlessClamped) {
     }
 }
 
-TEST(BlockPainter, EveryClassPaintsSomething) {
-    for (int c = 0; c < kBlockClassCount; ++c) {
-        auto cls = static_cast<BlockClass>(c);
-        if (cls == BlockClass::Root || cls == BlockClass::Block) continue;
-        SCOPED_TRACE(std::string(classNameOf(cls)));
+// Each class drawn in a box from (0.25, 0.25) to (1.75, 1.75) inches, filled red with a
+// black outline: where its fill, its outline and the paper around it must show. The
+// figures with vertices go through (0, 0), (1.5, 0.2), (0.3, 1.4), (1.2, 1.5) of the box:
+// a polygon crossing itself, a cubic from the first to the last.
+TEST(BlockPainter, EveryClassDrawsItsFigureInItsBox) {
+    const QColor fill = Qt::red, line = Qt::black, paper = Qt::white;
+    struct Probe {
+        double x, y;  // inches on the page
+        QColor colour;
+        const char* what;
+    };
+    struct Row {
+        BlockClass cls;
+        std::vector<Probe> probes;
+        bool vertices = false;
+    };
+    const std::vector<Probe> box = {
+        {1, 1, fill, "the middle"}, {0.25, 1, line, "the left side"}, {0.1, 1, paper, "outside"}};
+    const Row rows[] = {
+        {BlockClass::Rect, box},
+        {BlockClass::NewRect, box},
+        {BlockClass::RoundRect,
+         {{1, 1, fill, "the middle"},
+          {0.25, 1, line, "the left side"},
+          {0.28, 0.28, paper, "the rounded corner"}}},
+        {BlockClass::Ellipse,
+         {{1, 1, fill, "the middle"},
+          {0.25, 1, line, "the left end"},
+          {0.35, 0.35, paper, "the box's corner"}}},
+        {BlockClass::Line, {{0.5, 0.25, line, "the line along the top"}, {1, 1, paper, "no fill"}}},
+        {BlockClass::Arrow,
+         {{1, 1, fill, "the shaft"},
+          {0.4, 1, fill, "the head"},
+          {1.2, 0.85, line, "the shaft's edge"},
+          {1.2, 0.5, paper, "above the shaft"}}},
+        {BlockClass::Image,
+         {{0.6, 1, Qt::red, "the left pixel"}, {1.4, 1, Qt::blue, "the right pixel"}}},
+        {BlockClass::KaruMetaImage,
+         {{0.625, 1, Qt::red, "the square on the left"},
+          {1.375, 1, Qt::blue, "the circle on the right"}}},
+        {BlockClass::Polygon,
+         {{1, 0.63, fill, "the first triangle"},
+          {1, 1.53, fill, "the second triangle"},
+          {1, 0.35, line, "the first side"},
+          {0.45, 1.25, paper, "beside the crossing"}},
+         true},
+        {BlockClass::Polyline,
+         {{1, 0.35, line, "the first side"}, {1, 0.63, paper, "open: no fill"}},
+         true},
+        {BlockClass::Spline,
+         {{1.75, 0.45, line, "through the second vertex"}, {0.45, 1.25, paper, "beside the curve"}},
+         true},
+        {BlockClass::FillSpline,
+         {{1.75, 0.45, line, "through the second vertex"}, {1, 0.63, fill, "inside"}},
+         true},
+        {BlockClass::Bezier,
+         {{1.075, 1.0375, line, "the curve's middle"}, {0.9625, 1.02, paper, "open: no fill"}},
+         true},
+        {BlockClass::FillBezier,
+         {{1.075, 1.0375, line, "the curve's middle"},
+          {0.9625, 1.02, fill, "between the curve and its chord"}},
+         true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(classNameOf(row.cls)));
         Page page;
-        Block& b = page.add(cls, 0.25, 0.25, 1.5, 1.5);
+        Block& b = page.add(row.cls, 0.25, 0.25, 1.5, 1.5);
         b.Fill.Color = kRed;
         b.Stroke.Width = 0.05;
-        for (PointF v : {PointF{0, 0}, {1.5, 0.2}, {0.3, 1.4}, {1.2, 1.5}})
-            if (cls != BlockClass::Line && cls != BlockClass::Arrow) addVertex(b, v.x, v.y);
-        if (cls == BlockClass::TextBlock) static_cast<TextBlock&>(b).Text = u"Wide text here";
-        if (cls == BlockClass::Image) static_cast<ImageBlock&>(b).Picture = twoPixelBmp();
-        if (cls == BlockClass::KaruMetaImage)
+        if (row.vertices)
+            for (PointF v : {PointF{0, 0}, {1.5, 0.2}, {0.3, 1.4}, {1.2, 1.5}})
+                addVertex(b, v.x, v.y);
+        if (row.cls == BlockClass::Image) static_cast<ImageBlock&>(b).Picture = twoPixelBmp();
+        if (row.cls == BlockClass::KaruMetaImage)
             static_cast<MetaImageBlock&>(b).ImageData = sampleWmf(true);
-        QImage image = page.render();
-        EXPECT_GT(countPixels(image, [](QColor p) { return p != QColor(Qt::white); }), 50);
+        const QImage image = page.render();
+        for (const Probe& probe : row.probes)
+            EXPECT_TRUE(nearColour(at(image, probe.x, probe.y), probe.colour))
+                << probe.what << " at " << probe.x << ", " << probe.y << " is "
+                << at(image, probe.x, probe.y).name().toStdString();
     }
+}
+
+TEST(BlockPainter, TextIsFilledWithTheFillColourInsideItsBox) {
+    Page page;
+    auto& text = static_cast<TextBlock&>(page.add(BlockClass::TextBlock, 0.25, 0.25, 1.5, 1.5));
+    text.Fill.Color = kRed;
+    text.Text = u"Wide text here";
+    const QImage image = page.render();
+    const QRect box(24, 24, 144, 144);
+    int inside = 0, outside = 0, notRed = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c == QColor(Qt::white)) continue;
+            (box.contains(x, y) ? inside : outside) += 1;
+            // Edges are smoothed into the paper: red, lighter.
+            if (c.red() <= c.green() || c.green() != c.blue()) ++notRed;
+        }
+    EXPECT_GT(inside, 100) << "the letters";
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(notRed, 0) << "no outline: text blocks are not stroked";
 }
 
 TEST(BlockPainter, MetafilesAreStretchedOverTheirBox) {
@@ -236,7 +320,7 @@ TEST(BlockPainter, RotationTurnsTheFrameAboutTheBlocksOrigin) {
 }
 
 TEST(BlockPainter, AnchorCapsWidenTheLineEnds) {
-    auto paintedWith = [](int cap) {
+    auto paintedWith = [](LineCap cap) {
         Page page;
         Block& line = page.add(BlockClass::Line, 0.5, 1, 1, 0);
         line.Stroke.Width = 0.05;
@@ -245,11 +329,11 @@ TEST(BlockPainter, AnchorCapsWidenTheLineEnds) {
         QImage image = page.render();
         return countPixels(image, [](QColor c) { return c.red() < 128; });
     };
-    int flat = paintedWith(kCapFlat);
+    int flat = paintedWith(LineCap::Flat);
     EXPECT_GT(flat, 0);
-    for (int cap : {kCapSquare, kCapRound, kCapTriangle, kCapSquareAnchor, kCapRoundAnchor,
-                    kCapDiamondAnchor, kCapArrowAnchor})
-        EXPECT_GT(paintedWith(cap), flat) << cap;
+    for (LineCap cap : {LineCap::Square, LineCap::Round, LineCap::Triangle, LineCap::SquareAnchor,
+                        LineCap::RoundAnchor, LineCap::DiamondAnchor, LineCap::ArrowAnchor})
+        EXPECT_GT(paintedWith(cap), flat) << static_cast<int>(cap);
 }
 
 // The horizontal extent, in pixels, of the dark pixels of a rendered page.
