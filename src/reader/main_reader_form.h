@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "controls/color_scheme.h"
+#include "core/diagnostic.h"
 #include "core/result.h"
 #include "desktop/save_reports.h"
 #include "desktop/theme_menu.h"
@@ -30,13 +31,19 @@ class QToolButton;
 
 namespace qb {
 
+namespace notes {
+struct NotebookNote;
+struct PictureNote;
+}  // namespace notes
+
 namespace rich {
 struct RichPage;
 }
 
 namespace drawing {
+class BlockDocument;
 class TBlockViewer;
-}
+}  // namespace drawing
 
 struct Book;
 struct DeferredCommand;
@@ -247,7 +254,6 @@ public:
     // The find-in-page window while it is open, else null.
     TeSearchForm* eSearchForm() const;
     TkaruRichView* rv() const { return rv_; }
-    QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
     QLabel* zoomPanel() const { return zoomPanel_; }
     NoticeBar* noticeBar() const { return noticeBar_; }
@@ -328,12 +334,14 @@ private:
     void showOnlyPanel(QWidget* panel);
     void createKindViews();
     void hidePendingNote();
-    void showNoteAgain(NoteNode* node);
+    void showNoteAgain();
+    void showNotePanel(QWidget* panel);
     void showNote(NoteNode* node);
-    void showNotebook(const NoteNode& notebook);
-    void showDrawing(const TNoteRecord& note);
-    void showPicture(const TNoteRecord& note);
-    void LoadPage(TNoteRecord& note);
+    void showPage(const rich::RichPage& page);
+    void showNotebook(const notes::NotebookNote& notebook);
+    void showDrawing(std::unique_ptr<drawing::BlockDocument> drawing);
+    void showPicture(const TNoteRecord& note, const notes::PictureNote& picture,
+                     const std::optional<Diagnostic>& failure);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
     // Pictures, doodles, drawings and overviews shown whole, or at the zoom.
@@ -396,6 +404,7 @@ private:
     QWidget* panelNotebook_ = nullptr;
     QWidget* panelDrawing_ = nullptr;
     QWidget* panelImage_ = nullptr;
+    QWidget* notePanel_ = nullptr;  // the panel of the note on screen
     QLabel* pagePanel_ = nullptr;
     QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;
