@@ -72,6 +72,30 @@ std::unique_ptr<QTextDocument> pictureDocument(const QImage& picture, QSizeF pag
     return doc;
 }
 
+// What a note prints under its name: a page as laid out, a drawing or a picture at its own
+// size, nothing for a notebook or a note without content. Null for a drawing too large to
+// paint.
+std::unique_ptr<QTextDocument> printedBody(const notes::NoteModel& model, QSizeF page,
+                                           const rich::BridgeOptions& options) {
+    return std::visit(
+        notes::Overloaded{
+            [&](const notes::RichTextModel& text) {
+                return rich::buildTextDocument(*text, options);
+            },
+            [&](const notes::DrawingModel& drawing) {
+                if (drawing->root().children().empty()) return std::make_unique<QTextDocument>();
+                const QImage picture = drawing::renderDocument(*drawing, 1);
+                return picture.isNull() ? nullptr : pictureDocument(picture, page);
+            },
+            [&](const notes::PictureNote& picture) {
+                return pictureDocument(picture.picture, page);
+            },
+            [](const notes::NotebookNote&) { return std::make_unique<QTextDocument>(); },
+            [](const notes::NoContent&) { return std::make_unique<QTextDocument>(); },
+        },
+        model);
+}
+
 }  // namespace
 
 // An entry is the page on screen (page set, no heading) or a note of a chapter.
@@ -127,8 +151,6 @@ void NotePrintJob::addChapter(const NoteNode& top,
         if (!include || include(*n)) entries_.push_back({nullptr, n});
 }
 
-// A note prints as the window shows it: a page as laid out, a drawing or a picture at its
-// own size under the note's name; notebooks and notes without content print their name.
 NotePrintJob::LaidOut NotePrintJob::layOutNote(const NoteNode& node, QSizeF page,
                                                const rich::BridgeOptions& options) const {
     LaidOut out;
@@ -138,27 +160,13 @@ NotePrintJob::LaidOut NotePrintJob::layOutNote(const NoteNode& node, QSizeF page
         return out;
     }
     out.problems = std::move(read.problems);
-    out.doc = std::visit(notes::Overloaded{
-                             [&](const notes::RichTextModel& text) {
-                                 return rich::buildTextDocument(*text, options);
-                             },
-                             [&](const notes::DrawingModel& drawing) {
-                                 if (drawing->root().children().empty())
-                                     return pictureDocument(QImage(), page);
-                                 const QImage picture = drawing::renderDocument(*drawing, 1);
-                                 if (picture.isNull())
-                                     out.failure = Diagnostic{ErrorCode::LimitExceeded,
-                                                              "the drawing is too large to print",
-                                                              -1, node.record.NoteId};
-                                 return out.failure ? nullptr : pictureDocument(picture, page);
-                             },
-                             [&](const notes::PictureNote& picture) {
-                                 return pictureDocument(picture.picture, page);
-                             },
-                             [&](const auto&) { return pictureDocument(QImage(), page); },
-                         },
-                         read.model);
-    if (out.doc) insertHeading(*out.doc, node.record.Name);
+    out.doc = printedBody(read.model, page, options);
+    if (!out.doc) {
+        out.failure = Diagnostic{ErrorCode::LimitExceeded, "the drawing is too large to print", -1,
+                                 node.record.NoteId};
+        return out;
+    }
+    insertHeading(*out.doc, node.record.Name);
     return out;
 }
 

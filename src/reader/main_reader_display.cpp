@@ -12,11 +12,13 @@
 #include "display/page_colors.h"
 #include "display/page_controls.h"
 #include "display/page_view.h"
+#include "display/picture_note_view.h"
 #include "document/reader_document.h"
 #include "drawing/viewer/block_viewer.h"
 #include "notes/qt/note_model.h"
 #include "overview/mindscape.h"
 #include "reader/main_reader_form.h"
+#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/start_page.h"
@@ -58,12 +60,16 @@ void TMainReaderForm::showNote(NoteNode* node) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     autoScroll_->setPageLoading(true);
     notes::ReadNote read = document_->LoadNote(*node);
+    QString failed;  // said once the wait is over
     std::visit(notes::Overloaded{
                    [this](const notes::RichTextModel& page) { showPage(*page); },
                    [this](const notes::NotebookNote& notebook) { showNotebook(notebook); },
                    [this](notes::DrawingModel& drawing) { showDrawing(std::move(drawing)); },
                    [&](const notes::PictureNote& picture) {
-                       showPicture(node->record, picture, read.failure);
+                       showPicture(picture);
+                       if (read.failure)
+                           failed = pictureErrorMessage(
+                               QString::fromStdU16String(node->record.Name), *read.failure);
                    },
                    // A note that shows nothing must not leave the last note readable as
                    // if it were this one.
@@ -77,6 +83,7 @@ void TMainReaderForm::showNote(NoteNode* node) {
     QApplication::restoreOverrideCursor();
     UpdatePageStatus();
     showZoom();
+    if (!failed.isEmpty()) ShowMessageBox(mkError, failed);
 }
 
 void TMainReaderForm::showPage(const rich::RichPage& page) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "controls/color_scheme.h"
-#include "core/diagnostic.h"
 #include "core/result.h"
 #include "desktop/save_reports.h"
 #include "desktop/theme_menu.h"
@@ -340,8 +339,7 @@ private:
     void showPage(const rich::RichPage& page);
     void showNotebook(const notes::NotebookNote& notebook);
     void showDrawing(std::unique_ptr<drawing::BlockDocument> drawing);
-    void showPicture(const TNoteRecord& note, const notes::PictureNote& picture,
-                     const std::optional<Diagnostic>& failure);
+    void showPicture(const notes::PictureNote& picture);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
     // Pictures, doodles, drawings and overviews shown whole, or at the zoom.

@@ -10,7 +10,6 @@
 #include "overview/mindscape.h"
 #include "overview/notebook_overview.h"
 #include "reader/main_reader_form.h"
-#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 
 namespace qb {
@@ -53,13 +52,9 @@ void TMainReaderForm::showDrawing(notes::DrawingModel drawing) {
     setUpdatesEnabled(true);
 }
 
-void TMainReaderForm::showPicture(const TNoteRecord& note, const notes::PictureNote& picture,
-                                  const std::optional<Diagnostic>& failure) {
+void TMainReaderForm::showPicture(const notes::PictureNote& picture) {
     showNotePanel(panelImage_);
     showPictureNote(*ivDoodle_, picture);
-    if (failure)
-        ShowMessageBox(mkError,
-                       pictureErrorMessage(QString::fromStdU16String(note.Name), *failure));
 }
 
 }  // namespace qb

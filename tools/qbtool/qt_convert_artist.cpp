@@ -93,7 +93,9 @@ std::optional<WebFile> QtNoteArtist::drawNote(const qb::Book& book, const qb::No
             [&](const qb::notes::DrawingModel& drawing) { return documentSvg(*drawing); },
             [&](const qb::notes::NotebookNote& notebook) { return overviewSvg(book, notebook); },
             [](const qb::notes::PictureNote& picture) { return pngOf(picture.picture); },
-            [](const auto&) -> std::optional<WebFile> { return std::nullopt; },
+            // A page is the converter's own; a note without content draws nothing.
+            [](const qb::notes::RichTextModel&) -> std::optional<WebFile> { return std::nullopt; },
+            [](const qb::notes::NoContent&) -> std::optional<WebFile> { return std::nullopt; },
         },
         read.model);
 }
