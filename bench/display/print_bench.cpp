@@ -13,7 +13,7 @@
 #include <string>
 
 #include "bench_figure.h"
-#include "book/note_tree.h"
+#include "book/book.h"
 #include "core/code_page.h"
 #include "display/note_print_job.h"
 #include "richtext/qt/rich_text_document.h"
@@ -43,11 +43,12 @@ const qb::rich::RichPage& largePage() {
     return page;
 }
 
-// A notebook with `notes` rich-text notes under it, each a few kilobytes of RVF.
-qb::NoteTree chapter(int notes) {
+// A book of a notebook with `notes` rich-text notes under it, each a few kilobytes of RVF.
+qb::Book chapter(int notes) {
     const qb::rich::RichPage page = qb::rich::largeRichPage(kChapterNoteBytes);
     const qb::SharedBytes content(qb::rich::writeRvf(page.document, &page.styles));
-    qb::NoteTree tree;
+    qb::Book book;
+    qb::NoteTree& tree = book.notes;
     qb::NoteNode* top = tree.append(nullptr);
     top->record.Kind = qb::nkNotebook;
     top->record.Name = u"Chapter";
@@ -58,7 +59,7 @@ qb::NoteTree chapter(int notes) {
         n->record.Kind = qb::nkRichText;
         n->record.ContentStream = content;
     }
-    return tree;
+    return book;
 }
 
 // The same text as one plain document, printed by Qt.
@@ -86,7 +87,8 @@ void BM_QtPrintLargeText(benchmark::State& state) {
 void BM_PrintLargeNote(benchmark::State& state) {
     int pages = 0;
     for (auto _ : state) {
-        qb::NotePrintJob job;
+        const qb::Book none;
+        qb::NotePrintJob job(none);
         job.addPage(largePage());
         pages = printJob(job);
     }
@@ -102,11 +104,11 @@ void BM_QtPrintChapterText(benchmark::State& state) {
 }
 
 void BM_PrintChapter(benchmark::State& state) {
-    const qb::NoteTree tree = chapter(kChapterNotes);
+    const qb::Book book = chapter(kChapterNotes);
     int pages = 0;
     for (auto _ : state) {
-        qb::NotePrintJob job;
-        job.addChapter(*tree.first());
+        qb::NotePrintJob job(book);
+        job.addChapter(*book.notes.first());
         pages = printJob(job);
     }
     state.counters["pages"] = pages;
@@ -123,9 +125,9 @@ BENCHMARK(BM_PrintChapter)->Unit(benchmark::kMillisecond);
 // chapter of `notes` notes (the notes' book data made beforehand).
 int measurePeakChild(int argc, char** argv, int notes) {
     QApplication app(argc, argv);
-    const qb::NoteTree tree = chapter(notes);
-    qb::NotePrintJob job;
-    job.addChapter(*tree.first());
+    const qb::Book book = chapter(notes);
+    qb::NotePrintJob job(book);
+    job.addChapter(*book.notes.first());
     const long before = qb::bench::peakKilobytes();
     const int pages = printJob(job);
     std::printf("%ld %d\n", qb::bench::peakKilobytes() - before, pages);

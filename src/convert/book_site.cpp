@@ -15,7 +15,8 @@
 #include "convert/site_plan.h"
 #include "core/code_page.h"
 #include "core/error.h"
-#include "richtext/note_content.h"
+#include "notes/note_form.h"
+#include "notes/rich_text_note.h"
 #include "richtext/text_export.h"
 
 namespace qb::convert {
@@ -155,26 +156,26 @@ private:
 
     std::string body(const NoteNode& node, const std::string& file, std::string& pageStyles) {
         const TNoteRecord& note = node.record;
-        if (note.Kind == nkRichText) return richTextBody(node, file, pageStyles);
+        const notes::NoteForm form = notes::noteFormOf(note.Kind);
+        if (form == notes::NoteForm::RichText) return richTextBody(node, file, pageStyles);
         std::string body = "<h1>" + escaped(note.Name) + "</h1>\n";
         if (auto art = drawing(node, file))
             body +=
                 "<p><img src=\"" + escaped(*art) + "\" alt=\"" + escaped(note.Name) + "\"/></p>\n";
-        if (note.Kind == nkNotebook) body += childList(node);
+        if (form == notes::NoteForm::Notebook) body += childList(node);
         return body;
     }
 
     std::string richTextBody(const NoteNode& node, const std::string& file,
                              std::string& pageStyles) {
         const TNoteRecord& note = node.record;
-        rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
+        notes::NoteRead<rich::RichPage> read = notes::readRichTextNote(book_, note);
         // A page read in part keeps what was read; one of which nothing could be read is
         // skipped, with the reason.
-        if (page.document.items.empty() && !page.diagnostics.empty())
-            throw Error(ErrorCode::Inconsistent, page.diagnostics.front().offset,
-                        page.diagnostics.front().message);
-        for (const auto& d : page.diagnostics)
-            report_.warnings.push_back({d.code, d.message, d.offset, note.NoteId});
+        if (read.failure)
+            throw Error(read.failure->code, read.failure->offset, read.failure->message);
+        report_.warnings.insert(report_.warnings.end(), read.problems.begin(), read.problems.end());
+        const rich::RichPage& page = read.model;
         CssClasses classes;
         RichHtmlLinks links{
             [this](const std::string& target) { return siteHref(plan_, target); },

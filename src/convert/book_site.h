@@ -34,8 +34,9 @@ public:
     virtual std::optional<WebFile> webPicture(std::string_view className,
                                               std::span<const uint8_t> bytes) = 0;
     // The note as the reader draws it: SVG for drawings and notebook overviews, PNG for
-    // image and doodle notes, nothing for other kinds. What the drawing tolerated goes
-    // to `problems`.
+    // image and doodle notes, nothing for other kinds or when there is nothing to draw.
+    // What the reading tolerated goes to `problems`; a note of which nothing could be
+    // read throws that Error, and the converter skips it.
     virtual std::optional<WebFile> drawNote(const Book& book, const NoteNode& node,
                                             Diagnostics& problems) = 0;
     // A drawing or doodle control of a page as the page shows it: SVG for drawings, PNG

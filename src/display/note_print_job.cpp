@@ -10,11 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/error.h"
-#include "drawing/block_document.h"
 #include "drawing/painter/block_painter.h"
-#include "pictures/picture_decoder.h"
-#include "richtext/note_content.h"
+#include "notes/qt/note_model.h"
 #include "richtext/qt/rich_text_document.h"
 
 namespace qb {
@@ -68,8 +65,35 @@ void insertPicture(QTextDocument& doc, const QImage& picture, QSizeF page) {
     cursor.insertImage(image);
 }
 
-Error unreadable(std::string detail) {
-    return Error(ErrorCode::Inconsistent, 0, std::move(detail));
+// A picture under the heading, when there is one.
+std::unique_ptr<QTextDocument> pictureDocument(const QImage& picture, QSizeF page) {
+    auto doc = std::make_unique<QTextDocument>();
+    if (!picture.isNull()) insertPicture(*doc, picture, page);
+    return doc;
+}
+
+// What a note prints under its name: a page as laid out, a drawing or a picture at its own
+// size, nothing for a notebook or a note without content. Null for a drawing too large to
+// paint.
+std::unique_ptr<QTextDocument> printedBody(const notes::NoteModel& model, QSizeF page,
+                                           const rich::BridgeOptions& options) {
+    return std::visit(
+        notes::Overloaded{
+            [&](const notes::RichTextModel& text) {
+                return rich::buildTextDocument(*text, options);
+            },
+            [&](const notes::DrawingModel& drawing) {
+                if (drawing->root().children().empty()) return std::make_unique<QTextDocument>();
+                const QImage picture = drawing::renderDocument(*drawing, 1);
+                return picture.isNull() ? nullptr : pictureDocument(picture, page);
+            },
+            [&](const notes::PictureNote& picture) {
+                return pictureDocument(picture.picture, page);
+            },
+            [](const notes::NotebookNote&) { return std::make_unique<QTextDocument>(); },
+            [](const notes::NoContent&) { return std::make_unique<QTextDocument>(); },
+        },
+        model);
 }
 
 }  // namespace
@@ -84,7 +108,7 @@ struct NotePrintJob::Entry {
 struct NotePrintJob::LaidOut {
     std::unique_ptr<QTextDocument> doc;
     Diagnostics problems;
-    std::optional<Error> failure;
+    std::optional<Diagnostic> failure;
 };
 
 void preparePrinter(QPrinter& printer) {
@@ -111,7 +135,8 @@ std::optional<QString> rangeProblem(const PageRange& range) {
     return std::nullopt;
 }
 
-NotePrintJob::NotePrintJob(int zoomPercent) : zoomPercent_(zoomPercent) {}
+NotePrintJob::NotePrintJob(const Book& book, int zoomPercent)
+    : book_(book), zoomPercent_(zoomPercent) {}
 NotePrintJob::~NotePrintJob() = default;
 
 void NotePrintJob::addPage(const rich::RichPage& page) {
@@ -126,62 +151,35 @@ void NotePrintJob::addChapter(const NoteNode& top,
         if (!include || include(*n)) entries_.push_back({nullptr, n});
 }
 
-NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) const {
+NotePrintJob::LaidOut NotePrintJob::layOutNote(const NoteNode& node, QSizeF page,
+                                               const rich::BridgeOptions& options) const {
     LaidOut out;
+    notes::ReadNote read = notes::readNote(book_, node);
+    if (read.failure) {
+        out.failure = std::move(read.failure);
+        return out;
+    }
+    out.problems = std::move(read.problems);
+    out.doc = printedBody(read.model, page, options);
+    if (!out.doc) {
+        out.failure = Diagnostic{ErrorCode::LimitExceeded, "the drawing is too large to print", -1,
+                                 node.record.NoteId};
+        return out;
+    }
+    insertHeading(*out.doc, node.record.Name);
+    return out;
+}
+
+NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) const {
     rich::BridgeOptions options;
     options.zoomPercent = zoomPercent_;
     options.leftMargin = options.rightMargin = options.topMargin = options.bottomMargin = 0;
-    try {
-        if (entry.page) {
-            out.doc = rich::buildTextDocument(*entry.page, options);
-        } else {
-            const TNoteRecord& note = entry.node->record;
-            switch (note.Kind) {
-                case nkRichText: {
-                    const rich::RichPage read =
-                        rich::loadPage(note.ContentFormat, note.ContentStream);
-                    out.problems = read.diagnostics;
-                    if (read.document.items.empty() && !read.diagnostics.empty())
-                        throw unreadable(read.diagnostics.front().message);
-                    out.doc = rich::buildTextDocument(read, options);
-                    break;
-                }
-                case nkDoodle:
-                case nkImage: {
-                    const int format = note.Kind == nkDoodle ? note.ImageFormat : kPicturePng;
-                    auto decoded = DecodePicture(format, note.ContentStream);
-                    if (!decoded) throw decoded.error();
-                    out.doc = std::make_unique<QTextDocument>();
-                    if (decoded.value() && !decoded.value()->isNull())
-                        insertPicture(*out.doc, *decoded.value(), page);
-                    break;
-                }
-                case nkDrawing: {
-                    drawing::BlockDocument drawing;
-                    drawing.ReadWithFallbacks(note.ContentStream, 0);
-                    out.problems = drawing.diagnostics;
-                    if (drawing.root().children().empty() && !drawing.diagnostics.empty())
-                        throw unreadable(drawing.diagnostics.front().message);
-                    out.doc = std::make_unique<QTextDocument>();
-                    if (!drawing.root().children().empty()) {
-                        const QImage picture = drawing::renderDocument(drawing, 1);
-                        if (picture.isNull()) throw unreadable("the drawing is too large to print");
-                        insertPicture(*out.doc, picture, page);
-                    }
-                    break;
-                }
-                default:
-                    out.doc = std::make_unique<QTextDocument>();
-                    break;
-            }
-            insertHeading(*out.doc, note.Name);
-            for (Diagnostic& d : out.problems) d.noteId = note.NoteId;
-        }
-    } catch (const Error& e) {
-        out.doc.reset();
-        out.failure = e;
-        return out;
-    }
+    LaidOut out;
+    if (entry.page)
+        out.doc = rich::buildTextDocument(*entry.page, options);
+    else
+        out = layOutNote(*entry.node, page, options);
+    if (!out.doc) return out;
     out.doc->setDocumentMargin(0);
     out.doc->setPageSize(page);
     return out;
@@ -236,7 +234,7 @@ PrintReport NotePrintJob::print(QPrinter& printer, const PageRange& range) const
             if (!laid.doc) {
                 if (copy == 0 && entry.node)
                     report.skipped.push_back({entry.node->record.NoteId, entry.node->record.Name,
-                                              QString::fromStdString(laid.failure->detail())});
+                                              QString::fromStdString(laid.failure->message)});
                 continue;
             }
             if (copy == 0)

@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "book/note_tree.h"
+#include "book/book.h"
 #include "core/diagnostic.h"
 #include "richtext/rich_page.h"
 
 class QPrinter;
 class QTextDocument;
+
+namespace qb::rich {
+struct BridgeOptions;
+}
 
 // Printing notes: the page on screen, or a chapter (a note and every note under it, in
 // tree order, each on a new page under its name). Notes are laid out one at a time at
@@ -63,8 +67,9 @@ struct PrintReport {
 
 class NotePrintJob {
 public:
-    // Text sizes follow `zoomPercent`, as on screen.
-    explicit NotePrintJob(int zoomPercent = 100);
+    // Notes are read from `book`, which must outlive the job; text sizes follow
+    // `zoomPercent`, as on screen.
+    explicit NotePrintJob(const Book& book, int zoomPercent = 100);
     ~NotePrintJob();
 
     // The rich-text page as read, printed as it is shown, without a heading. The page
@@ -89,7 +94,9 @@ private:
     struct Entry;
     struct LaidOut;
     LaidOut layOut(const Entry& entry, QSizeF page) const;
+    LaidOut layOutNote(const NoteNode& node, QSizeF page, const rich::BridgeOptions& options) const;
 
+    const Book& book_;
     int zoomPercent_;
     std::vector<Entry> entries_;
 };

@@ -10,7 +10,6 @@
 #include "document/reader_prompts.h"
 #include "document/zoom.h"
 #include "platform/user_folders.h"
-#include "richtext/note_content.h"
 
 namespace qb {
 
@@ -30,7 +29,7 @@ struct ReaderDocument::State {
     bool noteRefused = false;
     Diagnostics pageProblems;
     // The last rich-text page shown, as read, and whether it is still on screen.
-    std::optional<rich::RichPage> page;
+    notes::RichTextModel page;
     bool pageShown = false;
 };
 
@@ -255,12 +254,16 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
     emit historyChanged();
 }
 
-const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
-    note.LastViewed = delphiNow();
-    state_->page = rich::loadPage(note);
-    state_->pageShown = true;
-    addPageProblems(state_->page->diagnostics, note.NoteId);
-    return *state_->page;
+notes::ReadNote ReaderDocument::LoadNote(NoteNode& node) {
+    if (!state_->book) return {};
+    notes::ReadNote read = notes::readNote(*state_->book, node);
+    if (const auto* page = std::get_if<notes::RichTextModel>(&read.model)) {
+        node.record.LastViewed = delphiNow();
+        state_->page = *page;
+        state_->pageShown = true;
+    }
+    addPageProblems(read.all(), node.record.NoteId);
+    return read;
 }
 
 const rich::RichPage* ReaderDocument::page() const {
@@ -268,7 +271,7 @@ const rich::RichPage* ReaderDocument::page() const {
 }
 
 const rich::RichPage* ReaderDocument::lastPage() const {
-    return state_->page ? &*state_->page : nullptr;
+    return state_->page.get();
 }
 
 void ReaderDocument::stepThroughHistory(std::optional<int> index) {

@@ -15,6 +15,7 @@
 #include "core/result.h"
 #include "document/note_history.h"
 #include "document/reading_positions.h"
+#include "notes/qt/note_model.h"
 #include "richtext/rich_page.h"
 
 namespace qb {
@@ -96,9 +97,11 @@ public:
     bool noteRefused() const;
     const NotePasswordGate& gate() const;
 
-    // Reads the rich-text page of `note`, stamps the note as viewed, and keeps the page
-    // (until another note is shown) and its problems as the page's.
-    const rich::RichPage& LoadPage(TNoteRecord& note);
+    // Reads `node`, the note shown (a note of the open book), with the reader of its kind
+    // for the views to show. A rich-text note is stamped as viewed and its page kept
+    // (page()) until another note is shown. What the reading met, its failure first,
+    // becomes the page's problems. Nothing is read while no book is open.
+    notes::ReadNote LoadNote(NoteNode& node);
     // The rich-text page on screen as read, or null when the note shown is not one.
     const rich::RichPage* page() const;
     // The last rich-text page shown, still kept while a note of another kind is on

@@ -4,6 +4,7 @@
 
 #include "controls/windows_color.h"
 #include "core/code_page.h"
+#include "notes/note_form.h"
 #include "overview/mindscape.h"
 #include "pictures/picture_decoder.h"
 
@@ -16,8 +17,7 @@ constexpr int kColumnGap = 10;
 constexpr int kMaxCaptionFontSize = 499;
 
 bool showsAsCell(int32_t kind) {
-    return kind == nkNotebook || kind == nkRichText || kind == nkDoodle || kind == nkImage ||
-           kind == nkDrawing;
+    return notes::noteFormOf(kind) != notes::NoteForm::Nothing;
 }
 
 CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context,
@@ -68,7 +68,7 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
     cell.Caption = QString::fromStdU16String(note.Name);
     cell.Text = QString::fromStdU16String(note.rare().Description);
     cell.ImageIndex = note.ImageIndex;
-    if (note.Kind == nkDoodle || note.Kind == nkImage) cell.PicturePosition = ppTop;
+    if (notes::noteFormOf(note.Kind) == notes::NoteForm::Picture) cell.PicturePosition = ppTop;
     if (!note.rare().ThumbnailStream.empty()) {
         auto thumbnail = DecodePicture(kPictureBmp, note.rare().ThumbnailStream);
         if (thumbnail.ok() && thumbnail.value()) {
@@ -81,9 +81,9 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
 
 }  // namespace
 
-int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewFillContext& context,
-                 Diagnostics& problems) {
-    const TNoteRecord& book = notebook.record;
+int fillOverview(TMindscape& overview, const notes::NotebookNote& notebook,
+                 const OverviewFillContext& context) {
+    const TNoteRecord& book = notebook.notebook->record;
     overview.ClearCells();
     overview.AutoArrange = book.rare().OverviewAutoArrange == 1;
     overview.BackgroundColor = book.rare().OverviewColor != 0
@@ -91,24 +91,23 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
                                    : context.windowColor.rgb() | 0xFF000000u;
     const auto mode = backgroundPictureModeOf(book.rare().OverviewPictureMode);
     overview.BackgroundPictureMode = mode.value_or(TBackgroundPictureMode::bpmTiledScrolling);
-    if (!book.ContentStream.empty()) {
-        auto background = DecodePicture(kPicturePng, book.ContentStream);
-        if (!background.ok())
-            problems.push_back(
-                {background.error().code(),
-                 "The overview background cannot be shown: " + background.error().detail(),
-                 background.error().offset(), book.NoteId});
-        else if (background.value())
-            overview.BackgroundPicture = std::move(*background.value());
+    if (notebook.background) {
+        overview.BackgroundPicture = *notebook.background;
         // A mode the overview does not know draws no picture.
-        overview.ShowBackgroundPicture = background.ok() && mode;
+        overview.ShowBackgroundPicture = mode.has_value();
     }
     int n = 0;
-    for (const auto& child : notebook.children())
+    for (const auto& child : notebook.notebook->children())
         if (showsAsCell(child->record.Kind)) addCell(overview, child->record, n++, context);
     if (overview.AutoArrange) overview.ArrangeCells();
     overview.UpdateView();
     return n;
+}
+
+OverviewFillContext bookOverviewContext(const Book& book, const TMindscape& overview) {
+    return {QFont(QString::fromStdString(ansiToUtf8(book.navigatorFont.Name)),
+                  std::max(1, book.navigatorFont.Size)),
+            overview.palette().color(QPalette::Base)};
 }
 
 void SelectNoteFromOverview(const TMindscape& overview,

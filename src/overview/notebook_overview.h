@@ -6,10 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "book/note_tree.h"
-#include "core/diagnostic.h"
-#include "core/error.h"
-#include "core/result.h"
+#include "book/book.h"
+#include "notes/qt/notebook_note.h"
 
 namespace qb {
 
@@ -21,13 +19,16 @@ struct OverviewFillContext {
     QColor windowColor;   // the colour scheme's window colour, for notebooks without a colour
 };
 
-// Fills `overview` with the cells of `notebook`'s direct children (all kinds but nkOther),
-// with the notebook's background colour, picture and arrangement, then updates the view.
-// A background picture that does not decode leaves the overview without one and is
-// added to `problems` (for the notebook's note); the cells are shown all the same.
-// Thumbnails that do not decode are skipped silently. Answers the number of cells shown.
-int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewFillContext& context,
-                 Diagnostics& problems);
+// Fills `overview` with the cells of the notebook's direct children (all kinds but
+// nkOther), with the notebook's background colour, picture and arrangement, then updates
+// the view. Thumbnails that do not decode are skipped silently. Answers the number of
+// cells shown.
+int fillOverview(TMindscape& overview, const notes::NotebookNote& notebook,
+                 const OverviewFillContext& context);
+
+// The context of an overview drawn away from the window (qbtool, the converter): the
+// book's navigator font and `overview`'s own base colour.
+OverviewFillContext bookOverviewContext(const Book& book, const TMindscape& overview);
 
 // The main window's handler for the overview's mouse-up and double click: selects the
 // note of the focused cell, when there is one.

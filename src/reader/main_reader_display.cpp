@@ -12,10 +12,13 @@
 #include "display/page_colors.h"
 #include "display/page_controls.h"
 #include "display/page_view.h"
+#include "display/picture_note_view.h"
 #include "document/reader_document.h"
 #include "drawing/viewer/block_viewer.h"
+#include "notes/qt/note_model.h"
 #include "overview/mindscape.h"
 #include "reader/main_reader_form.h"
+#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 #include "reader/notice_bar.h"
 #include "reader/start_page.h"
@@ -34,8 +37,8 @@ void TMainReaderForm::hidePendingNote() {
 // The password was refused: the note hidden behind the question comes back. A click in
 // the navigator selects the row it pressed after the focus moved, so the navigator is
 // set right once more when the click is over.
-void TMainReaderForm::showNoteAgain(NoteNode* node) {
-    showOnlyPanel(panel(node->record.Kind));
+void TMainReaderForm::showNoteAgain() {
+    showOnlyPanel(notePanel_);
     QTimer::singleShot(0, vst_, [this] {
         if (NoteNode* focused = document_->focusedNote()) vst_->focusNodeQuietly(focused);
     });
@@ -47,42 +50,46 @@ void TMainReaderForm::showOnlyPanel(QWidget* shown) {
         p->setVisible(p == shown);
 }
 
-void TMainReaderForm::showNote(NoteNode* node) {
-    autoScroll_->noteShown();
-    TNoteRecord& note = node->record;
-    switch (note.Kind) {
-        case nkRichText:
-            showOnlyPanel(panelRVE_);
-            LoadPage(note);
-            break;
-        case nkNotebook:
-            showNotebook(*node);
-            break;
-        case nkDrawing:
-            showDrawing(note);
-            break;
-        case nkDoodle:
-        case nkImage:
-            showPicture(note);
-            break;
-        default:
-            // A note that shows nothing must not leave the last note readable as if
-            // it were this one.
-            showOnlyPanel(panelRVE_);
-            rv_->setPageDocument(std::make_unique<QTextDocument>());
-            break;
-    }
-    UpdatePageStatus();
-    showZoom();
+void TMainReaderForm::showNotePanel(QWidget* panel) {
+    notePanel_ = panel;
+    showOnlyPanel(panel);
 }
 
-void TMainReaderForm::LoadPage(TNoteRecord& note) {
+void TMainReaderForm::showNote(NoteNode* node) {
+    autoScroll_->noteShown();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     autoScroll_->setPageLoading(true);
-    layOutPage(document_->LoadPage(note));
-    rv_->scrollToPosition(0);
+    notes::ReadNote read = document_->LoadNote(*node);
+    QString failed;  // said once the wait is over
+    std::visit(notes::Overloaded{
+                   [this](const notes::RichTextModel& page) { showPage(*page); },
+                   [this](const notes::NotebookNote& notebook) { showNotebook(notebook); },
+                   [this](notes::DrawingModel& drawing) { showDrawing(std::move(drawing)); },
+                   [&](const notes::PictureNote& picture) {
+                       showPicture(picture);
+                       if (read.failure)
+                           failed = pictureErrorMessage(
+                               QString::fromStdU16String(node->record.Name), *read.failure);
+                   },
+                   // A note that shows nothing must not leave the last note readable as
+                   // if it were this one.
+                   [this](const notes::NoContent&) {
+                       showNotePanel(panelRVE_);
+                       rv_->setPageDocument(std::make_unique<QTextDocument>());
+                   },
+               },
+               read.model);
     autoScroll_->setPageLoading(false);
     QApplication::restoreOverrideCursor();
+    UpdatePageStatus();
+    showZoom();
+    if (!failed.isEmpty()) ShowMessageBox(mkError, failed);
+}
+
+void TMainReaderForm::showPage(const rich::RichPage& page) {
+    showNotePanel(panelRVE_);
+    layOutPage(page);
+    rv_->scrollToPosition(0);
 }
 
 void TMainReaderForm::layOutPage(const rich::RichPage& page) {

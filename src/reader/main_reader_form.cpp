@@ -214,20 +214,6 @@ void TMainReaderForm::orderTabStops() {
     for (qsizetype i = 1; i < stops.size(); ++i) setTabOrder(stops[i - 1], stops[i]);
 }
 
-QWidget* TMainReaderForm::panel(int kind) const {
-    switch (kind) {
-        case nkNotebook:
-            return panelNotebook_;
-        case nkDrawing:
-            return panelDrawing_;
-        case nkDoodle:
-        case nkImage:
-            return panelImage_;
-        default:
-            return panelRVE_;
-    }
-}
-
 bool TMainReaderForm::navigatorCollapsed() const {
     return splitter_->sizes().value(0) == 0;
 }

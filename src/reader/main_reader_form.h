@@ -30,13 +30,19 @@ class QToolButton;
 
 namespace qb {
 
+namespace notes {
+struct NotebookNote;
+struct PictureNote;
+}  // namespace notes
+
 namespace rich {
 struct RichPage;
 }
 
 namespace drawing {
+class BlockDocument;
 class TBlockViewer;
-}
+}  // namespace drawing
 
 struct Book;
 struct DeferredCommand;
@@ -249,7 +255,6 @@ public:
     // The find-in-page window while it is open, else null.
     TeSearchForm* eSearchForm() const;
     TkaruRichView* rv() const { return rv_; }
-    QWidget* panel(int kind) const;
     QLabel* RzPanel1() const { return pagePanel_; }
     QLabel* zoomPanel() const { return zoomPanel_; }
     NoticeBar* noticeBar() const { return noticeBar_; }
@@ -330,12 +335,13 @@ private:
     void showOnlyPanel(QWidget* panel);
     void createKindViews();
     void hidePendingNote();
-    void showNoteAgain(NoteNode* node);
+    void showNoteAgain();
+    void showNotePanel(QWidget* panel);
     void showNote(NoteNode* node);
-    void showNotebook(const NoteNode& notebook);
-    void showDrawing(const TNoteRecord& note);
-    void showPicture(const TNoteRecord& note);
-    void LoadPage(TNoteRecord& note);
+    void showPage(const rich::RichPage& page);
+    void showNotebook(const notes::NotebookNote& notebook);
+    void showDrawing(std::unique_ptr<drawing::BlockDocument> drawing);
+    void showPicture(const notes::PictureNote& picture);
     void layOutPage(const rich::RichPage& page);
     void zoomPage();
     // Pictures, doodles, drawings and overviews shown whole, or at the zoom.
@@ -398,6 +404,7 @@ private:
     QWidget* panelNotebook_ = nullptr;
     QWidget* panelDrawing_ = nullptr;
     QWidget* panelImage_ = nullptr;
+    QWidget* notePanel_ = nullptr;  // the panel of the note on screen
     QLabel* pagePanel_ = nullptr;
     QLabel* zoomPanel_ = nullptr;
     NoticeBar* noticeBar_ = nullptr;

@@ -5,13 +5,11 @@
 
 #include "display/image_view.h"
 #include "display/picture_note_view.h"
-#include "document/reader_document.h"
-#include "drawing/block_document.h"
 #include "drawing/viewer/block_viewer.h"
+#include "notes/qt/note_model.h"
 #include "overview/mindscape.h"
 #include "overview/notebook_overview.h"
 #include "reader/main_reader_form.h"
-#include "reader/message_box.h"
 #include "reader/navigator_view.h"
 
 namespace qb {
@@ -38,33 +36,25 @@ void TMainReaderForm::createKindViews() {
     panelImage_->layout()->addWidget(ivDoodle_);
 }
 
-void TMainReaderForm::showNotebook(const NoteNode& notebook) {
-    showOnlyPanel(panelNotebook_);
+void TMainReaderForm::showNotebook(const notes::NotebookNote& notebook) {
+    showNotePanel(panelNotebook_);
     overview_->Images = &vst_->navigatorModel()->imageList();
     const OverviewFillContext context{vst_->navigatorModel()->baseFont(), scheme.window};
-    Diagnostics problems;
-    fillOverview(*overview_, notebook, context, problems);
-    document_->addPageProblems(problems, notebook.record.NoteId);
+    fillOverview(*overview_, notebook, context);
 }
 
-// The window is not repainted while the drawing loads, so that half-built pages never
-// flash.
-void TMainReaderForm::showDrawing(const TNoteRecord& note) {
+// The window is not repainted while the drawing is laid out, so that half-built pages
+// never flash.
+void TMainReaderForm::showDrawing(notes::DrawingModel drawing) {
     setUpdatesEnabled(false);
-    showOnlyPanel(panelDrawing_);
-    if (note.ContentStream.empty())
-        blockViewer_->SetDocument(std::make_unique<drawing::BlockDocument>());
-    else
-        blockViewer_->LoadFromStream(note.ContentStream);
+    showNotePanel(panelDrawing_);
+    blockViewer_->SetDocument(std::move(drawing));
     setUpdatesEnabled(true);
-    document_->addPageProblems(blockViewer_->document()->diagnostics, note.NoteId);
 }
 
-void TMainReaderForm::showPicture(const TNoteRecord& note) {
-    showOnlyPanel(panelImage_);
-    if (Result<QSize> shown = showPictureNote(*ivDoodle_, note); !shown)
-        ShowMessageBox(mkError,
-                       pictureErrorMessage(QString::fromStdU16String(note.Name), shown.error()));
+void TMainReaderForm::showPicture(const notes::PictureNote& picture) {
+    showNotePanel(panelImage_);
+    showPictureNote(*ivDoodle_, picture);
 }
 
 }  // namespace qb

@@ -90,10 +90,9 @@ QPrinter& TMainReaderForm::printer() {
 }
 
 std::unique_ptr<NotePrintJob> TMainReaderForm::currentPageJob() const {
-    const NoteNode* node = vst_->focusedNode();
     const rich::RichPage* page = document_->page();
-    if (!node || node->record.Kind != nkRichText || !page) return nullptr;
-    auto job = std::make_unique<NotePrintJob>(document_->zoom());
+    if (!vst_->focusedNode() || !page) return nullptr;
+    auto job = std::make_unique<NotePrintJob>(*document_->book(), document_->zoom());
     job->addPage(*page);
     return job;
 }
@@ -102,7 +101,7 @@ std::unique_ptr<NotePrintJob> TMainReaderForm::chapterJob() const {
     const NoteNode* node = vst_->focusedNode();
     if (!node || !document_->book() || !document_->book()->properties.allowPrinting())
         return nullptr;
-    auto job = std::make_unique<NotePrintJob>(document_->zoom());
+    auto job = std::make_unique<NotePrintJob>(*document_->book(), document_->zoom());
     job->addChapter(*node);
     return job;
 }

@@ -39,9 +39,13 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
     if (!insertUnpackedFormat(format, stream, page)) insertUnpacked(UnpackContent(stream), page);
 }
 
+void LoadSharedContent(int format, const SharedBytes& stream, RichPage& page) {
+    if (!insertUnpackedFormat(format, stream, page))
+        insertUnpacked(*sharedUnpacking().unpack(stream), page);
+}
+
 void LoadNoteContent(const TNoteRecord& note, RichPage& page) {
-    if (!insertUnpackedFormat(note.ContentFormat, note.ContentStream, page))
-        insertUnpacked(*sharedUnpacking().unpack(note.ContentStream), page);
+    LoadSharedContent(note.ContentFormat, note.ContentStream, page);
 }
 
 RichPage loadPage(int format, std::span<const uint8_t> stream) {
@@ -50,9 +54,9 @@ RichPage loadPage(int format, std::span<const uint8_t> stream) {
     return page;
 }
 
-RichPage loadPage(const TNoteRecord& note) {
+RichPage loadSharedPage(int format, const SharedBytes& stream) {
     RichPage page = pageWithDefaults();
-    LoadNoteContent(note, page);
+    LoadSharedContent(format, stream, page);
     return page;
 }
 

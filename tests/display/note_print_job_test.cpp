@@ -61,7 +61,8 @@ private:
 
 TEST(NotePrintJob, PageBreaksStartNewPagesInsideTheMargins) {
     const rich::RichPage page = threePages();
-    NotePrintJob job;
+    const Book book;
+    NotePrintJob job(book);
     job.addPage(page);
     PdfPrint pdf;
     EXPECT_EQ(job.countPages(pdf.printer()), 3);
@@ -95,7 +96,8 @@ TEST(NotePrintJob, CopiesCollatedOrPageByPage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.copies << (c.collate ? " collated " : " ")
                                           << c.range.from << "-" << c.range.to);
-        NotePrintJob job;
+        const Book book;
+        NotePrintJob job(book);
         job.addPage(page);
         PdfPrint pdf;
         pdf.printer().setCopyCount(c.copies);

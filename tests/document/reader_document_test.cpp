@@ -165,8 +165,9 @@ TEST(ReaderDocument, TheOpenBookStaysAsLoadedWhenItsFileChanges) {
             SCOPED_TRACE(name);
             NoteNode* note = doc.book()->notes.FindNoteById(id++);
             doc.focusNote(note);
-            const rich::RichPage& page = doc.LoadPage(note->record);
-            EXPECT_EQ(QString::fromStdU16String(rich::plainText(page.document)),
+            doc.LoadNote(*note);
+            ASSERT_NE(doc.page(), nullptr);
+            EXPECT_EQ(QString::fromStdU16String(rich::plainText(doc.page()->document)),
                       QString("Text of %1").arg(name));
         }
     }

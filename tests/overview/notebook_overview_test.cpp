@@ -43,14 +43,16 @@ protected:
         return node->record;
     }
 
-    // True when the overview filled without a problem.
+    // True when the notebook read and the overview filled without a problem.
     bool fill() {
-        problems.clear();
-        fillOverview(*view, *notebook, context, problems);
+        notes::NoteRead<notes::NotebookNote> read = notes::readNotebookNote(book, *notebook);
+        problems = read.all();
+        fillOverview(*view, read.model, context);
         return problems.empty();
     }
 
-    NoteTree tree;
+    Book book;
+    NoteTree& tree = book.notes;
     NoteNode* notebook = nullptr;
     OverviewFillContext context;
     Diagnostics problems;

@@ -198,7 +198,7 @@ TEST(MainReaderBook, AProtectedInitialNoteAsksAtOnce) {
     ASSERT_EQ(dialogs.captions.size(), 1u);
     EXPECT_EQ(dialogs.captions[0], "Karu eBook Reader - Password");
     EXPECT_EQ(form.vst()->focusedNode()->record.Name, u"Secret") << "selected but not shown";
-    EXPECT_TRUE(form.panel(nkRichText)->isHidden());
+    EXPECT_TRUE(form.findChild<QWidget*>("PanelRVE")->isHidden());
     EXPECT_TRUE(form.document()->history().entries().empty());
 }
 

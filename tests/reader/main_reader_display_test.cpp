@@ -64,7 +64,7 @@ TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
     r.focus(7);
     EXPECT_EQ(r.dialogs.captions.size(), 1u);
     EXPECT_FALSE(r.doc().noteRefused());
-    EXPECT_FALSE(r.form->panel(nkRichText)->isHidden());
+    EXPECT_FALSE(r.form->findChild<QWidget*>("PanelRVE")->isHidden());
     EXPECT_EQ(r.doc().history().entries().back(), 7);
 
     r.focus(8);
@@ -76,7 +76,7 @@ TEST(MainReaderDisplay, PasswordGateAsksRemembersAndRefuses) {
     EXPECT_EQ(r.dialogs.messages[0].text, "The password you entered was incorrect.");
     EXPECT_EQ(r.focusedId(), 8) << "the focus goes back to the note on screen";
     EXPECT_TRUE(r.markedIs(8));
-    EXPECT_FALSE(r.form->panel(nkRichText)->isHidden());
+    EXPECT_FALSE(r.form->findChild<QWidget*>("PanelRVE")->isHidden());
     EXPECT_EQ(r.doc().history().entries().back(), 8) << "no history entry for a refused note";
 
     r.dialogs.answers = {"two"};
@@ -108,7 +108,8 @@ TEST(MainReaderDisplay, ARefusedClickKeepsTheNoteOnScreenMarked) {
         EXPECT_EQ(r.dialogs.captions.size(), asked + 1) << "every click asks";
         EXPECT_EQ(r.focusedId(), 2);
         EXPECT_TRUE(r.markedIs(2));
-        EXPECT_FALSE(r.form->panel(nkNotebook)->isHidden()) << "the note on screen stays";
+        EXPECT_FALSE(r.form->findChild<QWidget*>("PanelNotebook")->isHidden())
+            << "the note on screen stays";
     }
 }
 

@@ -223,15 +223,16 @@ TEST(Page, ReadingColoursSwitchOnALongPageWithoutLayingItAllOut) {
 TEST(Page, NotebooksShowTheirChildrenAsCells) {
     PageFixture p;
     p.focus(4);
-    EXPECT_TRUE(p.form->panel(nkRichText)->isHidden());
-    EXPECT_FALSE(p.form->panel(nkNotebook)->isHidden());
+    EXPECT_TRUE(p.form->findChild<QWidget*>("PanelRVE")->isHidden());
+    EXPECT_FALSE(p.form->findChild<QWidget*>("PanelNotebook")->isHidden());
     ASSERT_EQ(p.form->overview()->Cells().size(), 2u) << "notes that show nothing get no cell";
     p.focus(6);
-    EXPECT_FALSE(p.form->panel(nkRichText)->isHidden()) << "a note that shows nothing";
-    EXPECT_TRUE(p.form->panel(nkNotebook)->isHidden());
+    EXPECT_FALSE(p.form->findChild<QWidget*>("PanelRVE")->isHidden())
+        << "a note that shows nothing";
+    EXPECT_TRUE(p.form->findChild<QWidget*>("PanelNotebook")->isHidden());
     EXPECT_TRUE(p.rv()->document()->isEmpty()) << "shows an empty page";
     p.focus(7);
-    EXPECT_FALSE(p.form->panel(nkImage)->isHidden());
+    EXPECT_FALSE(p.form->findChild<QWidget*>("PanelImage")->isHidden());
     EXPECT_TRUE(p.dialogs.messages.empty());
 }
 

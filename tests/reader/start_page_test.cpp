@@ -74,7 +74,7 @@ TEST(StartPage, WithoutABookTheStartPageOffersOpenRecentAndDrop) {
         TMainReaderForm form({});
         form.show();
         EXPECT_FALSE(form.startPage()->isHidden());
-        EXPECT_TRUE(form.panel(nkRichText)->isHidden());
+        EXPECT_TRUE(form.findChild<QWidget*>("PanelRVE")->isHidden());
         EXPECT_EQ(form.startPage()->recentList()->count(), 0);
         EXPECT_NE(form.startPage()->findChild<QPushButton*>("OpenABook"), nullptr);
 
@@ -82,7 +82,7 @@ TEST(StartPage, WithoutABookTheStartPageOffersOpenRecentAndDrop) {
         EXPECT_EQ(form.document()->book(), nullptr) << "only .qbp and .qbx files are taken";
         for (const QString& path : {gone, b, a}) form.openChosenBook(path);
         EXPECT_TRUE(form.startPage()->isHidden());
-        EXPECT_FALSE(form.panel(nkRichText)->isHidden());
+        EXPECT_FALSE(form.findChild<QWidget*>("PanelRVE")->isHidden());
     }
     QFile::remove(gone);
     EXPECT_EQ(readRecentBooks(dataFile("qb_reader_tests.ini")), (QStringList{a, b, gone}))

@@ -5,11 +5,10 @@
 #include <QSvgGenerator>
 #include <algorithm>
 
-#include "core/code_page.h"
-#include "drawing/block_document.h"
 #include "drawing/painter/block_painter.h"
 #include "drawing/viewer/karu_dtp.h"
 #include "drawing/viewer/karu_paint.h"
+#include "notes/qt/note_model.h"
 #include "overview/mindscape.h"
 #include "overview/notebook_overview.h"
 #include "pictures/picture_decoder.h"
@@ -58,47 +57,20 @@ WebFile svgOf(QSize size, Paint paint) {
     return WebFile{withoutVectorEffects(bytes.toStdString()), "svg", "image/svg+xml"};
 }
 
-// The whole drawing, with what its reading tolerated in `problems` under `noteId`.
-std::optional<WebFile> documentSvg(const qb::drawing::BlockDocument& document, int32_t noteId,
-                                   qb::Diagnostics& problems) {
-    for (qb::Diagnostic d : document.diagnostics) {
-        d.noteId = noteId;
-        problems.push_back(std::move(d));
-    }
+// The whole drawing; nothing when it has nothing to draw.
+std::optional<WebFile> documentSvg(const qb::drawing::BlockDocument& document) {
     const QSize size = qb::drawing::renderedSize(document, 1);
     if (size.isEmpty()) return std::nullopt;
     return svgOf(size,
                  [&](QPainter& painter) { qb::drawing::paintDocument(painter, document, 1); });
 }
 
-std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& problems) {
-    qb::drawing::BlockDocument document;
-    document.ReadWithFallbacks(node.record.ContentStream, 0);
-    return documentSvg(document, node.record.NoteId, problems);
-}
-
-std::optional<WebFile> overviewSvg(const qb::Book& book, const qb::NoteNode& node,
-                                   qb::Diagnostics& problems) {
+std::optional<WebFile> overviewSvg(const qb::Book& book, const qb::notes::NotebookNote& notebook) {
     qb::TMindscape overview;
     overview.ReadOnly = true;
     overview.resize(kOverviewSize);
-    qb::OverviewFillContext context;
-    context.navigatorFont = QFont(QString::fromStdString(qb::ansiToUtf8(book.navigatorFont.Name)),
-                                  std::max(1, book.navigatorFont.Size));
-    context.windowColor = overview.palette().color(QPalette::Base);
-    qb::fillOverview(overview, node, context, problems);
+    qb::fillOverview(overview, notebook, qb::bookOverviewContext(book, overview));
     return svgOf(kOverviewSize, [&](QPainter& painter) { overview.render(&painter); });
-}
-
-std::optional<WebFile> pictureNotePng(const qb::TNoteRecord& note, qb::Diagnostics& problems) {
-    const int code = note.Kind == qb::nkImage ? qb::kPicturePng : note.ImageFormat;
-    auto decoded = qb::DecodePicture(code, note.ContentStream);
-    if (!decoded) {
-        problems.push_back({decoded.error().code(), decoded.error().detail(),
-                            decoded.error().offset(), note.NoteId});
-        return std::nullopt;
-    }
-    return decoded.value() ? pngOf(*decoded.value()) : std::nullopt;
 }
 
 }  // namespace
@@ -112,17 +84,20 @@ std::optional<WebFile> QtNoteArtist::webPicture(std::string_view className,
 
 std::optional<WebFile> QtNoteArtist::drawNote(const qb::Book& book, const qb::NoteNode& node,
                                               qb::Diagnostics& problems) {
-    switch (node.record.Kind) {
-        case qb::nkDrawing:
-            return drawingSvg(node, problems);
-        case qb::nkNotebook:
-            return overviewSvg(book, node, problems);
-        case qb::nkImage:
-        case qb::nkDoodle:
-            return pictureNotePng(node.record, problems);
-        default:
-            return std::nullopt;
-    }
+    qb::notes::ReadNote read = qb::notes::readNote(book, node);
+    if (read.failure)
+        throw qb::Error(read.failure->code, read.failure->offset, read.failure->message);
+    problems.insert(problems.end(), read.problems.begin(), read.problems.end());
+    return std::visit(
+        qb::notes::Overloaded{
+            [&](const qb::notes::DrawingModel& drawing) { return documentSvg(*drawing); },
+            [&](const qb::notes::NotebookNote& notebook) { return overviewSvg(book, notebook); },
+            [](const qb::notes::PictureNote& picture) { return pngOf(picture.picture); },
+            // A page is the converter's own; a note without content draws nothing.
+            [](const qb::notes::RichTextModel&) -> std::optional<WebFile> { return std::nullopt; },
+            [](const qb::notes::NoContent&) -> std::optional<WebFile> { return std::nullopt; },
+        },
+        read.model);
 }
 
 // Read by the control itself, as the page reads it.
@@ -136,7 +111,9 @@ std::optional<WebFile> QtNoteArtist::drawControl(const qb::rich::Control& contro
             qb::drawing::TKaruDTP drawing;
             drawing.applyStoredProperties(record);
             if (!drawing.document()) return std::nullopt;
-            return documentSvg(*drawing.document(), qb::Diagnostic::kNoNote, problems);
+            problems.insert(problems.end(), drawing.document()->diagnostics.begin(),
+                            drawing.document()->diagnostics.end());
+            return documentSvg(*drawing.document());
         }
         case qb::rich::ControlKind::Doodle: {
             qb::drawing::TKaruPaint doodle;

@@ -2,14 +2,13 @@
 
 #include <QImage>
 #include <QSize>
-#include <cstdint>
+#include <optional>
 
 #include "book/book.h"
 #include "problems.h"
 
-// Qt verbs of qbtool: an application object for widgets drawn off screen, and the
-// renderers `qbtool render` picks by note kind. Each kind's renderer lives in a
-// qt_verb_render_*.cpp file of its own and registers with QBTOOL_NOTE_RENDERER.
+// Qt verbs of qbtool: an application object for widgets drawn off screen, and the note
+// drawn as the reader shows it for `qbtool render`.
 namespace qbtool {
 
 // Creates the one application object, on the offscreen platform unless one is set.
@@ -23,17 +22,11 @@ struct RenderRequest {
     int zoomPercent = 100;
 };
 
-// Draws what the reader shows for `node` as `request` says. Problems the reader
-// would report (a picture that does not decode, a drawing read in part) go to
-// `problems`, naming the note; the image shows what remains. A null image means
-// nothing could be drawn.
-using NoteRenderer = QImage (*)(const qb::Book& book, const qb::NoteNode& node,
-                                const RenderRequest& request, Problems& problems);
-
-bool registerNoteRenderer(int32_t kind, NoteRenderer renderer);
+// Reads `node` and draws what the reader shows for it as `request` says. What the
+// reading met (a picture that does not decode, a drawing read in part) goes to
+// `problems`, naming the note; the image shows what remains. A null image means nothing
+// could be drawn; nothing at all, that the note's kind shows no content.
+std::optional<QImage> renderNote(const qb::Book& book, const qb::NoteNode& node,
+                                 const RenderRequest& request, Problems& problems);
 
 }  // namespace qbtool
-
-#define QBTOOL_NOTE_RENDERER(kind, fn)                                    \
-    static const bool QBTOOL_CONCAT(qbtoolRendererRegistered, __LINE__) = \
-        ::qbtool::registerNoteRenderer(kind, fn)

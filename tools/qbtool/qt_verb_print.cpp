@@ -9,9 +9,9 @@
 #include "book_access.h"
 #include "content_gate.h"
 #include "display/note_print_job.h"
+#include "notes/rich_text_note.h"
 #include "password_options.h"
 #include "qt_note_renderer.h"
-#include "richtext/note_content.h"
 #include "verb.h"
 
 namespace qbtool {
@@ -69,15 +69,17 @@ int run(const Args& args) {
     }
 
     ensureQtApplication();
-    qb::NotePrintJob job;
+    qb::NotePrintJob job(*book);
     std::optional<qb::rich::RichPage> page;
     if (chapter) {
         job.addChapter(*node, [&](const qb::NoteNode& under) {
             return passGate(*book, &under, args, Output::Pictures) == kDone;
         });
     } else {
-        page = qb::rich::loadPage(node->record);
-        problems.addOfNote(page->diagnostics, node->record.NoteId);
+        qb::notes::NoteRead<qb::rich::RichPage> read =
+            qb::notes::readRichTextNote(*book, node->record);
+        problems.add(read.all());
+        page = std::move(read.model);
         job.addPage(*page);
     }
     QPrinter printer(QPrinter::HighResolution);

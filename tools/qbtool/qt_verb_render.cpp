@@ -2,7 +2,6 @@
 // OUT.png: draws a note as the reader shows it into a PNG file.
 #include <QApplication>
 #include <iostream>
-#include <map>
 
 #include "book_access.h"
 #include "content_gate.h"
@@ -12,11 +11,6 @@
 
 namespace qbtool {
 namespace {
-
-std::map<int32_t, NoteRenderer>& renderers() {
-    static std::map<int32_t, NoteRenderer> all;
-    return all;
-}
 
 std::optional<QSize> parseSize(const std::string& text) {
     const auto x = text.find('x');
@@ -64,15 +58,14 @@ int run(const Args& args) {
     const qb::NoteNode* node = findNoteArgument(*book, args);
     if (!node) return kUsage;
     if (int refused = passGate(*book, node, args, Output::Pictures)) return refused;
-    auto renderer = renderers().find(node->record.Kind);
-    if (renderer == renderers().end()) {
+    ensureQtApplication();
+    Problems problems(book->diagnostics);
+    std::optional<QImage> image = renderNote(*book, *node, request, problems);
+    if (!image) {
         std::cerr << "qbtool: notes of kind " << node->record.Kind << " cannot be rendered\n";
         return kUsage;
     }
-    ensureQtApplication();
-    Problems problems(book->diagnostics);
-    QImage image = renderer->second(*book, *node, request, problems);
-    if (image.isNull() || !image.save(QString::fromStdString(args.positional()[2]), "PNG")) {
+    if (image->isNull() || !image->save(QString::fromStdString(args.positional()[2]), "PNG")) {
         problems.print(std::cerr);
         std::cerr << "qbtool: cannot write " << args.positional()[2] << "\n";
         return kDamaged;
@@ -95,11 +88,6 @@ void ensureQtApplication() {
     if (QApplication::instance()) return;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     new QApplication(argc, argv);
-}
-
-bool registerNoteRenderer(int32_t kind, NoteRenderer renderer) {
-    renderers().emplace(kind, renderer);
-    return true;
 }
 
 }  // namespace qbtool

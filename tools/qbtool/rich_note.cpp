@@ -5,7 +5,7 @@
 
 #include "book_access.h"
 #include "content_gate.h"
-#include "richtext/note_content.h"
+#include "notes/rich_text_note.h"
 
 namespace qbtool {
 
@@ -28,9 +28,9 @@ std::optional<qb::rich::RichPage> loadRichNote(const Args& args, int& exitCode,
     }
     exitCode = passGate(*book, node, args, Output::Text);
     if (exitCode != kDone) return std::nullopt;
-    qb::rich::RichPage page = qb::rich::loadPage(node->record);
-    problems.addOfNote(page.diagnostics, node->record.NoteId);
-    return page;
+    qb::notes::NoteRead<qb::rich::RichPage> read = qb::notes::readRichTextNote(*book, node->record);
+    problems.add(read.all());
+    return std::move(read.model);
 }
 
 }  // namespace qbtool

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "book/note_content.h"
 #include "book/packed_stream.h"
 #include "book_access.h"
 #include "content_gate.h"
@@ -24,8 +25,10 @@ int run(const Args& args) {
     if (!node) return kUsage;
     if (int refused = passGate(*book, node, args, Output::Text)) return refused;
     Problems problems(book->diagnostics);
+    // Content that cannot be had ends the verb as damage (main says why).
+    const qb::SharedBytes content = qb::readNoteContent(*book, node->record).value();
     qb::UnpackedContent unpacked;
-    std::span<const uint8_t> bytes = node->record.ContentStream;
+    std::span<const uint8_t> bytes = content;
     if (args.flag("--unpacked")) {
         unpacked = qb::UnpackContent(bytes);
         problems.addOfNote(unpacked.diagnostics, node->record.NoteId);
