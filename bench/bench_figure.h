@@ -40,6 +40,15 @@ inline long peakKilobytes() {
     return -1;
 }
 
+// The process's resident size now, in kilobytes; -1 when it cannot be read.
+inline long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
 // Keeps each benchmark's time per iteration, by function name, so that main can print
 // the ratios after the run.
 class RatioReporter : public benchmark::ConsoleReporter {

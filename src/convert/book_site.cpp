@@ -167,7 +167,7 @@ private:
     std::string richTextBody(const NoteNode& node, const std::string& file,
                              std::string& pageStyles) {
         const TNoteRecord& note = node.record;
-        rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream);
+        rich::RichPage page = rich::loadPage(note.ContentFormat, note.ContentStream.load());
         // A page read in part keeps what was read; one of which nothing could be read is
         // skipped, with the reason.
         if (page.document.items.empty() && !page.diagnostics.empty())

@@ -139,7 +139,7 @@ NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) cons
             switch (note.Kind) {
                 case nkRichText: {
                     const rich::RichPage read =
-                        rich::loadPage(note.ContentFormat, note.ContentStream);
+                        rich::loadPage(note.ContentFormat, note.ContentStream.load());
                     out.problems = read.diagnostics;
                     if (read.document.items.empty() && !read.diagnostics.empty())
                         throw unreadable(read.diagnostics.front().message);
@@ -149,7 +149,7 @@ NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) cons
                 case nkDoodle:
                 case nkImage: {
                     const int format = note.Kind == nkDoodle ? note.ImageFormat : kPicturePng;
-                    auto decoded = DecodePicture(format, note.ContentStream);
+                    auto decoded = DecodePicture(format, note.ContentStream.load());
                     if (!decoded) throw decoded.error();
                     out.doc = std::make_unique<QTextDocument>();
                     if (decoded.value() && !decoded.value()->isNull())
@@ -158,7 +158,7 @@ NotePrintJob::LaidOut NotePrintJob::layOut(const Entry& entry, QSizeF page) cons
                 }
                 case nkDrawing: {
                     drawing::BlockDocument drawing;
-                    drawing.ReadWithFallbacks(note.ContentStream, 0);
+                    drawing.ReadWithFallbacks(note.ContentStream.load(), 0);
                     out.problems = drawing.diagnostics;
                     if (drawing.root().children().empty() && !drawing.diagnostics.empty())
                         throw unreadable(drawing.diagnostics.front().message);

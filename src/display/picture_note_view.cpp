@@ -35,8 +35,12 @@ QString pictureErrorMessage(const QString& noteName, const Error& error) {
 }
 
 Result<QSize> showPictureNote(TImgView32& view, const TNoteRecord& note) {
-    return note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, note.ContentStream)
-                                 : showImageNote(view, note.ContentStream);
+    return catchError([&] {
+        const SharedBytes content = note.ContentStream.load();
+        return (note.Kind == nkDoodle ? showDoodleNote(view, note.ImageFormat, content)
+                                      : showImageNote(view, content))
+            .value();
+    });
 }
 
 }  // namespace qb

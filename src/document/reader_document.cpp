@@ -196,7 +196,16 @@ void ReaderDocument::vstFocusChanged(NoteNode* node) {
 
 const rich::RichPage& ReaderDocument::LoadPage(TNoteRecord& note) {
     note.LastViewed = delphiNow();
-    state_->page = rich::loadPage(note);
+    // A content that cannot be read any more (the book changed on disk, the disk went
+    // away) shows an empty page that says why; the rest of the book stays open.
+    Result<rich::RichPage> read = catchError([&] { return rich::loadPage(note); });
+    if (!read) {
+        const Error& e = read.error();
+        rich::RichPage unread = rich::loadPage(note.ContentFormat, {});
+        unread.diagnostics.push_back({e.code(), e.detail(), e.offset()});
+        read = std::move(unread);
+    }
+    state_->page = std::move(read).value();
     state_->pageShown = true;
     addPageProblems(state_->page->diagnostics, note.NoteId);
     return *state_->page;

@@ -91,7 +91,8 @@ int fillOverview(TMindscape& overview, const NoteNode& notebook, const OverviewF
                                    : context.windowColor.rgb() | 0xFF000000u;
     overview.BackgroundPictureMode = book.rare().OverviewPictureMode;
     if (!book.ContentStream.empty()) {
-        auto background = DecodePicture(kPicturePng, book.ContentStream);
+        auto background = catchError(
+            [&] { return DecodePicture(kPicturePng, book.ContentStream.load()).value(); });
         if (!background.ok())
             problems.push_back(
                 {background.error().code(),

@@ -52,11 +52,17 @@ void TMainReaderForm::showNotebook(const NoteNode& notebook) {
 void TMainReaderForm::showDrawing(const TNoteRecord& note) {
     setUpdatesEnabled(false);
     showOnlyPanel(panelDrawing_);
-    if (note.ContentStream.empty())
+    // A content that cannot be read any more leaves an empty drawing and says why.
+    const Result<SharedBytes> content = catchError([&] { return note.ContentStream.load(); });
+    if (!content || content.value().empty())
         blockViewer_->SetDocument(std::make_unique<drawing::BlockDocument>());
     else
-        blockViewer_->LoadFromStream(note.ContentStream);
+        blockViewer_->LoadFromStream(content.value());
     setUpdatesEnabled(true);
+    if (!content)
+        document_->addPageProblems(
+            {{content.error().code(), content.error().detail(), content.error().offset()}},
+            note.NoteId);
     document_->addPageProblems(blockViewer_->document()->diagnostics, note.NoteId);
 }
 

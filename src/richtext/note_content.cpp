@@ -40,8 +40,9 @@ void LoadNoteContent(int format, std::span<const uint8_t> stream, RichPage& page
 }
 
 void LoadNoteContent(const TNoteRecord& note, RichPage& page) {
-    if (!insertUnpackedFormat(note.ContentFormat, note.ContentStream, page))
-        insertUnpacked(*sharedUnpacking().unpack(note.ContentStream), page);
+    const SharedBytes content = note.ContentStream.load();
+    if (!insertUnpackedFormat(note.ContentFormat, content, page))
+        insertUnpacked(*sharedUnpacking().unpack(content), page);
 }
 
 RichPage loadPage(int format, std::span<const uint8_t> stream) {

@@ -73,7 +73,7 @@ std::optional<WebFile> documentSvg(const qb::drawing::BlockDocument& document, i
 
 std::optional<WebFile> drawingSvg(const qb::NoteNode& node, qb::Diagnostics& problems) {
     qb::drawing::BlockDocument document;
-    document.ReadWithFallbacks(node.record.ContentStream, 0);
+    document.ReadWithFallbacks(node.record.ContentStream.load(), 0);
     return documentSvg(document, node.record.NoteId, problems);
 }
 
@@ -92,7 +92,8 @@ std::optional<WebFile> overviewSvg(const qb::Book& book, const qb::NoteNode& nod
 
 std::optional<WebFile> pictureNotePng(const qb::TNoteRecord& note, qb::Diagnostics& problems) {
     const int code = note.Kind == qb::nkImage ? qb::kPicturePng : note.ImageFormat;
-    auto decoded = qb::DecodePicture(code, note.ContentStream);
+    auto decoded =
+        qb::catchError([&] { return qb::DecodePicture(code, note.ContentStream.load()).value(); });
     if (!decoded) {
         problems.push_back({decoded.error().code(), decoded.error().detail(),
                             decoded.error().offset(), note.NoteId});

@@ -10,7 +10,7 @@ namespace {
 QImage renderDrawing(const qb::Book&, const qb::NoteNode& node, const RenderRequest& request,
                      Problems& problems) {
     qb::drawing::BlockDocument document;
-    document.ReadWithFallbacks(node.record.ContentStream, 0);
+    document.ReadWithFallbacks(node.record.ContentStream.load(), 0);
     problems.addOfNote(document.diagnostics, node.record.NoteId);
     return qb::drawing::renderDocument(document, request.scale);
 }

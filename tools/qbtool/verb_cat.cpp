@@ -25,7 +25,8 @@ int run(const Args& args) {
     if (int refused = passGate(*book, node, args, Output::Text)) return refused;
     Problems problems(book->diagnostics);
     qb::UnpackedContent unpacked;
-    std::span<const uint8_t> bytes = node->record.ContentStream;
+    const qb::SharedBytes content = node->record.ContentStream.load();
+    std::span<const uint8_t> bytes = content;
     if (args.flag("--unpacked")) {
         unpacked = qb::UnpackContent(bytes);
         problems.addOfNote(unpacked.diagnostics, node->record.NoteId);
