@@ -190,15 +190,16 @@ BENCHMARK(BM_ShowOneMegabyteNoteDark)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToDarkWithOneMegabyteNote)->Unit(benchmark::kMillisecond);
 
 void printStartRatio(std::map<std::string, double>& s) {
-    if (!s.count("BM_Start200MBBook") || !s.count("BM_CatLargeBookIntoPipe")) return;
-    const double start = s["BM_Start200MBBook"];
-    const double cat = s["BM_CatLargeBookIntoPipe"];
-    std::printf(
-        "start on the 200 MB book: %.0f ms (goal under 400 ms) %s; %.2f x cat into a pipe\n",
-        start * 1000, start < 0.4 ? "ok" : "OVER GOAL", start / cat);
-    bench::printFigure("start on a 200 MB book of 20,000 notes, first note painted",
-                       bench::milliseconds(start), "cat into a pipe " + bench::milliseconds(cat),
-                       start / cat, "< 400 ms");
+    if (s.count("BM_Start200MBBook") && s.count("BM_CatLargeBookIntoPipe")) {
+        const double start = s["BM_Start200MBBook"];
+        const double cat = s["BM_CatLargeBookIntoPipe"];
+        std::printf(
+            "start on the 200 MB book: %.0f ms (goal under 400 ms) %s; %.2f x cat into a pipe\n",
+            start * 1000, start < 0.4 ? "ok" : "OVER GOAL", start / cat);
+        bench::printFigure("start on a 200 MB book of 20,000 notes, first note painted",
+                           bench::milliseconds(start),
+                           "cat into a pipe " + bench::milliseconds(cat), start / cat, "< 400 ms");
+    }
     if (!s.count("BM_StartOneNoteBook")) return;
     const double one = s["BM_StartOneNoteBook"];
     const std::pair<const char*, const char*> rows[] = {
