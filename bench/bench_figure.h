@@ -31,13 +31,22 @@ inline std::string megabytes(double mb) {
     return std::to_string(static_cast<long>(mb + 0.5)) + " MB";
 }
 
-// The process's peak resident size so far, in kilobytes; -1 when it cannot be read.
-inline long peakKilobytes() {
+// A figure of /proc/self/status in kilobytes ("VmHWM:", the peak resident size so far;
+// "VmRSS:", the resident size now); -1 when it cannot be read.
+inline long statusKilobytes(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field, 0) == 0) return std::stol(line.substr(field.size()));
     return -1;
+}
+
+inline long peakKilobytes() {
+    return statusKilobytes("VmHWM:");
+}
+
+inline long residentKilobytes() {
+    return statusKilobytes("VmRSS:");
 }
 
 // Keeps each benchmark's time per iteration, by function name, so that main can print

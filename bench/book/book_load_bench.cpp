@@ -1,7 +1,8 @@
 // Loading a large book against reading the same file into a buffer that is already
-// there, the loader's peak memory against the book's size, and unpacking against plain
-// zlib on the same blocks. With --big-book it writes a 2 GB book of 200,000 notes and
-// reports the time and peak memory of loading it once.
+// there, the loader's peak memory, and unpacking against plain zlib on the same blocks.
+// With --big-book it writes a 2 GB book of 200,000 notes and reports the time and peak
+// memory of loading it once, and of loading it and then reading every note's content once.
+// The books are written in a private temporary folder and removed at the end.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -19,6 +20,7 @@
 #include "book/book_loader.h"
 #include "book/book_writer.h"
 #include "book/packed_stream.h"
+#include "book_of_pages.h"
 #include "core/byte_reader.h"
 
 namespace {
@@ -35,9 +37,26 @@ std::vector<uint8_t> pageContent(std::mt19937& rng) {
     return {text.begin(), text.end()};
 }
 
+// A folder of this run's own, removed when the program ends.
+const std::filesystem::path& folder() {
+    static const struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string name =
+                (std::filesystem::temp_directory_path() / "qb-bench-XXXXXX").string();
+            if (mkdtemp(name.data())) path = name;
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } made;
+    return made.path;
+}
+
 const std::string& bookPath() {
     static const std::string path = [] {
-        auto p = (std::filesystem::temp_directory_path() / "qb_bench_book.qbp").string();
+        auto p = (folder() / "book.qbp").string();
         qb::Book b;
         b.version = 40;
         std::mt19937 rng(1);
@@ -109,7 +128,7 @@ std::vector<qb::SharedBytes> packedContents() {
     std::vector<qb::SharedBytes> out;
     book.value().notes.forEach([&](qb::NoteNode& n) {
         if (n.record.ContentFormat == qb::kContentPackedRvf && out.size() < 2000)
-            out.push_back(n.record.ContentStream);
+            out.push_back(n.record.ContentStream.load());
     });
     return out;
 }
@@ -155,69 +174,69 @@ void BM_ZlibInflateSameBlocks(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflateSameBlocks)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// Every note's content loaded once, in tree order, as whole-book work reads them.
+size_t loadEveryContent(const qb::Book& book) {
+    size_t bytes = 0;
+    book.notes.forEach(
+        [&](const qb::NoteNode& n) { bytes += n.record.ContentStream.load().size(); });
+    return bytes;
+}
+
 // Run as a fresh program so that nothing else of the benchmark counts: prints how far
-// the peak resident size rose while loading, and how long the load took.
-int measurePeakChild(const std::string& path) {
+// the peak resident size rose while loading (and with `readAll`, reading every content
+// after), and how long that took.
+int measurePeakChild(const std::string& path, bool readAll) {
     long before = qb::bench::peakKilobytes();
     const auto start = std::chrono::steady_clock::now();
     auto book = qb::LoadBookFile(path);
+    if (book.ok() && readAll) loadEveryContent(book.value());
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     long after = qb::bench::peakKilobytes();
     std::printf("%ld %f\n", book.ok() ? after - before : -1, took.count());
     return 0;
 }
 
-void reportPeakMemory(const std::string& path, const std::string& figure) {
+void reportPeakMemory(const std::string& path, const std::string& figure, bool readAll = false) {
     double bookMb = static_cast<double>(std::filesystem::file_size(path)) / (1 << 20);
-    std::string command = "/proc/" + std::to_string(getpid()) + "/exe --measure-peak " + path;
+    std::string command = "/proc/" + std::to_string(getpid()) + "/exe " +
+                          (readAll ? "--measure-peak-reading " : "--measure-peak ") + path;
     std::FILE* child = popen(command.c_str(), "r");
     long grownKb = -1;
     double seconds = 0;
     if (!child || std::fscanf(child, "%ld %lf", &grownKb, &seconds) != 2) grownKb = -1;
     if (child) pclose(child);
     double peakMb = static_cast<double>(grownKb) / 1024;
-    double goal = 1.0 * bookMb + 40;
+    const double goal = 100;
+    const char* what = readAll ? "a load and every content read once" : "a load";
     std::printf(
-        "peak memory of a load: %.1f MB for a %.1f MB book (%.2f x book size; goal %.1f MB) "
-        "%s; the load took %.0f ms\n",
-        peakMb, bookMb, peakMb / bookMb, goal, peakMb <= goal && grownKb >= 0 ? "ok" : "OVER GOAL",
-        seconds * 1000);
-    qb::bench::printFigure("peak memory loading " + figure, qb::bench::megabytes(peakMb),
-                           "book " + qb::bench::megabytes(bookMb), peakMb / bookMb,
-                           "<= 1.0 x book + 40 MB (" + qb::bench::megabytes(goal) + ")");
+        "peak memory of %s: %.1f MB for a %.1f MB book (goal %.0f MB) %s; it took %.0f ms\n", what,
+        peakMb, bookMb, goal, peakMb <= goal && grownKb >= 0 ? "ok" : "OVER GOAL", seconds * 1000);
+    qb::bench::printFigure(std::string("peak memory of ") + what + ", " + figure,
+                           qb::bench::megabytes(peakMb), "book " + qb::bench::megabytes(bookMb),
+                           peakMb / bookMb, "<= 100 MB");
 }
 
-// 200,000 pages of one shared content, so that writing the book does not hold 2 GB of
-// notes as well as the 2 GB it writes.
+// 200,000 pages of one content, written a few at a time.
 std::string writeBigBook() {
-    auto path = (std::filesystem::temp_directory_path() / "qb_bench_big_book.qbp").string();
-    if (std::filesystem::exists(path)) return path;
+    auto path = (folder() / "big.qbp").string();
     std::mt19937 rng(2);
     std::vector<uint8_t> page = pageContent(rng);
     page.resize(10700, ' ');
-    const qb::SharedBytes content(std::move(page));
-    qb::Book b;
-    b.version = 40;
-    b.initialNoteId = 1;
-    for (int i = 0; i < 200000; ++i) {
-        qb::NoteNode* n = b.notes.append(nullptr);
-        n->record.NoteId = i + 1;
-        n->record.Kind = qb::nkRichText;
-        n->record.ContentStream = content;
-    }
-    auto bytes = qb::writeBookFile(b);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    qb::bench::writeBookOfPages(path, 200000, qb::SharedBytes(std::move(page)), 0);
     return path;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--measure-peak") return measurePeakChild(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--measure-peak")
+        return measurePeakChild(argv[2], false);
+    if (argc == 3 && std::string(argv[1]) == "--measure-peak-reading")
+        return measurePeakChild(argv[2], true);
     if (argc == 2 && std::string(argv[1]) == "--big-book") {
-        reportPeakMemory(writeBigBook(), "a 2 GB book of 200,000 notes");
+        const std::string big = writeBigBook();
+        reportPeakMemory(big, "a 2 GB book of 200,000 notes");
+        reportPeakMemory(big, "a 2 GB book of 200,000 notes", true);
         return 0;
     }
     benchmark::Initialize(&argc, argv);

@@ -124,7 +124,7 @@ double exportPlainText(const qb::Book& book) {
     fs::create_directories(out);
     const auto start = Clock::now();
     book.notes.forEach([&](const qb::NoteNode& node) {
-        const auto page = qb::rich::loadPage(node.record.ContentFormat, node.record.ContentStream);
+        const auto page = qb::rich::loadPage(node.record.ContentFormat, node.record.ContentStream.load());
         std::ofstream(out / (std::to_string(node.record.NoteId) + ".txt"))
             << qb::utf16ToUtf8(qb::rich::plainText(page.document));
     });

@@ -34,26 +34,32 @@ struct GeneratedBook {
         double sum = 0;
         for (int rank = 0; rank < kVocabulary; ++rank)
             cumulative.push_back(sum += 1.0 / (rank + 1));
-        Book book;
-        book.version = 40;
-        book.hasProperties = true;
-        book.properties.switchEverythingOn();
-        book.initialNoteId = 1;
-        for (int i = 0; i < notes; ++i) {
-            NoteNode* n = book.notes.append(nullptr);
-            n->record.NoteId = i + 1;
-            n->record.Kind = nkRichText;
-            n->record.Name = u"Note " + QString::number(i + 1).toStdU16String();
-            n->record.ContentFormat = kContentRtf;
-            const std::string text = noteText(random, cumulative);
-            n->record.ContentStream.assign(text.begin(), text.end());
-            contentBytes += text.size();
-        }
+        Book header;
+        header.version = 40;
+        header.hasProperties = true;
+        header.properties.switchEverythingOn();
+        header.initialNoteId = 1;
         path = QDir::temp().filePath(fileName);
-        const std::vector<uint8_t> bytes = writeBookFile(book);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        const auto put = [&f](const std::vector<uint8_t>& bytes) {
+            f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+        };
+        // Written a few notes at a time, so that a book of gigabytes never is in memory.
+        BookWriter writer(header);
+        for (int i = 0; i < notes; ++i) {
+            TNoteRecord note;
+            note.NoteId = i + 1;
+            note.Kind = nkRichText;
+            note.Name = u"Note " + QString::number(i + 1).toStdU16String();
+            note.ContentFormat = kContentRtf;
+            const std::string text = noteText(random, cumulative);
+            note.ContentStream.assign(text.begin(), text.end());
+            contentBytes += text.size();
+            writer.addNote(note, 0);
+            if (i % 256 == 255) put(writer.stream());
+        }
+        put(writer.bookFile());
     }
     ~GeneratedBook() { QFile::remove(path); }
     GeneratedBook(const GeneratedBook&) = delete;

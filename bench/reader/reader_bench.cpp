@@ -6,6 +6,7 @@
 // in a bare QTextBrowser.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@
 #include <string>
 
 #include "bench_figure.h"
-#include "book/book_writer.h"
+#include "book_of_pages.h"
 #include "document/reader_document.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
@@ -44,23 +45,9 @@ std::string bigRtf(size_t bytes) {
 QString writeBook(const char* name, int notes, size_t noteBytes) {
     const QString path = folder().filePath(name);
     if (QFile::exists(path)) return path;
-    Book book;
-    book.version = 40;
-    book.initialNoteId = 1;
     const std::string rtf = bigRtf(noteBytes);
-    const SharedBytes content(std::vector<uint8_t>(rtf.begin(), rtf.end()));
-    for (int i = 0; i < notes; ++i) {
-        NoteNode* n = book.notes.append(nullptr);
-        n->record.NoteId = i + 1;
-        n->record.Kind = nkRichText;
-        n->record.Name = u"Note " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26));
-        n->record.ContentFormat = kContentRtf;
-        n->record.ContentStream = content;
-    }
-    const std::vector<uint8_t> bytes = writeBookFile(book);
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    bench::writeBookOfPages(path.toStdString(), notes,
+                            SharedBytes(std::vector<uint8_t>(rtf.begin(), rtf.end())), kContentRtf);
     return path;
 }
 
@@ -90,12 +77,29 @@ void BM_StartSampleSizedBook(benchmark::State& state) {
     startReader(state, writeBook("small.qbp", 12, 2000));
 }
 
+// The pages of the large books, alone.
+QString oneNoteBook() {
+    return writeBook("one.qbp", 1, 10 << 10);
+}
+
 QString largeBook() {
     return writeBook("large.qbp", 20000, 10 << 10);
 }
 
+QString hugeBook() {
+    return writeBook("huge.qbp", 200000, 10 << 10);
+}
+
+void BM_StartOneNoteBook(benchmark::State& state) {
+    startReader(state, oneNoteBook());
+}
+
 void BM_Start200MBBook(benchmark::State& state) {
     startReader(state, largeBook());
+}
+
+void BM_Start2GBBook(benchmark::State& state) {
+    startReader(state, hugeBook());
 }
 
 // The least any start can cost: the book's bytes read once, through a pipe.
@@ -178,6 +182,7 @@ void BM_SwitchToDarkWithOneMegabyteNote(benchmark::State& state) {
 BENCHMARK(BM_EmptyWindowBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartSampleSizedBook)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatLargeBookIntoPipe)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartOneNoteBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Start200MBBook)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainTextBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShowOneMegabyteNote)->Unit(benchmark::kMillisecond);
@@ -185,15 +190,70 @@ BENCHMARK(BM_ShowOneMegabyteNoteDark)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwitchToDarkWithOneMegabyteNote)->Unit(benchmark::kMillisecond);
 
 void printStartRatio(std::map<std::string, double>& s) {
-    if (!s.count("BM_Start200MBBook") || !s.count("BM_CatLargeBookIntoPipe")) return;
-    const double start = s["BM_Start200MBBook"];
-    const double cat = s["BM_CatLargeBookIntoPipe"];
-    std::printf(
-        "start on the 200 MB book: %.0f ms (goal under 400 ms) %s; %.2f x cat into a pipe\n",
-        start * 1000, start < 0.4 ? "ok" : "OVER GOAL", start / cat);
-    bench::printFigure("start on a 200 MB book of 20,000 notes, first note painted",
-                       bench::milliseconds(start), "cat into a pipe " + bench::milliseconds(cat),
-                       start / cat, "< 400 ms");
+    if (s.count("BM_Start200MBBook") && s.count("BM_CatLargeBookIntoPipe")) {
+        const double start = s["BM_Start200MBBook"];
+        const double cat = s["BM_CatLargeBookIntoPipe"];
+        std::printf(
+            "start on the 200 MB book: %.0f ms (goal under 400 ms) %s; %.2f x cat into a pipe\n",
+            start * 1000, start < 0.4 ? "ok" : "OVER GOAL", start / cat);
+        bench::printFigure("start on a 200 MB book of 20,000 notes, first note painted",
+                           bench::milliseconds(start),
+                           "cat into a pipe " + bench::milliseconds(cat), start / cat, "< 400 ms");
+    }
+    if (!s.count("BM_StartOneNoteBook")) return;
+    const double one = s["BM_StartOneNoteBook"];
+    const std::pair<const char*, const char*> rows[] = {
+        {"BM_Start200MBBook",
+         "start on a 200 MB book of 20,000 notes against a one-note book|<= 1.3"},
+        {"BM_Start2GBBook", "start on a 2 GB book of 200,000 notes against a one-note book|<= 2"},
+    };
+    for (const auto& [name, row] : rows) {
+        if (!s.count(name)) continue;
+        const std::string figure(row);
+        const size_t bar = figure.find('|');
+        bench::printFigure(figure.substr(0, bar), bench::milliseconds(s[name]),
+                           "one-note book " + bench::milliseconds(one), s[name] / one,
+                           figure.substr(bar + 1));
+    }
+}
+
+// Run as a fresh program: the reader started on `path` and its first note painted, then
+// the resident memory it holds and the most it held, in kilobytes.
+int measureStartMemory(int argc, char** argv) {
+    QApplication app(argc, argv);
+    TMainReaderForm form({QString::fromLocal8Bit(argv[2]), "-nosplash"});
+    form.resize(800, 600);
+    paintNow(form);
+    std::printf("%ld %ld\n", bench::residentKilobytes(), bench::peakKilobytes());
+    return 0;
+}
+
+// The resident memory of the reader started on `path` in a program of its own.
+std::pair<double, double> startMemoryMegabytes(const QString& path) {
+    const std::string command =
+        "/proc/" + std::to_string(getpid()) + "/exe --measure-start '" + path.toStdString() + "'";
+    std::FILE* child = popen(command.c_str(), "r");
+    long resident = -1, peak = -1;
+    if (!child || std::fscanf(child, "%ld %ld", &resident, &peak) != 2) resident = peak = -1;
+    if (child) pclose(child);
+    return {resident / 1024.0, peak / 1024.0};
+}
+
+void printStartMemory(bool big) {
+    const auto [oneResident, onePeak] = startMemoryMegabytes(oneNoteBook());
+    std::printf("resident after start, one-note book: %.1f MB (peak %.1f MB)\n", oneResident,
+                onePeak);
+    const std::pair<const char*, QString (*)()> books[] = {
+        {"200 MB book of 20,000 notes", largeBook}, {"2 GB book of 200,000 notes", hugeBook}};
+    for (const auto& [name, book] : books) {
+        if (!big && book == hugeBook) continue;
+        const auto [resident, peak] = startMemoryMegabytes(book());
+        std::printf("resident after start, %s: %.1f MB (peak %.1f MB)\n", name, resident, peak);
+        bench::printFigure(std::string("resident memory after start on a ") + name,
+                           bench::megabytes(resident),
+                           "one-note book " + bench::megabytes(oneResident), resident / oneResident,
+                           "<= one-note book + 100 MB");
+    }
 }
 
 // One figure per benchmark that shows the 1 MB note, against the plain-text baseline.
@@ -218,14 +278,26 @@ void printBigNoteRatios(std::map<std::string, double>& s) {
 }  // namespace
 }  // namespace qb
 
+// --big-book adds the 2 GB book of 200,000 notes (written in a private temporary folder
+// and removed at the end).
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_DATA_HOME", qb::folder().path().toLocal8Bit());
+    if (argc == 3 && std::string(argv[1]) == "--measure-start")
+        return qb::measureStartMemory(argc, argv);
+    const bool big = argc > 1 && std::string(argv[argc - 1]) == "--big-book";
+    if (big) {
+        --argc;
+        benchmark::RegisterBenchmark("BM_Start2GBBook", qb::BM_Start2GBBook)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     qb::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     qb::printStartRatio(reporter.seconds);
+    qb::printStartMemory(big);
     qb::printBigNoteRatios(reporter.seconds);
     benchmark::Shutdown();
     return 0;

@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
                        bench::milliseconds(scan.allRows),
                        "reading every note once " + bench::milliseconds(readOnce),
                        scan.allRows / readOnce, "<= 1.0");
+    std::printf("peak resident memory so far: %.1f MB\n",
+                static_cast<double>(bench::peakKilobytes()) / 1024);
 
     t.start();
     if (!search::buildLexicon(form.searchPanel()->lexicon(), book.notes, form.document()->gate(),

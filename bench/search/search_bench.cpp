@@ -36,8 +36,8 @@ class PlainTextReader : public NoteContentReader {
 public:
     void enumerateWords(const TNoteRecord& note,
                         const std::function<void(std::string_view)>& onWord) override {
-        std::string_view text(reinterpret_cast<const char*>(note.ContentStream.data()),
-                              note.ContentStream.size());
+        const SharedBytes content = note.ContentStream.load();
+        std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
         while (!text.empty()) {
             size_t end = std::min(text.find(' '), text.size());
             if (end) onWord(text.substr(0, end));
@@ -45,8 +45,8 @@ public:
         }
     }
     std::u16string plainText(const TNoteRecord& note) override {
-        return decodeAnsi(
-            {reinterpret_cast<const char*>(note.ContentStream.data()), note.ContentStream.size()});
+        const SharedBytes content = note.ContentStream.load();
+        return decodeAnsi({reinterpret_cast<const char*>(content.data()), content.size()});
     }
 };
 
@@ -213,7 +213,7 @@ SqliteConnection buildFts(const GeneratedBook& book) {
     SqlTransaction transaction(db);
     SqlStatement insert(db, "INSERT INTO fts (rowid, body) VALUES (?1, ?2)");
     book.tree.forEach([&](const NoteNode& node) {
-        const auto& bytes = node.record.ContentStream;
+        const SharedBytes bytes = node.record.ContentStream.load();
         insert.reset();
         insert.bind(1, node.record.NoteId)
             .bindText(2, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});

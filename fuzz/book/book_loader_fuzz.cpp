@@ -1,8 +1,10 @@
-// Whole-book loading from arbitrary bytes, with and without a password answer, and
-// finding where a file's book starts (its own bytes, or behind a program's trailer).
+// Whole-book loading from arbitrary bytes, with and without a password answer, from
+// memory and left in a file with each content read when it is loaded, and finding where a
+// file's book starts (its own bytes, or behind a program's trailer).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "book/book_loader.h"
 #include "book/book_writer.h"
@@ -12,22 +14,25 @@
 
 namespace {
 
-class MemorySource final : public qb::RandomAccessSource {
-public:
-    MemorySource(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    int64_t size() const override { return static_cast<int64_t>(size_); }
-    void readAt(int64_t pos, uint8_t* dst, size_t n) override { std::memcpy(dst, data_ + pos, n); }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-};
+// Every note's content as it loads; a content that does not load is marked so.
+std::vector<std::vector<uint8_t>> contentsOf(const qb::Book& book) {
+    std::vector<std::vector<uint8_t>> contents;
+    book.notes.forEach([&](const qb::NoteNode& n) {
+        auto bytes = qb::catchError([&] { return n.record.ContentStream.load(); });
+        contents.push_back(bytes ? std::vector<uint8_t>(bytes.value().begin(), bytes.value().end())
+                                 : std::vector<uint8_t>{'!'});
+    });
+    return contents;
+}
 
 }  // namespace
 
+// The book read from memory and the same book left in its file (contents read when
+// loaded) must be the same book, note for note.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MemorySource file(data, size);
-    if (auto start = qb::FindBookStart(file); start.ok() && start.value() != 0) {
+    const qb::SharedBytes bytes(std::vector<uint8_t>(data, data + size));
+    auto file = std::make_shared<qb::MemorySource>(bytes);
+    if (auto start = qb::FindBookStart(*file); start.ok() && start.value() != 0) {
         if (start.value() < 0 || static_cast<size_t>(start.value()) > size) std::abort();
         (void)qb::LoadBook(qb::SharedBytes(std::vector<uint8_t>(data + start.value(), data + size)),
                            {});
@@ -38,8 +43,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (icon.size() % 2) return std::nullopt;
         return 187;
     };
-    auto result = qb::LoadBook(qb::SharedBytes(std::vector<uint8_t>(data, data + size)), options);
-    if (result.ok()) result.value().notes.forEach([](qb::NoteNode& n) { (void)n.next(); });
+    auto inMemory = qb::LoadBook(bytes, options);
+    auto inFile = qb::LoadBookFrom(file, options);
+    if (inMemory.ok()) inMemory.value().notes.forEach([](qb::NoteNode& n) { (void)n.next(); });
+    if (inFile.ok()) (void)contentsOf(inFile.value());
+    // Only the file reader looks behind a trailer for a book.
+    qb::ByteReader head(bytes.span());
+    if (!qb::DetectBookVersion(head).ok()) return 0;
+    if (inMemory.ok() != inFile.ok()) __builtin_trap();
+    if (inMemory.ok() && contentsOf(inMemory.value()) != contentsOf(inFile.value()))
+        __builtin_trap();
     return 0;
 }
 

@@ -51,7 +51,7 @@ struct CheckingOutput : qb::convert::SiteOutput {
 uint64_t unpackedContent(const qb::Book& book) {
     uint64_t size = 0;
     book.notes.forEach([&](const qb::NoteNode& node) {
-        size += qb::UnpackContent(node.record.ContentStream).bytes.size();
+        size += qb::UnpackContent(node.record.ContentStream.load()).bytes.size();
     });
     return size;
 }

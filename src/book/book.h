@@ -10,8 +10,9 @@
 
 namespace qb {
 
-// Everything a book stream holds, as the loader leaves it. Note contents stay in the
-// note records undecoded for as long as the book is open.
+// Everything a book stream holds, as the loader leaves it. Note contents stay where the
+// book was read from (its file, or the bytes in memory) and undecoded until a note
+// needs them.
 struct Book {
     int version = 0;                     // BookVersion: 10, 20, 21, 25, 30, 36 or 40
     std::string storedPassword;          // scrambled book password; empty = none

@@ -4,13 +4,14 @@
 
 #include "book/book_format.h"
 #include "book/book_texts.h"
+#include "book/content_store.h"
 #include "book/note_record_reader.h"
 #include "book/note_tree_builder.h"
 #include "book/password.h"
-#include "core/arriving_file.h"
 #include "core/byte_reader.h"
 #include "core/delphi_date_time.h"
 #include "core/error.h"
+#include "core/open_file.h"
 
 // How strict: the header up to the flag list is strict (a cut element is an error that
 // names it). The flag list and the notes are lenient: a flag entry or a note record that
@@ -82,9 +83,9 @@ void readHeaderOf30(ByteReader& in, Book& book) {
     readFlags(in, book);
 }
 
-int32_t readOneNote(ByteReader& in, const SharedBytes& data, int version, StoredNoteRecord& note) {
-    if (version >= 40) return readNoteRecord40(in, data, note);
-    if (version >= 21) return readNoteRecord320(in, data, note);
+int32_t readOneNote(ByteReader& in, const BookBlobs& blobs, int version, StoredNoteRecord& note) {
+    if (version >= 40) return readNoteRecord40(in, blobs, note);
+    if (version >= 21) return readNoteRecord320(in, blobs, note);
     return readNoteRecord124(in, note);
 }
 
@@ -140,14 +141,21 @@ int64_t smallestNoteRecord(int version) {
     return format::kNoteRecord124Size + 4;
 }
 
-bool startsZeroFilledArea(ByteReader& in, int version) {
-    const int64_t length = kBlankRecordsEndingNotes * smallestNoteRecord(version);
-    if (in.remaining() < length) return false;
+bool holdsOnlyZeros(ByteReader& in, int64_t length) {
     const int64_t start = in.position();
     const std::span<const uint8_t> area = in.view(length, "the note area");
     const bool zeros = std::all_of(area.begin(), area.end(), [](uint8_t b) { return b == 0; });
     in.seek(start, "the note area");
     return zeros;
+}
+
+// A record shows a byte other than zero within its first bytes: looking that far spares
+// reading sixteen records ahead of every note of a book left in its file.
+bool startsZeroFilledArea(ByteReader& in, int version) {
+    const int64_t record = smallestNoteRecord(version);
+    const int64_t length = kBlankRecordsEndingNotes * record;
+    if (in.remaining() < length) return false;
+    return holdsOnlyZeros(in, record) && holdsOnlyZeros(in, length);
 }
 
 void endNotesAtZeros(Book& book, int64_t start) {
@@ -166,7 +174,7 @@ void restoreExpansionAndFocus(Book& book, NoteNode& node) {
         book.notes.setFocused(&node);
 }
 
-void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& options, Book& book) {
+void readNotes(ByteReader& in, const BookBlobs& blobs, const LoadOptions& options, Book& book) {
     const int64_t endOfNotes = in.size() - format::kTrailerSize;
     in.limitTo(endOfNotes);
     NoteTreeBuilder builder(book.notes);
@@ -177,7 +185,7 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
         if (startsZeroFilledArea(in, book.version)) return endNotesAtZeros(book, start);
         StoredNoteRecord note;
         Result<int32_t> level =
-            catchError([&] { return readOneNote(in, data, book.version, note); });
+            catchError([&] { return readOneNote(in, blobs, book.version, note); });
         if (!level) {
             if (level.error().code() != ErrorCode::Truncated) throw level.error();
             return endNotesEarly(book, start, endOfNotes);
@@ -197,8 +205,7 @@ void readNotes(ByteReader& in, const SharedBytes& data, const LoadOptions& optio
     }
 }
 
-// `in` reads `data`; the notes' streams stay slices of it.
-Book loadBook(ByteReader& in, const SharedBytes& data, const LoadOptions& options) {
+Book loadBook(ByteReader& in, const BookBlobs& blobs, const LoadOptions& options) {
     const int64_t bookStart = in.position();
     Book book;
     book.version = DetectBookVersion(in).value();
@@ -210,7 +217,7 @@ Book loadBook(ByteReader& in, const SharedBytes& data, const LoadOptions& option
     int32_t initialNote = in.i32("the initial note");
     if (book.version != 10) book.initialNoteId = initialNote;
     if (book.version >= 30) readHeaderOf30(in, book);
-    readNotes(in, data, options, book);
+    readNotes(in, blobs, options, book);
     return book;
 }
 
@@ -245,19 +252,17 @@ int64_t findBookStart(ByteReader& in) {
     return start;
 }
 
-// Decides "not a book" from a file's first bytes and its trailer before anything makes
-// room for the whole file.
-void requireBookInFile(const std::string& path) {
-    FileSource file(path);
-    FindBookStart(file).value();
-}
+// What opening needs is a few hundred bytes of each note record between the contents it
+// steps over: a small window reads little beyond them.
+constexpr size_t kRecordWindow = 4096;
 
-// A file that starts with a book is read while its bytes arrive; none when it starts
-// with something else.
-std::optional<Book> loadArrivingBook(ArrivingFile& file, const LoadOptions& options) {
-    ByteReader in(file);
-    if (!DetectBookVersion(in)) return std::nullopt;
-    return loadBook(in, file.buffer(), options);
+// Reads the records of the book `seekBook` finds in the file and leaves the contents in
+// it, to be read when a note needs them.
+Book loadBookInFile(std::shared_ptr<RandomAccessSource> file, const LoadOptions& options,
+                    void (*seekBook)(ByteReader&)) {
+    ByteReader in(*file, kRecordWindow);
+    seekBook(in);
+    return loadBook(in, BookBlobs(std::make_shared<ContentStore>(file)), options);
 }
 
 }  // namespace
@@ -288,27 +293,17 @@ Result<int64_t> FindBookStart(RandomAccessSource& file) {
 Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options) {
     return catchError([&] {
         ByteReader in(data.span());
-        return loadBook(in, data, options);
+        return loadBook(in, BookBlobs(data), options);
     });
 }
 
-// The file is read whole, once: the notes' streams are slices of that one buffer, and
-// whatever happens to the file later cannot reach the open book.
+Result<Book> LoadBookFrom(std::shared_ptr<RandomAccessSource> file, const LoadOptions& options) {
+    return catchError([&] { return loadBookInFile(std::move(file), options, seekBookInFile); });
+}
+
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options) {
-    return catchError([&] {
-        requireBookInFile(path);
-        ArrivingFile file(path);
-        Result<std::optional<Book>> arriving =
-            catchError([&] { return loadArrivingBook(file, options); });
-        const SharedBytes whole = file.whole();
-        if (whole.size() == file.buffer().size() && (!arriving || arriving.value()))
-            return std::move(*std::move(arriving).value());
-        // A file that shrank while it was read is loaded from the bytes that came, as
-        // they are; a book behind a trailer is found once the end is there.
-        ByteReader in(whole.span());
-        seekBookInFile(in);
-        return loadBook(in, whole, options);
-    });
+    return catchError(
+        [&] { return loadBookInFile(std::make_shared<OpenFile>(path), options, seekBookInFile); });
 }
 
 Result<int> DetectBookFileVersion(const std::string& path) {
@@ -331,13 +326,10 @@ bool HasOwnBook(const std::string& executablePath) {
 
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options) {
     return catchError([&] {
-        // Told from the trailer alone, before the whole program is read.
         if (!HasOwnBook(executablePath))
             throw Error(ErrorCode::NotABook, -1, "The program carries no book of its own.");
-        const SharedBytes file = ArrivingFile(executablePath).whole();
-        ByteReader in(file.span());
-        seekAppendedBook(in);
-        return loadBook(in, file, options);
+        return loadBookInFile(std::make_shared<OpenFile>(executablePath), options,
+                              seekAppendedBook);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,16 +48,23 @@ Result<int64_t> FindBookStart(RandomAccessSource& file);
 // bytes (a run of sixteen records' worth): the notes end there, with a diagnostic.
 Result<Book> LoadBook(const SharedBytes& data, const LoadOptions& options = {});
 
-// Loads a stand-alone book file, read whole into memory once, after FindBookStart has found
-// a book in it. A file that is not a book at its start but ends with the self-contained
-// trailer (a book made for Windows as one program) loads the book appended to it. Errors as
-// LoadBook, and Io when the file cannot be read.
+// Loads the book `file` holds, stand-alone or behind a trailer, as LoadBookFile loads a
+// file: the notes' contents stay in `file` and are read from it when they are loaded.
+Result<Book> LoadBookFrom(std::shared_ptr<RandomAccessSource> file,
+                          const LoadOptions& options = {});
+
+// Loads a stand-alone book file. A file that is not a book at its start but ends with the
+// self-contained trailer (a book made for Windows as one program) loads the book appended
+// to it. Only the header and the note records are read: each note's content stays in the
+// file, held open, and is read when it is loaded (ContentHandle::load), after the file is
+// checked to be the version the book was read from. Errors as LoadBook, and Io when the
+// file cannot be read.
 Result<Book> LoadBookFile(const std::string& path, const LoadOptions& options = {});
 
 // True when the file ends with the trailer of a self-contained book; a file that cannot
 // be read carries none.
 bool HasOwnBook(const std::string& executablePath);
-// Loads the book appended to an executable behind its trailer.
+// Loads the book appended to an executable behind its trailer, as LoadBookFile does.
 Result<Book> LoadOwnBook(const std::string& executablePath, const LoadOptions& options = {});
 
 // The version of the book in a file, found as LoadBookFile finds the book (at the

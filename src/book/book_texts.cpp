@@ -58,11 +58,20 @@ std::vector<uint8_t> readBlob(ByteReader& in, const char* what) {
     return in.bytes(count, what);
 }
 
-SharedBytes readSharedBlob(ByteReader& in, const SharedBytes& data, const char* what) {
+SharedBytes BookBlobs::read(ByteReader& in, const char* what) const {
+    const int64_t count = textByteCount(in, what);
+    if (file_) return in.bytes(count, what);
+    const int64_t start = in.position();
+    in.skip(count, what);
+    return book_.slice(start, count);
+}
+
+ContentHandle BookBlobs::content(ByteReader& in, const char* what) const {
+    if (!file_) return read(in, what);
     const int64_t count = textByteCount(in, what);
     const int64_t start = in.position();
     in.skip(count, what);
-    return data.slice(start, count);
+    return ContentHandle(file_, start, static_cast<size_t>(count));
 }
 
 void writeBlob(ByteWriter& out, std::span<const uint8_t> blob) {

@@ -71,18 +71,19 @@ void BookWriter::addNote40(const TNoteRecord& note, int32_t level) {
         writeLongText(out_, *text);
     for (const auto* text : {&n.Name, &n.ExtraText1, &n.ExtraText2, &n.Description})
         writeWideText(out_, *text);
-    for (const auto* blob : {&n.IconStream, &n.ThumbnailStream, &n.ContentStream})
-        writeBlob(out_, *blob);
+    writeBlob(out_, n.IconStream);
+    writeBlob(out_, n.ThumbnailStream);
+    writeBlob(out_, n.ContentStream.load());
 }
 
 void BookWriter::addNote320(const TNoteRecord& n, int32_t level) {
     writeNoteRecord(out_, layout::kNoteRecord320, n.stored(), level);
-    writeBlob(out_, n.ContentStream);
+    writeBlob(out_, n.ContentStream.load());
 }
 
 void BookWriter::addNote124(const TNoteRecord& n, int32_t level) {
     writeNoteRecord(out_, layout::kNoteRecord124, n.stored(), level);
-    writeBlob(out_, n.ContentStream);
+    writeBlob(out_, n.ContentStream.load());
 }
 
 std::vector<uint8_t> BookWriter::bookFile() {

@@ -19,6 +19,7 @@ public:
     explicit BookWriter(const Book& book);
 
     // Appends one note record stored with this level; tests use odd levels on purpose.
+    // A note whose content is left in a book file loads it: its errors are thrown.
     void addNote(const TNoteRecord& note, int32_t level);
     // Appends every note of the tree in tree order, with its depth as level.
     void addTree(const NoteTree& tree);

@@ -2,9 +2,10 @@
 
 namespace qb {
 
-// The loader keeps every note's content in its record while the book is open.
+// The content is read from the book's file when it is needed; a file that changed or
+// went away since the book was opened is an error of this note only.
 Result<SharedBytes> readNoteContent([[maybe_unused]] const Book& book, const TNoteRecord& note) {
-    return note.ContentStream;
+    return catchError([&] { return note.ContentStream.load(); });
 }
 
 }  // namespace qb

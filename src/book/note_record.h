@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "book/book_format.h"
+#include "book/content_handle.h"
 #include "core/format_codes.h"  // ContentFormat and ImageFormat
 #include "core/shared_bytes.h"
 
@@ -89,7 +90,7 @@ struct NoteCommonFields {
     double Created = 0;
     double LastViewed = 0;
     std::u16string Name;
-    SharedBytes ContentStream;
+    ContentHandle ContentStream;  // read when the note needs it
 };
 
 // A note record with every field in place, as a book stores it: what the record
@@ -99,8 +100,8 @@ struct StoredNoteRecord : NoteCommonFields, NoteRareFields {
 };
 
 // One note as the reader holds it. 8-bit texts (font names, the scrambled password)
-// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record holds
-// its streams as slices of the book read into memory, which they keep alive. A book
+// stay bytes in the book's ANSI code page; wide texts are UTF-16. The record holds its
+// icon and thumbnail; its content stays in the book until it is loaded. A book
 // holds hundreds of thousands of these, so the rare fields live out of line and only
 // when they differ from their defaults.
 class TNoteRecord : public NoteCommonFields {

@@ -28,7 +28,7 @@ void assignIfPresent(SharedBytes& field, SharedBytes value) {
 
 }  // namespace
 
-int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note) {
+int32_t readNoteRecord40(ByteReader& in, const BookBlobs& blobs, StoredNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord40, note);
     // Version 40 stores the level for placement only.
     const int32_t level = std::exchange(note.Level, 0);
@@ -39,15 +39,15 @@ int32_t readNoteRecord40(ByteReader& in, const SharedBytes& data, StoredNoteReco
     assignIfPresent(note.ExtraText1, readWideText(in, kWhat));
     assignIfPresent(note.ExtraText2, readWideText(in, kWhat));
     assignIfPresent(note.Description, readWideText(in, kWhat));
-    assignIfPresent(note.IconStream, readSharedBlob(in, data, "a note's icon"));
-    assignIfPresent(note.ThumbnailStream, readSharedBlob(in, data, "a note's thumbnail"));
-    assignIfPresent(note.ContentStream, readSharedBlob(in, data, "a note's content"));
+    assignIfPresent(note.IconStream, blobs.read(in, "a note's icon"));
+    assignIfPresent(note.ThumbnailStream, blobs.read(in, "a note's thumbnail"));
+    note.ContentStream = blobs.content(in, "a note's content");
     return level;
 }
 
-int32_t readNoteRecord320(ByteReader& in, const SharedBytes& data, StoredNoteRecord& note) {
+int32_t readNoteRecord320(ByteReader& in, const BookBlobs& blobs, StoredNoteRecord& note) {
     layout::readRecord(in, layout::kNoteRecord320, note);
-    note.ContentStream = readSharedBlob(in, data, "a note's content");
+    note.ContentStream = blobs.content(in, "a note's content");
     return note.Level;
 }
 

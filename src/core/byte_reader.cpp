@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "core/arriving_file.h"
 #include "core/error.h"
 
 static_assert(std::endian::native == std::endian::little,
@@ -13,7 +12,6 @@ static_assert(std::endian::native == std::endian::little,
 namespace qb {
 
 namespace {
-constexpr size_t kWindowSize = 64 * 1024;
 // Reads at least this large skip the window and land in their destination at once.
 constexpr size_t kDirectReadSize = 16 * 1024;
 }  // namespace
@@ -39,10 +37,8 @@ void FileSource::readAt(int64_t pos, uint8_t* dst, size_t n) {
 ByteReader::ByteReader(std::span<const uint8_t> data)
     : window_(data), size_(static_cast<int64_t>(data.size())) {}
 
-ByteReader::ByteReader(RandomAccessSource& source) : source_(&source), size_(source.size()) {}
-
-ByteReader::ByteReader(ArrivingSource& source)
-    : arriving_(&source), window_(source.waitFor(0)), size_(source.expectedSize()) {}
+ByteReader::ByteReader(RandomAccessSource& source, size_t windowSize)
+    : source_(&source), windowSize_(std::max<size_t>(windowSize, 16)), size_(source.size()) {}
 
 void ByteReader::throwCutShort(const char* what) const {
     throw Error(ErrorCode::Truncated, position(), std::string(what) + " is cut short");
@@ -57,7 +53,6 @@ void ByteReader::limitTo(int64_t end) {
 void ByteReader::seek(int64_t pos, const char* what) {
     if (pos < 0 || pos > size_)
         throw Error(ErrorCode::Truncated, pos, std::string(what) + " lies beyond the end");
-    if (arriving_ && pos > static_cast<int64_t>(window_.size())) awaitBytes(pos, what);
     if (pos >= windowStart_ && pos <= windowStart_ + static_cast<int64_t>(window_.size())) {
         cursor_ = static_cast<size_t>(pos - windowStart_);
     } else {
@@ -72,21 +67,10 @@ void ByteReader::skip(int64_t n, const char* what) {
     seek(position() + n, what);
 }
 
-// An arriving reader's window is all the bytes there are so far, from the first. A source
-// that stops short of what it announced ends the data where it stopped.
-void ByteReader::awaitBytes(int64_t end, const char* what) {
-    const std::span<const uint8_t> there = arriving_->waitFor(end);
-    window_ = there.first(std::min(there.size(), static_cast<size_t>(size_)));
-    if (static_cast<int64_t>(window_.size()) < end) {
-        size_ = static_cast<int64_t>(window_.size());
-        throw Error(ErrorCode::Truncated, size_, std::string(what) + " is cut short");
-    }
-}
-
 // Only a file-backed reader refills; a memory reader's window is all of its data.
 void ByteReader::fill(int64_t pos) {
-    size_t n = static_cast<size_t>(std::min<int64_t>(kWindowSize, size_ - pos));
-    buffer_.resize(kWindowSize);
+    size_t n = static_cast<size_t>(std::min(static_cast<int64_t>(windowSize_), size_ - pos));
+    buffer_.resize(windowSize_);
     source_->readAt(pos, buffer_.data(), n);
     window_ = std::span<const uint8_t>(buffer_.data(), n);
     windowStart_ = pos;
@@ -100,11 +84,7 @@ void ByteReader::read(void* dst, size_t n, const char* what) {
         size_t inWindow = window_.size() - cursor_;
         if (inWindow == 0) {
             int64_t pos = position();
-            if (arriving_) {
-                awaitBytes(pos + static_cast<int64_t>(n), what);
-                continue;
-            }
-            if (n >= kDirectReadSize) {
+            if (n >= std::min(kDirectReadSize, windowSize_)) {
                 source_->readAt(pos, out, n);
                 seek(pos + static_cast<int64_t>(n), what);
                 return;
@@ -130,7 +110,6 @@ std::vector<uint8_t> ByteReader::bytes(int64_t n, const char* what) {
 std::span<const uint8_t> ByteReader::view(int64_t n, const char* what) {
     require(n, what);
     auto count = static_cast<size_t>(n);
-    if (arriving_ && window_.size() - cursor_ < count) awaitBytes(position() + n, what);
     if (window_.size() - cursor_ >= count) {
         auto in = window_.subspan(cursor_, count);
         cursor_ += count;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shared_bytes.h"
+
 namespace qb {
 
 // Where a ByteReader takes bytes from when they are not all in memory.
@@ -16,6 +18,11 @@ public:
     virtual int64_t size() const = 0;
     // Reads exactly n bytes at pos; the caller guarantees pos + n <= size().
     virtual void readAt(int64_t pos, uint8_t* dst, size_t n) = 0;
+    // Throws Error(Io) when the source no longer holds the bytes it held when it was
+    // opened; bytes in memory never change.
+    virtual void checkUnchanged() const {}
+    // A hint that the n bytes at pos will be read soon.
+    virtual void prefetch(int64_t /*pos*/, int64_t /*n*/) {}
 };
 
 // A file opened read-only; the whole file is the source.
@@ -36,7 +43,19 @@ private:
     std::string path_;
 };
 
-class ArrivingSource;
+// Bytes in memory read as a file is: for readers written against sources, in tests and
+// fuzzing.
+class MemorySource final : public RandomAccessSource {
+public:
+    explicit MemorySource(SharedBytes bytes) : bytes_(std::move(bytes)) {}
+    int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+    void readAt(int64_t pos, uint8_t* dst, size_t n) override {
+        std::memcpy(dst, bytes_.data() + pos, n);
+    }
+
+private:
+    SharedBytes bytes_;
+};
 
 // The one bounded cursor through which every core reads file bytes. All multi-byte
 // values are little-endian. A read that runs past the end throws Error(Truncated)
@@ -45,12 +64,10 @@ class ArrivingSource;
 class ByteReader {
 public:
     explicit ByteReader(std::span<const uint8_t> data);
-    // Reads through a window of buffered bytes; `source` must outlive the reader.
-    explicit ByteReader(RandomAccessSource& source);
-    // Reads bytes while they arrive: a read waits for its bytes, and the data ends early
-    // where the source stops short of the size it announced. `source` must outlive the
-    // reader.
-    explicit ByteReader(ArrivingSource& source);
+    // Reads through a window of `windowSize` buffered bytes; `source` must outlive the
+    // reader. A small window reads little more than what is asked for where the reader
+    // skips large parts of the source.
+    explicit ByteReader(RandomAccessSource& source, size_t windowSize = 64 * 1024);
 
     int64_t position() const { return windowStart_ + static_cast<int64_t>(cursor_); }
     int64_t size() const { return size_; }
@@ -108,13 +125,12 @@ private:
     }
     [[noreturn]] void throwCutShort(const char* what) const;
     void fill(int64_t pos);
-    void awaitBytes(int64_t end, const char* what);
 
     RandomAccessSource* source_ = nullptr;
-    ArrivingSource* arriving_ = nullptr;
     std::vector<uint8_t> buffer_;
     std::vector<uint8_t> scratch_;
     std::span<const uint8_t> window_;
+    size_t windowSize_ = 0;
     int64_t windowStart_ = 0;
     size_t cursor_ = 0;
     int64_t size_ = 0;

@@ -38,5 +38,8 @@ inline constexpr size_t kMaxMetafileSavedStates = 1024;
 // Characters of a title filter: each key looks for its words in every note name, and
 // the longest word bounds what one look can cost on a name that nearly holds it.
 inline constexpr size_t kMaxTitleFilterChars = 256;
+// Note contents an open book keeps read from its file for the notes shown and searched
+// last; a larger content is read for its reader alone.
+inline constexpr size_t kContentCacheBytes = size_t{32} << 20;
 
 }  // namespace qb::limits

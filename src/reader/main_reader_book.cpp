@@ -64,6 +64,13 @@ bool TMainReaderForm::LoadOwnBook() {
     return LoadBook(document_->openOwnBook(self), self);
 }
 
+void TMainReaderForm::reopenBook() {
+    if (!readingFile_.isEmpty())
+        openNamedBook(readingFile_);
+    else
+        LoadOwnBook();
+}
+
 // The book the command line names, else the one appended to the reader itself. A named
 // file that is missing or not a book is reported: the person asked for it by name.
 void TMainReaderForm::openStartBook() {

@@ -155,6 +155,7 @@ void TMainReaderForm::createCentralArea() {
     stack->setSpacing(0);
     stack->setRowStretch(1, 1);
     noticeBar_ = new NoticeBar(pageArea);
+    connect(noticeBar_, &NoticeBar::reopenRequested, this, &TMainReaderForm::reopenBook);
     stack->addWidget(noticeBar_, 0, 0);
     panelRVE_ = makePanel("PanelRVE", pageArea);
     panelNotebook_ = makePanel("PanelNotebook", pageArea);

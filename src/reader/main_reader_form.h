@@ -311,6 +311,8 @@ private:
     // file that is missing or not a book is reported by name; the book that was open
     // keeps where it was left, the new one starts where it was left.
     bool openNamedBook(const QString& path);
+    // Reads the open book again from its file, at the note the person is on.
+    void reopenBook();
     // Whether the book open is the file at `path`, reached by whatever name.
     bool isOpenBook(const QString& path) const;
     void saveReadingPosition();

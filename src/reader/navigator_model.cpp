@@ -15,10 +15,30 @@ namespace qb {
 
 NavigatorModel::NavigatorModel(QObject* parent) : QAbstractItemModel(parent) {}
 
+namespace {
+
+// What of a caption's font can change the height of its row.
+bool sameRowHeight(const NoteRareFields& a, const NoteRareFields& b) {
+    return a.CaptionFontName == b.CaptionFontName && a.CaptionFontSize == b.CaptionFontSize &&
+           a.CaptionBold == b.CaptionBold && a.CaptionItalic == b.CaptionItalic;
+}
+
+bool allRowsOneHeight(const NoteTree* tree) {
+    if (!tree || tree->empty()) return true;
+    const NoteRareFields& first = tree->first()->record.rare();
+    bool same = true;
+    tree->forEach(
+        [&](const NoteNode& node) { same = same && sameRowHeight(node.record.rare(), first); });
+    return same;
+}
+
+}  // namespace
+
 void NavigatorModel::setTree(const NoteTree* tree) {
     beginResetModel();
     tree_ = tree;
     filter_.reset();
+    rowsShareOneHeight_ = allRowsOneHeight(tree);
     endResetModel();
     emit treeChanged();
 }

@@ -51,6 +51,9 @@ public:
     static int imageIndexOf(const NoteNode& node);
     // The caption font of a node, from the tree's font and the note's caption fields.
     QFont captionFont(const TNoteRecord& record) const;
+    // True when every row of the tree is as high as every other: no note's caption font
+    // differs from another's in family, size, weight or slant.
+    bool rowsShareOneHeight() const { return rowsShareOneHeight_; }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -72,6 +75,7 @@ private:
     std::shared_ptr<const search::TitleMatches> filter_;
     std::vector<QIcon> icons_;
     QFont baseFont_;
+    bool rowsShareOneHeight_ = true;
     QColor darkBackground_;
     mutable std::unordered_map<std::string, QString> fontFamilies_;
 };

@@ -40,6 +40,10 @@ NavigatorView::NavigatorView(QWidget* parent) : QTreeView(parent) {
             [this](const QModelIndex& i) { onExpansion(i, false); });
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this,
             [this] { hiddenFocus_ = nullptr; });
+    // Rows of one height are laid out without asking each row for its size: a book of
+    // 200,000 notes would otherwise measure 200,000 captions before the window shows.
+    connect(model_, &NavigatorModel::treeChanged, this,
+            [this] { setUniformRowHeights(model_->rowsShareOneHeight()); });
 }
 
 NoteNode* NavigatorView::focusedNode() const {

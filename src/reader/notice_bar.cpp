@@ -7,6 +7,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/open_file.h"
+
 namespace qb {
 namespace {
 
@@ -43,6 +45,11 @@ NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
 
     message_ = new QLabel(this);
     message_->setTextFormat(Qt::PlainText);
+    reopen_ = new QToolButton(this);
+    reopen_->setObjectName("NoticeReopenButton");
+    reopen_->setText("Reopen");
+    reopen_->setAutoRaise(true);
+    reopen_->setVisible(false);
     // A button rather than a link in the text: one tab stop that Space and Return press.
     auto* more = new QToolButton(this);
     more->setObjectName("NoticeDetailsButton");
@@ -62,6 +69,7 @@ NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
 
     auto* line = new QHBoxLayout;
     line->addWidget(message_);
+    line->addWidget(reopen_);
     line->addWidget(more);
     line->addStretch(1);
     line->addWidget(close);
@@ -73,6 +81,7 @@ NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
     connect(more, &QToolButton::clicked, this,
             [this] { details_->setVisible(!details_->isVisible()); });
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
+    connect(reopen_, &QToolButton::clicked, this, &NoticeBar::reopenRequested);
     setVisible(false);
 }
 
@@ -80,14 +89,23 @@ void NoticeBar::showProblems(const Diagnostics& bookProblems, const Diagnostics&
                              const std::function<QString(int32_t)>& noteName) {
     sentence_ = problemSentence(bookProblems.size(), pageProblems.size());
     details_->clear();
+    bool changedOnDisk = false;
     for (const Diagnostics* list : {&bookProblems, &pageProblems})
-        for (const Diagnostic& problem : *list) details_->addTopLevelItem(rowOf(problem, noteName));
+        for (const Diagnostic& problem : *list) {
+            details_->addTopLevelItem(rowOf(problem, noteName));
+            changedOnDisk = changedOnDisk || problem.message == kBookChangedOnDisk;
+        }
+    reopen_->setVisible(changedOnDisk);
+    // The word Reopen of the problem's sentence is the button beside it.
+    if (changedOnDisk) sentence_ = "The book changed on disk since it was opened";
     message_->setText(sentence_ + QString::fromUtf16(u" \u2014"));
     setVisible(!sentence_.isEmpty());
 }
 
 QString NoticeBar::text() const {
-    return sentence_.isEmpty() ? QString() : sentence_ + QString::fromUtf16(u" \u2014 Details");
+    if (sentence_.isEmpty()) return {};
+    return sentence_ + (reopen_->isVisibleTo(this) ? QString::fromUtf16(u" \u2014 Reopen, Details")
+                                                   : QString::fromUtf16(u" \u2014 Details"));
 }
 
 }  // namespace qb

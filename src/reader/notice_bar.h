@@ -6,6 +6,7 @@
 #include "core/diagnostic.h"
 
 class QLabel;
+class QToolButton;
 class QTreeWidget;
 
 namespace qb {
@@ -13,7 +14,8 @@ namespace qb {
 // The bar over the page that tells of the problems the open book and the shown note
 // were read with, without stopping the reader: one sentence with a "Details" link
 // that opens the list of problems (note, byte offset, what happened). Hidden while there
-// are none, and after the person closes it until the problems change.
+// are none, and after the person closes it until the problems change. When the book's
+// file changed on disk since it was opened, the bar says so and offers to reopen it.
 class NoticeBar : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +30,13 @@ public:
     // The details list: one row per problem with the columns Note, Where, Problem.
     QTreeWidget* details() const { return details_; }
 
+signals:
+    // The person asked to read the changed book again.
+    void reopenRequested();
+
 private:
     QLabel* message_;
+    QToolButton* reopen_;
     QTreeWidget* details_;
     QString sentence_;
 };

@@ -45,7 +45,7 @@ void LoadSharedContent(int format, const SharedBytes& stream, RichPage& page) {
 }
 
 void LoadNoteContent(const TNoteRecord& note, RichPage& page) {
-    LoadSharedContent(note.ContentFormat, note.ContentStream, page);
+    LoadSharedContent(note.ContentFormat, note.ContentStream.load(), page);
 }
 
 RichPage loadPage(int format, std::span<const uint8_t> stream) {

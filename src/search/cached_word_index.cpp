@@ -10,7 +10,11 @@ Result<CachedWordIndex> loadOrBuildCachedWordIndex(const NoteTree& notes, NoteCo
                                                    const std::function<void()>& pump) {
     CachedWordIndex index;
     index.lexicon = std::make_unique<Lexicon>();
-    index.key = wordIndexKey(notes, index.lexicon->codePage());
+    // The key reads every note's content: a book that changed on disk ends here.
+    Result<std::string> key =
+        catchError([&] { return wordIndexKey(notes, index.lexicon->codePage()); });
+    if (!key) return key.error();
+    index.key = std::move(key).value();
     if (store && cache.load(*index.lexicon, index.key)) {
         index.source = CachedWordIndex::FromCache;
         return index;

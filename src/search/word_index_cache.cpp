@@ -139,8 +139,9 @@ std::string wordIndexKey(const NoteTree& notes, int codePage) {
         hasher.add(name.data(), name.size());
         if (note.Kind != nkRichText) return;
         hasher.addInt(note.ContentFormat);
-        hasher.addInt(static_cast<int64_t>(note.ContentStream.size()));
-        hasher.add(note.ContentStream.data(), note.ContentStream.size());
+        const SharedBytes content = note.ContentStream.load();
+        hasher.addInt(static_cast<int64_t>(content.size()));
+        hasher.add(content.data(), content.size());
     });
     return kKeyPrefix + hasher.hex();
 }

@@ -14,7 +14,8 @@ namespace qb::search {
 // from (in tree order, each note's id, kind, whether it is protected, its name and, for
 // rich text, its content format and content) and of the code page words are cased in. A
 // book whose indexed text changed gets another key; one whose title changed keeps its
-// index.
+// index. The contents are read one at a time, in tree order, as the worker that needs the
+// key goes; one that cannot be read throws qb::Error.
 std::string wordIndexKey(const NoteTree& notes, int codePage);
 
 // Word indexes of books kept in one folder of the user's cache, each entry three files

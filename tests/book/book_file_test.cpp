@@ -98,36 +98,8 @@ TEST(BookFile, TrailerPointingOutsideTheFileIsAnError) {
     std::filesystem::remove(path);
 }
 
-// The loaded notes keep their streams as slices of the file read into memory: the file
-// cut short, emptied or overwritten afterwards changes nothing of the open book.
-TEST(BookFile, LoadedNotesKeepTheirContentWhenTheFileChanges) {
-    Book b = test::emptyBook(40);
-    for (int32_t id : {1, 2}) {
-        TNoteRecord n = test::note(id, nkRichText, u"page");
-        n.ContentStream.assign(3000, static_cast<uint8_t>('0' + id));
-        n.changeRare().IconStream = {0, 0, 1, 0};
-        b.notes.append(nullptr)->record = n;
-    }
-    auto path = test::writeTemp("qb_book_file_changes.qbp", writeBookFile(b));
-    Result<Book> loaded = LoadBookFile(path.string());
-    ASSERT_TRUE(loaded.ok());
-    for (const std::vector<uint8_t>& replacement :
-         {std::vector<uint8_t>(), std::vector<uint8_t>(64, 0xFF)}) {
-        test::writeTemp("qb_book_file_changes.qbp", replacement);
-        for (int32_t id : {1, 2}) {
-            SCOPED_TRACE(id);
-            const TNoteRecord& r = loaded.value().notes.FindNoteById(id)->record;
-            ASSERT_EQ(r.ContentStream.size(), 3000u);
-            EXPECT_EQ(std::count(r.ContentStream.begin(), r.ContentStream.end(), '0' + id), 3000);
-            EXPECT_EQ(std::vector<uint8_t>(r.rare().IconStream.begin(), r.rare().IconStream.end()),
-                      (std::vector<uint8_t>{0, 0, 1, 0}));
-        }
-    }
-    std::filesystem::remove(path);
-}
-
-// A large file arrives in pieces while its notes are read: records that straddle two
-// pieces, and a note area cut short far from the start, read as they do from memory.
+// A large file is read a window at a time: records that straddle two windows, and a note
+// area cut short far from the start, read as they do from memory.
 TEST(BookFile, LargeFilesLoadAsTheSameBytesInMemory) {
     Book b = test::emptyBook(40);
     NoteNode* chapter = nullptr;
@@ -156,7 +128,7 @@ TEST(BookFile, LargeFilesLoadAsTheSameBytesInMemory) {
         for (auto [book, into] :
              {std::pair{&fromFile.value(), &read}, {&inMemory.value(), &expected}}) {
             book->notes.forEach([&, into = into](const NoteNode& node) {
-                const SharedBytes& content = node.record.ContentStream;
+                const SharedBytes content = node.record.ContentStream.load();
                 into->push_back(
                     std::to_string(node.record.NoteId) + " at depth " +
                     std::to_string(node.depth()) + ": " + std::to_string(content.size()) +

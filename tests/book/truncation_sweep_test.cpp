@@ -1,5 +1,6 @@
 // Books cut or overwritten anywhere: every cut gives a clear error or the notes that
-// end before the cut, with a diagnostic; never a crash, a hang or a made-up note.
+// end before the cut, with a diagnostic; never a crash, a hang or a made-up note. Read
+// from memory and from a file alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,47 +13,6 @@
 
 namespace qb {
 namespace {
-
-// Every kind of note, packed and RTF content, a protected note, icons and thumbnails,
-// properties with pictures, bookmarks and flags: as much as the version stores.
-Book sampleLikeBook(int version) {
-    Book b = test::emptyBook(version);
-    b.initialNoteId = 2;
-    if (version >= 30) {
-        b.hasProperties = true;
-        b.properties.Title = "Sweep";
-        b.splashPicture.assign(40, 0xD8);
-        b.logoPicture.assign(30, 'B');
-        b.navigatorBackground.assign(20, 'M');
-        TBookmarkRecord mark;
-        mark.Name = "mark";
-        b.bookmarks = {mark, mark};
-        b.flags = {{1, u"one", 0}, {2, u"two", 1}};
-    }
-    NoteNode* top = b.notes.append(nullptr);
-    top->record = test::note(1, nkNotebook, u"Chapter");
-    top->record.ContentStream.assign(50, 'P');
-    std::vector<uint8_t> text(12000);
-    for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<uint8_t>("rich text "[i % 10]);
-    TNoteRecord packed = test::note(2, nkRichText, u"Packed");
-    packed.ContentFormat = kContentPackedRvf;
-    packed.ContentStream = TCompAlgo_Zip().Pack(text);
-    packed.changeRare().IconStream.assign(22, 'I');
-    packed.changeRare().ThumbnailStream.assign(18, 'T');
-    b.notes.append(top)->record = packed;
-    TNoteRecord rtf = test::note(3, nkRichText, u"RTF, protected");
-    rtf.ContentFormat = kContentRtf;
-    rtf.ContentStream.assign(text.begin(), text.begin() + 3000);
-    rtf.changeRare().Password = ScramblePassword("pw");
-    b.notes.append(top)->record = rtf;
-    for (int32_t kind : {nkDoodle, nkImage, nkDrawing, nkOther}) {
-        TNoteRecord n = test::note(10 + kind, kind, u"other kinds");
-        n.ImageFormat = kPicturePng;
-        n.ContentStream.assign(100, static_cast<uint8_t>(kind));
-        b.notes.append(nullptr)->record = n;
-    }
-    return b;
-}
 
 // Each byte of the first 4 KiB, each byte around a note record's boundary, and a
 // sample of the rest.
@@ -90,10 +50,23 @@ void expectCleanOutcome(const Result<Book>& result, int64_t endOfNotes, size_t f
     EXPECT_EQ(book.diagnostics.back().offset, boundary);
 }
 
+// The same bytes as a file whose contents are read when loaded: the same outcome, and
+// every content loads as the one read from memory.
+void expectSameFromFile(const Result<Book>& inMemory, const std::vector<uint8_t>& bytes,
+                        const LoadOptions& options) {
+    const Result<Book> inFile =
+        LoadBookFrom(std::make_shared<MemorySource>(SharedBytes(bytes)), options);
+    ASSERT_EQ(inFile.ok(), inMemory.ok());
+    if (!inFile.ok())
+        EXPECT_EQ(inFile.error().code(), inMemory.error().code());
+    else
+        EXPECT_EQ(test::describeBook(inFile.value()), test::describeBook(inMemory.value()));
+}
+
 TEST(TruncationSweep, EveryVersionCutAnywhereEndsCleanly) {
     for (int version : {10, 20, 21, 25, 30, 36, 40}) {
         SCOPED_TRACE(version);
-        const Book book = sampleLikeBook(version);
+        const Book book = test::sampleLikeBook(version);
         const std::vector<uint8_t> bytes = writeBookFile(book);
         const std::vector<int64_t> boundaries = test::recordBoundaries(book);
         LoadOptions options;
@@ -101,8 +74,10 @@ TEST(TruncationSweep, EveryVersionCutAnywhereEndsCleanly) {
         for (int64_t keep : cutPoints(static_cast<int64_t>(bytes.size()), boundaries, 61)) {
             SCOPED_TRACE(keep);
             std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + keep);
-            expectCleanOutcome(test::load(cut, options), keep - format::kTrailerSize,
-                               book.notes.size(), boundaries);
+            const Result<Book> inMemory = test::load(cut, options);
+            expectCleanOutcome(inMemory, keep - format::kTrailerSize, book.notes.size(),
+                               boundaries);
+            expectSameFromFile(inMemory, cut, options);
             if (HasFatalFailure()) return;
         }
     }
@@ -110,7 +85,7 @@ TEST(TruncationSweep, EveryVersionCutAnywhereEndsCleanly) {
 
 TEST(TruncationSweep, SelfContainedBookCutAnywhereEndsCleanly) {
     const std::vector<uint8_t> program(3000, 0x90);
-    const Book book = sampleLikeBook(40);
+    const Book book = test::sampleLikeBook(40);
     const std::vector<uint8_t> bookFile = writeBookFile(book);
     std::vector<int64_t> boundaries = test::recordBoundaries(book);
     for (int64_t& boundary : boundaries) boundary += static_cast<int64_t>(program.size());
@@ -143,7 +118,7 @@ TEST(TruncationSweep, OverwrittenFieldsEndCleanly) {
         SCOPED_TRACE(version);
         // The fixed part and the count of every text and blob after it.
         const size_t minimumRecordSize = version == 40 ? 187 + 10 * 4 : 320 + 4;
-        const Book book = sampleLikeBook(version);
+        const Book book = test::sampleLikeBook(version);
         const std::vector<uint8_t> bytes = writeBookFile(book);
         std::set<int64_t> spots;
         for (int64_t at = 0; at + 4 <= static_cast<int64_t>(bytes.size()) && at < 1600; at += 3)
@@ -156,6 +131,7 @@ TEST(TruncationSweep, OverwrittenFieldsEndCleanly) {
                 std::vector<uint8_t> damaged = bytes;
                 std::memcpy(damaged.data() + at, &value, 4);
                 Result<Book> result = test::load(damaged);
+                expectSameFromFile(result, damaged, {});
                 if (!result.ok()) {
                     EXPECT_NE(result.error().code(), ErrorCode::Io) << at;
                     EXPECT_FALSE(result.error().detail().empty()) << at;

@@ -51,7 +51,7 @@ std::vector<uint8_t> smallBook() {
     b.notes.append(part)->record = rtf;
     TNoteRecord packed = test::note(3, nkRichText, u"Packed");
     packed.ContentFormat = kContentPackedRvf;
-    packed.ContentStream = TCompAlgo_Zip().Pack(rtf.ContentStream);
+    packed.ContentStream = TCompAlgo_Zip().Pack(rtf.ContentStream.load());
     b.notes.append(part)->record = packed;
     b.notes.append(nullptr)->record = test::note(4, nkDrawing, u"Drawing");
     return writeBookFile(b);
@@ -60,7 +60,7 @@ std::vector<uint8_t> smallBook() {
 uint64_t unpackedContent(const Book& book) {
     uint64_t size = 0;
     book.notes.forEach([&](const NoteNode& node) {
-        size += UnpackContent(node.record.ContentStream).bytes.size();
+        size += UnpackContent(node.record.ContentStream.load()).bytes.size();
     });
     return size;
 }

@@ -104,7 +104,7 @@ std::vector<std::pair<std::string, rich::RichPage>> sampleBookNotes() {
     book.value().notes.forEach([&](const NoteNode& node) {
         if (node.record.Kind != nkRichText) return;
         notes.emplace_back(std::to_string(node.record.NoteId),
-                           rich::loadPage(node.record.ContentFormat, node.record.ContentStream));
+                           rich::loadPage(node.record.ContentFormat, node.record.ContentStream.load()));
     });
     return notes;
 }

@@ -8,6 +8,7 @@
 
 #include "book/password.h"
 #include "book_file_fixture.h"
+#include "core/open_file.h"
 #include "document/reader_prompts.h"
 #include "richtext/text_export.h"
 
@@ -139,9 +140,10 @@ TEST(ReaderDocument, AFailedOpenKeepsTheOpenBook) {
     EXPECT_EQ(r.doc.noteIcons()[0].pixelColor(3, 3), QColor(Qt::blue));
 }
 
-// The book is read whole when it opens: a new version copied over the file, or the file
-// cut short, while it is open changes nothing the reader shows.
-TEST(ReaderDocument, TheOpenBookStaysAsLoadedWhenItsFileChanges) {
+// The book's contents are read from its file when a note is shown: once a new version is
+// copied over the file, or the file is cut short, a note shows an empty page and says why,
+// never a text of the other version, and the rest of the book keeps working.
+TEST(ReaderDocument, TheOpenBookSaysSoWhenItsFileChanges) {
     BookFixture f;
     f.allowEverything();
     for (const char* name : {"One", "Two", "Three"}) {
@@ -154,16 +156,18 @@ TEST(ReaderDocument, TheOpenBookStaysAsLoadedWhenItsFileChanges) {
     ScriptedPrompts prompts;
     ReaderDocument doc{prompts, kFirstOwnIcon};
     ASSERT_TRUE(doc.openFile(path));
+    NoteNode* one = doc.book()->notes.FindNoteById(1);
+    EXPECT_EQ(QString::fromStdU16String(rich::plainText(doc.LoadPage(one->record).document)),
+              "Text of One");
 
-    for (const QByteArray& replacement : {QByteArray(), QByteArray(64, '\xff')}) {
+    for (const QByteArray& replacement : {QByteArray(64, '\xff'), QByteArray()}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(replacement);
         file.close();
-        int32_t id = 1;
-        for (const char* name : {"One", "Two", "Three"}) {
-            SCOPED_TRACE(name);
-            NoteNode* note = doc.book()->notes.FindNoteById(id++);
+        for (int32_t id : {1, 2, 3}) {
+            SCOPED_TRACE(id);
+            NoteNode* note = doc.book()->notes.FindNoteById(id);
             doc.focusNote(note);
             doc.LoadNote(*note);
             ASSERT_NE(doc.page(), nullptr);

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "display/page_view.h"
 #include "document/reader_document.h"
 #include "reader/navigator_view.h"
 #include "reader_fixtures.h"
@@ -100,6 +102,42 @@ TEST(NoticeBar, ACutBookOpensWithWhatItCouldRead) {
     EXPECT_GT(problems.back().offset, 0);
     EXPECT_EQ(last[1], QString("byte %1").arg(problems.back().offset));
     EXPECT_TRUE(last[2].contains("note area ends early")) << last[2].toStdString();
+}
+
+// The file of the open book changes: a note shown afterwards says so instead of showing
+// text of the new version, and Reopen reads the book again at that note.
+TEST(NoticeBar, ABookChangedOnDiskSaysSoAndReopens) {
+    DialogScript dialogs;
+    BookFixture f;
+    f.allowEverything();
+    for (const char* name : {"One", "Two"}) {
+        NoteNode* n = f.page(nullptr, QString(name).toStdU16String());
+        n->record.ContentFormat = kContentRtf;
+        const std::string rtf = "{\\rtf1\\ansi Text of " + std::string(name) + "\\par}";
+        n->record.ContentStream.assign(rtf.begin(), rtf.end());
+    }
+    f.book.initialNoteId = 1;
+    const QString path = f.write();
+    TMainReaderForm form({path});
+    form.show();
+    EXPECT_TRUE(form.rv()->toPlainText().contains("Text of One"));
+
+    const std::string changed = "{\\rtf1\\ansi Text of Two, changed\\par}";
+    f.book.notes.FindNoteById(2)->record.ContentStream.assign(changed.begin(), changed.end());
+    f.write();
+    form.vst()->focusNode(form.document()->book()->notes.FindNoteById(2));
+    EXPECT_FALSE(form.rv()->toPlainText().contains("Text of Two"));
+    EXPECT_EQ(
+        form.noticeBar()->text(),
+        QString::fromUtf16(u"The book changed on disk since it was opened \u2014 Reopen, Details"));
+
+    auto* reopen = form.noticeBar()->findChild<QToolButton*>("NoticeReopenButton");
+    ASSERT_NE(reopen, nullptr);
+    reopen->click();
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(form.document()->focusedNote()->record.NoteId, 2);
+    EXPECT_TRUE(form.rv()->toPlainText().contains("Text of Two, changed"));
+    EXPECT_FALSE(form.noticeBar()->isVisible());
 }
 
 }  // namespace

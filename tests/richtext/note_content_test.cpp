@@ -68,7 +68,7 @@ TEST(NoteContent, NotesReadAsTheirBytesDoAndContentThatUnpacksTooFarIsDamage) {
     const RichPage read = loadSharedPage(note.ContentFormat, note.ContentStream);
     EXPECT_EQ(read.document.items.size(), 4u);
     EXPECT_EQ(plainText(read.document),
-              plainText(loadPage(kContentPackedRvf, note.ContentStream).document));
+              plainText(loadPage(kContentPackedRvf, note.ContentStream.load()).document));
 
     // Blocks of zeros that unpack about a thousand to one, far past what their size allows.
     const std::vector<uint8_t> block = packed(std::vector<uint8_t>(65536, 0));

@@ -27,8 +27,8 @@ public:
         wordsOf(out, onWord);
     }
     std::u16string plainText(const TNoteRecord& note) override {
-        std::string_view bytes(reinterpret_cast<const char*>(note.ContentStream.data()),
-                               note.ContentStream.size());
+        const SharedBytes content = note.ContentStream.load();
+        std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
         if (bytes.starts_with("!fail")) throw Error(ErrorCode::Inconsistent, 0, "bad content");
         ++loads;
         return utf8ToUtf16(bytes);

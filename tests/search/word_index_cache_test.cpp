@@ -7,7 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "book/book_loader.h"
+#include "book/book_writer.h"
 #include "book/password.h"
+#include "core/open_file.h"
 #include "fake_content_reader.h"
 #include "search/cached_word_index.h"
 
@@ -222,6 +225,44 @@ TEST_F(WordIndexCacheTest, LeastRecentlyUsedEntriesGoFirstToKeepTheBound) {
     EXPECT_FALSE(fs::exists(cache_.checkFileFor(keyA)));
     EXPECT_TRUE(fs::exists(cache_.checkFileFor(keyC)))
         << "the entry in use stays, even alone too large";
+}
+
+// A book left in its file: the key reads each content as it is made, so a note changed in
+// the file changes it, and a file changed since the book was opened gives no key at all.
+TEST_F(WordIndexCacheTest, KeysOfBookFilesFollowTheContentsInTheFile) {
+    const fs::path file = dir_.parent_path() / "book.qbp";
+    const auto writeBook = [&](const std::string& dogs) {
+        Book book;
+        book.tree.FindNoteById(2)->record.ContentStream =
+            std::vector<uint8_t>(dogs.begin(), dogs.end());
+        qb::Book whole;
+        whole.version = 40;
+        whole.notes = std::move(book.tree);
+        const std::vector<uint8_t> bytes = writeBookFile(whole);
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto keyOfFile = [&] {
+        Result<qb::Book> book = LoadBookFile(file.string());
+        EXPECT_TRUE(book.ok());
+        return wordIndexKey(book.value().notes, 1252);
+    };
+    writeBook("beagle puppy barks");
+    const std::string original = keyOfFile();
+    EXPECT_EQ(keyOfFile(), original);
+    writeBook("beagle puppy bark!");
+    EXPECT_NE(keyOfFile(), original) << "one byte of one note";
+
+    Result<qb::Book> open = LoadBookFile(file.string());
+    ASSERT_TRUE(open.ok());
+    fs::remove(file);
+    writeBook("beagle puppy barks");
+    useCache(1 << 30);
+    FakeContentReader reader;
+    auto index = loadOrBuildCachedWordIndex(open.value().notes, reader, cache_, true);
+    ASSERT_FALSE(index.ok());
+    EXPECT_EQ(index.error().detail(), kBookChangedOnDisk);
 }
 
 }  // namespace
