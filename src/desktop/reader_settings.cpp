@@ -45,6 +45,7 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.WordIndexCacheMB = readInt(r, "WordIndexCacheMB");
     s.WordIndexOnOpenMB = readInt(r, "WordIndexOnOpenMB");
     s.FindInPageWindow = readBool(r, "FindInPageWindow");
+    s.DarkWindow = readBool(r, "DarkWindow");
     return s;
 }
 

@@ -28,6 +28,8 @@ struct ReaderSettings {
     std::optional<int> WordIndexOnOpenMB;
     // Find in page in a window of its own instead of the find bar.
     std::optional<bool> FindInPageWindow;
+    // In the dark, the whole window dark (the default) or only the book's colours.
+    std::optional<bool> DarkWindow;
 };
 
 // What the window writes when it closes.

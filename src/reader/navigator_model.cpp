@@ -1,7 +1,6 @@
 #include "reader/navigator_model.h"
 
 #include <QFontMetrics>
-#include <QPalette>
 #include <algorithm>
 
 #include "book/book_format.h"
@@ -132,18 +131,18 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
             return captionFont(r);
         case Qt::ForegroundRole: {
             if (r.rare().CaptionFontColor == 0) return {};
-            const QColor text = windowsColor(r.rare().CaptionFontColor, QPalette());
+            const QColor text = windowsColor(r.rare().CaptionFontColor);
             if (!darkBackground_.isValid()) return text;
             const QColor row =
                 r.rare().NavigatorBackColor > 200
-                    ? darkReadingColor(windowsColor(r.rare().NavigatorBackColor, QPalette()))
+                    ? darkBackgroundColor(windowsColor(r.rare().NavigatorBackColor))
                     : darkBackground_;
             return readableOn(darkReadingColor(text), row);
         }
         case Qt::BackgroundRole: {
             if (r.rare().NavigatorBackColor <= 200) return {};
-            const QColor row = windowsColor(r.rare().NavigatorBackColor, QPalette());
-            return darkBackground_.isValid() ? darkReadingColor(row) : row;
+            const QColor row = windowsColor(r.rare().NavigatorBackColor);
+            return darkBackground_.isValid() ? darkBackgroundColor(row) : row;
         }
         case Qt::SizeHintRole: {
             const QFontMetrics m(captionFont(r));
