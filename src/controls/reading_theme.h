@@ -28,11 +28,9 @@ struct ReadingColors {
 bool desktopPrefersDark(const QPalette& desktop);
 ReadingColors resolveReadingColors(ReadingTheme theme, bool dimPictures, const QPalette& desktop);
 
-// The dark counterparts of a book colour, of a background the book colours (its hue
-// stays visible) and of text on a dark background (the core's mapping at the Qt
-// boundary); alpha is kept.
+// The dark counterparts of a book colour and of text on a dark background (the core's
+// mapping at the Qt boundary); alpha is kept.
 QColor darkReadingColor(const QColor& color);
-QColor darkBackgroundColor(const QColor& color);
 QColor readableOn(const QColor& text, const QColor& background);
 
 // What pictures look like when dimmed: the same picture at lower brightness.

@@ -21,14 +21,10 @@ struct TextOn {
     QPalette::ColorRole text, background;
 };
 constexpr TextOn kTexts[] = {
-    {QPalette::WindowText, QPalette::Window},
-    {QPalette::Text, QPalette::Base},
-    {QPalette::ButtonText, QPalette::Button},
-    {QPalette::ToolTipText, QPalette::ToolTipBase},
-    {QPalette::PlaceholderText, QPalette::Base},
-    {QPalette::Link, QPalette::Base},
-    {QPalette::LinkVisited, QPalette::Base},
-    {QPalette::BrightText, QPalette::Button},
+    {QPalette::WindowText, QPalette::Window},    {QPalette::Text, QPalette::Base},
+    {QPalette::ButtonText, QPalette::Button},    {QPalette::ToolTipText, QPalette::ToolTipBase},
+    {QPalette::PlaceholderText, QPalette::Base}, {QPalette::Link, QPalette::Base},
+    {QPalette::LinkVisited, QPalette::Base},     {QPalette::BrightText, QPalette::Button},
 };
 
 QPalette darkCounterpart(const QPalette& light) {
@@ -62,6 +58,20 @@ void quietUnfocusedSelection(QPalette& p) {
 }
 
 }  // namespace
+
+namespace {
+bool& wholeWindow() {
+    static bool whole = true;
+    return whole;
+}
+}  // namespace
+
+bool wholeWindowDark() {
+    return wholeWindow();
+}
+void setWholeWindowDark(bool whole) {
+    wholeWindow() = whole;
+}
 
 bool isDarkPalette(const QPalette& palette) {
     return palette.color(QPalette::Window).lightness() <

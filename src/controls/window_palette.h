@@ -18,4 +18,13 @@ QPalette windowPalette(const ControlColorScheme& scheme, const QColor& theme, bo
 // True when `palette` draws light text on a dark window.
 bool isDarkPalette(const QPalette& palette);
 
+// Whether reading in the dark darkens the whole window (the default) or only the book's
+// own colours, the window keeping the theme colour (the setting "DarkWindow=0").
+bool wholeWindowDark();
+void setWholeWindowDark(bool whole);
+
+// The dark counterpart of a background the book colours: its hue stays visible (the
+// core's darkBackground at the Qt boundary); alpha is kept.
+QColor darkBackgroundColor(const QColor& color);
+
 }  // namespace qb

@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "controls/window_palette.h"
+
 namespace qb {
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "controls/window_palette.h"
 #include "overview/cell_shadow.h"
 #include "overview/elided_text.h"
 #include "overview/outline.h"

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "controls/plain_tip.h"
+#include "controls/window_palette.h"
 #include "overview/cell_painter.h"
 #include "overview/outline.h"
 
@@ -302,8 +303,8 @@ void TMindscape::paintSelectionFrame(QPainter& painter) {
 void TMindscape::paintChrome(QPainter& painter) {
     const QRect view = buffer_.rect();
     if (horizontalBar_->isVisibleTo(this) && verticalBar_->isVisibleTo(this))
-        painter.fillRect(QRect(view.width() - kCornerSize, view.height() - kCornerSize,
-                               kCornerSize, kCornerSize),
+        painter.fillRect(QRect(view.width() - kCornerSize, view.height() - kCornerSize, kCornerSize,
+                               kCornerSize),
                          palette().color(QPalette::Button));
     if (FrameWidth > 0) etchedEdge(painter, view, palette());
 }

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "controls/plain_tip.h"
+#include "controls/window_palette.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "display/page_view.h"

@@ -266,7 +266,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the logo
-    void changeEvent(QEvent* event) override;  // the desktop's theme, for "System"
+    void changeEvent(QEvent* event) override;  // the desktop's palette, for "System"
 
 private:
     // Creation, split by area.
@@ -370,9 +370,6 @@ private:
     SaveReports saveReports_;
     ReadingTheme readingTheme_ = ReadingTheme::Light;
     bool dimPictures_ = false;
-    // The whole window dark with the book; off ("DarkWindow=0"), only the book's own
-    // colours are, and the window keeps the theme colour.
-    bool darkWindow_ = true;
     // Megabytes, as the settings give them.
     int wordIndexCacheMB_ = 500;
     int wordIndexOnOpenMB_ = 0;

@@ -64,7 +64,7 @@ void TMainReaderForm::LoadSettings() {
     if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
     findInPageWindow = s.FindInPageWindow.value_or(false);
-    darkWindow_ = s.DarkWindow.value_or(true);
+    setWholeWindowDark(s.DarkWindow.value_or(true));
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);
@@ -91,7 +91,7 @@ void TMainReaderForm::SaveSettings() {
 // the book is read in the dark (unless the settings keep the window light).
 void TMainReaderForm::ApplyThemeColor() {
     scheme = deriveColorScheme(themeColor(), systemColorScheme());
-    applyWindowLook(windowPalette(scheme, themeColor(), darkWindow_ && readingColors().dark));
+    applyWindowLook(windowPalette(scheme, themeColor(), wholeWindowDark() && readingColors().dark));
     inkCommandIcons(QApplication::palette().color(QPalette::WindowText));
     vst_->doItemsLayout();
     vstBookmarks_->doItemsLayout();

@@ -6,6 +6,7 @@
 #include "book/book_format.h"
 #include "controls/plain_tip.h"
 #include "controls/reading_theme.h"
+#include "controls/window_palette.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "reader/builtin_icons.h"
@@ -133,10 +134,9 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
             if (r.rare().CaptionFontColor == 0) return {};
             const QColor text = windowsColor(r.rare().CaptionFontColor);
             if (!darkBackground_.isValid()) return text;
-            const QColor row =
-                r.rare().NavigatorBackColor > 200
-                    ? darkBackgroundColor(windowsColor(r.rare().NavigatorBackColor))
-                    : darkBackground_;
+            const QColor row = r.rare().NavigatorBackColor > 200
+                                   ? darkBackgroundColor(windowsColor(r.rare().NavigatorBackColor))
+                                   : darkBackground_;
             return readableOn(darkReadingColor(text), row);
         }
         case Qt::BackgroundRole: {

@@ -21,9 +21,8 @@ std::optional<int32_t> colorFromIdent(std::string_view name);
 // The identifier a writer uses for a colour, or empty when it is written as a number.
 std::string_view identOfColor(int32_t color);
 
-// 0xRRGGBB of a colour for display: system colours (the high bit set, as 0x80000008 or
-// 0xFF000008) get their classic values, an index Windows does not define black, and
-// "none" or "default" give `fallback`.
+// 0xRRGGBB of a colour for display; system colours get fixed values, and "none" or
+// "default" give `fallback`.
 uint32_t rgbOfColor(int32_t color, uint32_t fallback);
 inline bool isColorSet(int32_t color) {
     return color != kColorNone && color != kColorDefault;
