@@ -23,6 +23,8 @@
 #include "reader/navigator_view.h"
 #include "reader/search_panel.h"
 #include "reader_fixtures.h"
+#include "richtext/rvf_writer.h"
+#include "richtext/sample_documents.h"
 
 namespace qb::test {
 namespace {
@@ -54,11 +56,6 @@ Look lookOf(const QImage& shot) {
     return look;
 }
 
-std::vector<uint8_t> rtfOf(const std::string& text) {
-    const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 " + text + "\\par}";
-    return {rtf.begin(), rtf.end()};
-}
-
 struct DarkWindowFixture {
     BookFixture f;
     DialogScript dialogs;
@@ -68,8 +65,9 @@ struct DarkWindowFixture {
     DarkWindowFixture() {
         f.allowEverything();
         NoteNode* page = f.page(nullptr, u"Page");
-        page->record.ContentStream = rtfOf("Words to read in the dark.");
-        page->record.ContentFormat = kContentRtf;
+        const rich::RichPage sample = rich::sampleRichPage();
+        page->record.ContentFormat = 0;
+        page->record.ContentStream = rich::writeRvf(sample.document, &sample.styles);
         NoteNode* notebook = f.add(nullptr, nkNotebook, u"Notebook");
         f.page(notebook, u"Child");
         f.add(nullptr, nkDrawing, u"Drawing");
