@@ -68,7 +68,18 @@ void ReaderStyle::drawControl(ControlElement element, const QStyleOption* option
 
 void applyWindowLook(const QPalette& palette) {
     if (!qobject_cast<ReaderStyle*>(QApplication::style())) QApplication::setStyle(new ReaderStyle);
+    if (palette == QApplication::palette()) return;
     QApplication::setPalette(palette);
+    // Widgets hear of the new palette through posted events: deliver them now, so that
+    // whoever reads a widget's palette next reads this one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationPaletteChange);
+    // A widget with a style sheet keeps the palette it was polished with: polished again,
+    // it takes this one.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (widget->styleSheet().isEmpty()) continue;
+        widget->style()->unpolish(widget);
+        widget->style()->polish(widget);
+    }
 }
 
 }  // namespace qb

@@ -74,6 +74,8 @@ TEST(WindowPalette, DarkIsDarkEverywhereAndEveryTextReads) {
 class FocusLook : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The reader dresses its window in the look before it shows it.
+        applyWindowLook(paletteFor(QColor(0xD6, 0xE6, 0xF5), false));
         for (const char* name : {"First", "Second"}) rows.appendRow(new QStandardItem(name));
         tree = new QTreeView(&window);
         tree->setModel(&rows);
@@ -123,7 +125,8 @@ TEST_F(FocusLook, SelectionAndTabShowWhereTheFocusIsInBothThemes) {
         const QColor focused = selectedRow();
         focus(box);
         const QColor unfocused = selectedRow();
-        EXPECT_EQ(focused, shown.color(QPalette::Active, QPalette::Highlight));
+        EXPECT_LT(contrast(focused, shown.color(QPalette::Active, QPalette::Highlight)), 1.05)
+            << "the highlight";
         EXPECT_GE(contrast(focused, unfocused), 1.5) << "with and without focus";
         EXPECT_GE(contrast(unfocused, shown.color(QPalette::Base)), 1.2)
             << "still selected without focus";

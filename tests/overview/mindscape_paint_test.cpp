@@ -193,6 +193,7 @@ TEST_F(MindscapePaint, GoldenOverview) {
     b->BorderWidth = 1;
     b->ShowFooter = true;
     b->Selected = true;
+    view->UpdateView();  // the cells reach past the view: both bars and the corner show
     view->PaintBuffer();
     const QImage actual = view->buffer().convertToFormat(QImage::Format_ARGB32);
     const QString path = QStringLiteral(QB_OVERVIEW_GOLDEN_DIR "/overview.png");
