@@ -13,17 +13,6 @@ namespace {
 
 constexpr int kTabMarkWidth = 2;
 
-bool isViewItem(QStyle::PrimitiveElement e) {
-    return e == QStyle::PE_PanelItemViewItem || e == QStyle::PE_PanelItemViewRow;
-}
-
-// The item as drawn by a view: without the keyboard focus it takes the Inactive group.
-QStyleOptionViewItem itemAsShown(const QStyleOptionViewItem& item, const QWidget* view) {
-    QStyleOptionViewItem shown = item;
-    if (view && !view->hasFocus()) shown.state &= ~QStyle::State_Active;
-    return shown;
-}
-
 void markFocusedTab(const QStyleOptionTab& tab, QPainter* painter) {
     const FocusRingColors colors = focusRingColors(tab.palette);
     const QRect r = tab.rect.adjusted(1, 1, -1, -1);
@@ -41,25 +30,8 @@ void markFocusedTab(const QStyleOptionTab& tab, QPainter* painter) {
 
 ReaderStyle::ReaderStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
-void ReaderStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                QPainter* painter, const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (item && isViewItem(element)) {
-        const QStyleOptionViewItem shown = itemAsShown(*item, widget);
-        QProxyStyle::drawPrimitive(element, &shown, painter, widget);
-        return;
-    }
-    QProxyStyle::drawPrimitive(element, option, painter, widget);
-}
-
 void ReaderStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                               const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (item && element == CE_ItemViewItem) {
-        const QStyleOptionViewItem shown = itemAsShown(*item, widget);
-        QProxyStyle::drawControl(element, &shown, painter, widget);
-        return;
-    }
     QProxyStyle::drawControl(element, option, painter, widget);
     const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
     if (tab && element == CE_TabBarTab && (tab->state & State_HasFocus))

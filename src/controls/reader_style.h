@@ -6,17 +6,15 @@
 namespace qb {
 
 // The style every window of the program is drawn with: Fusion, which draws with the
-// palette it is given whatever the desktop, and two marks of the keyboard focus that
-// Fusion leaves faint: a selection in a view without the focus is drawn in the
-// palette's Inactive group (a quieter highlight, see windowPalette), and the tab with
-// the focus gets a ring in the focus ring's colours.
+// palette it is given whatever the desktop, and a mark of the keyboard focus Fusion
+// leaves faint: the tab with the focus gets a ring in the focus ring's colours. (A view
+// without the focus draws its selection in the palette's Inactive group by itself; see
+// windowPalette.)
 class ReaderStyle : public QProxyStyle {
     Q_OBJECT
 public:
     ReaderStyle();
 
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
 };
