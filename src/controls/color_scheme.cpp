@@ -1,7 +1,7 @@
 #include "controls/color_scheme.h"
+#include "controls/desktop_palette.h"
 #include "core/color_ref.h"
 
-#include <QApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -52,7 +52,7 @@ ControlColorScheme deriveColorScheme(const QColor& theme, const ControlColorSche
 }
 
 ControlColorScheme systemColorScheme() {
-    const QPalette p = QApplication::palette();
+    const QPalette p = desktopPalette();
     ControlColorScheme s;
     s.buttonFace = s.menu = s.scrollBar = p.color(QPalette::Button);
     s.faceShade = p.color(QPalette::Midlight);

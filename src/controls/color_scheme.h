@@ -30,7 +30,7 @@ int colorLightness(const QColor& c);
 // role; a theme colour equal to the system button face ("Windows Style") keeps them.
 ControlColorScheme deriveColorScheme(const QColor& theme, const ControlColorScheme& system);
 
-// The system colours of this desktop, read from the application's default palette.
+// The system colours of this desktop, read from its palette (desktopPalette()).
 ControlColorScheme systemColorScheme();
 
 // The scheme as a widget palette, for windows that take the theme.

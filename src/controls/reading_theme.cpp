@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "controls/window_palette.h"
 #include "core/dark_colors.h"
 
 namespace qb {
@@ -42,8 +43,7 @@ ReadingTheme readingThemeNamed(const QString& name) {
 }
 
 bool desktopPrefersDark(const QPalette& desktop) {
-    return desktop.color(QPalette::Window).lightness() <
-           desktop.color(QPalette::WindowText).lightness();
+    return isDarkPalette(desktop);
 }
 
 ReadingColors resolveReadingColors(ReadingTheme theme, bool dimPictures, const QPalette& desktop) {
@@ -54,6 +54,10 @@ ReadingColors resolveReadingColors(ReadingTheme theme, bool dimPictures, const Q
 
 QColor darkReadingColor(const QColor& color) {
     return colorOf(darkColor(bytesOf(color)), color.alpha());
+}
+
+QColor darkBackgroundColor(const QColor& color) {
+    return colorOf(darkBackground(bytesOf(color)), color.alpha());
 }
 
 QColor readableOn(const QColor& text, const QColor& background) {

@@ -8,7 +8,8 @@
 namespace qb {
 
 // How the book's own content is coloured: as the book stores it, dark, or dark when the
-// desktop prefers dark. The window chrome keeps the theme colour in every case.
+// desktop prefers dark. The window takes the same choice (windowPalette), unless the
+// settings keep it in the theme colour.
 enum class ReadingTheme { Light, Dark, System };
 
 // Settings names of the themes ("Light", "Dark", "System"); an unknown name is Light.

@@ -5,8 +5,6 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "controls/color_scheme.h"
-
 namespace qb {
 
 QPoint MagnetPosition(QPoint proposed, QSize size, const WorkAreaEdges& w, const MagnetRule& rule) {
@@ -35,9 +33,6 @@ TWinMagnetForm::TWinMagnetForm(QWidget* window) : QObject(window), window_(windo
     window->installEventFilter(this);
     if (QScreen* screen = QGuiApplication::primaryScreen())
         connect(screen, &QScreen::availableGeometryChanged, this, [this] { readWorkArea(); });
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, themeColor());
-    window->setPalette(palette);
 }
 
 void TWinMagnetForm::readWorkArea() {

@@ -29,8 +29,8 @@ QPoint MagnetPosition(QPoint proposed, QSize size, const WorkAreaEdges& workArea
                       const MagnetRule& rule);
 
 // What every reader window (except the reader's splash) adds to a plain window: it
-// snaps to the edges of the screen's work area when moved near them, and it takes the
-// theme colour when it is created. Attached to the window as its child.
+// snaps to the edges of the screen's work area when moved near them (the theme colour
+// comes with the application palette). Attached to the window as its child.
 class TWinMagnetForm : public QObject {
     Q_OBJECT
 public:

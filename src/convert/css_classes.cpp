@@ -1,6 +1,9 @@
 #include "convert/css_classes.h"
 
 #include <cstdio>
+#include <optional>
+
+#include "core/system_colors.h"
 
 // Colour values and their names come with the style sheet they belong to.
 #include "richtext/style_sheet.h"
@@ -21,8 +24,10 @@ std::string CssClasses::styleSheet() const {
 
 std::string cssColor(int32_t color) {
     if (!rich::isColorSet(color)) return {};
+    const std::optional<RgbBytes> c = resolveColorValue(static_cast<uint32_t>(color));
+    if (!c) return {};
     char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%06x", rich::rgbOfColor(color, 0) & 0xFFFFFFu);
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c->red, c->green, c->blue);
     return buffer;
 }
 

@@ -24,7 +24,8 @@ private:
     std::string sheet_;
 };
 
-// "#rrggbb" of a Windows colour value, or empty when the colour is none or default.
+// "#rrggbb" of a Windows colour value, a system colour in its classic colour; empty when
+// the colour is none or default, or a system colour Windows does not define.
 std::string cssColor(int32_t color);
 
 // A font family name cut down to the characters a CSS name may carry unquoted.

@@ -10,6 +10,9 @@ namespace {
 // than black, and text a light grey rather than white, which glares less.
 constexpr double kDarkestLightness = 11.0;
 constexpr double kLightestLightness = 90.0;
+// The lightness a fully coloured background keeps in the dark (CIE L*): its hue shows
+// on the page, and light text on it still reaches the readable contrast.
+constexpr double kColouredBackgroundLightness = 40.0;
 // Aim a little above the readable contrast so that rounding to 8-bit components does
 // not drop below it.
 constexpr double kContrastAim = kReadableContrast + 0.05;
@@ -105,11 +108,28 @@ double contrastRatio(RgbBytes a, RgbBytes b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-RgbBytes darkColor(RgbBytes c) {
+namespace {
+
+double turnedLightness(RgbBytes c) {
     const double turned = 100 - cieLightness(relativeLuminance(c));
-    const double lightness =
-        kDarkestLightness + (kLightestLightness - kDarkestLightness) * turned / 100;
-    return withLuminance(c, luminanceOfLightness(lightness));
+    return kDarkestLightness + (kLightestLightness - kDarkestLightness) * turned / 100;
+}
+
+// How coloured `c` is: 0 for greys, 1 for a pure hue.
+double chroma(RgbBytes c) {
+    return (std::max({c.red, c.green, c.blue}) - std::min({c.red, c.green, c.blue})) / 255.0;
+}
+
+}  // namespace
+
+RgbBytes darkColor(RgbBytes c) {
+    return withLuminance(c, luminanceOfLightness(turnedLightness(c)));
+}
+
+RgbBytes darkBackground(RgbBytes c) {
+    const double kept =
+        kDarkestLightness + chroma(c) * (kColouredBackgroundLightness - kDarkestLightness);
+    return withLuminance(c, luminanceOfLightness(std::max(turnedLightness(c), kept)));
 }
 
 RgbBytes readableOn(RgbBytes text, RgbBytes background) {

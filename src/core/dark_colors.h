@@ -25,6 +25,13 @@ double contrastRatio(RgbBytes a, RgbBytes b);
 // lightest text grey, mid-tones stay mid-tones.
 RgbBytes darkColor(RgbBytes c);
 
+// The dark counterpart of a background: as darkColor, but a coloured background keeps
+// enough lightness for its hue to show on the dark page, the more the stronger its
+// colour (a yellow highlight becomes a deep yellow, not a near-black olive; a white or
+// grey one turns over as darkColor turns it). Text on it is made readable with
+// readableOn.
+RgbBytes darkBackground(RgbBytes c);
+
 // `text` when it reaches kReadableContrast against `background`; otherwise the same hue
 // and saturation at the lightness nearest to its own that does, moving away from the
 // background (towards white on a dark background, towards black on a light one).

@@ -46,6 +46,7 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.WordIndexOnOpenMB = readInt(r, "WordIndexOnOpenMB");
     s.FindInPageWindow = readBool(r, "FindInPageWindow");
     s.FullScreenKeepsBars = readBool(r, "FullScreenKeepsBars");
+    s.DarkWindow = readBool(r, "DarkWindow");
     return s;
 }
 

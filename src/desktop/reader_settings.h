@@ -29,6 +29,8 @@ struct ReaderSettings {
     // Find in page in a window of its own instead of the find bar.
     std::optional<bool> FindInPageWindow;
     std::optional<bool> FullScreenKeepsBars;
+    // In the dark, the whole window dark (the default) or only the book's colours.
+    std::optional<bool> DarkWindow;
 };
 
 // What the window writes when it closes.

@@ -9,6 +9,7 @@
 #include <QWidgetAction>
 
 #include "controls/color_scheme.h"
+#include "controls/desktop_palette.h"
 
 namespace qb {
 
@@ -85,7 +86,7 @@ ReadingThemeItems fillThemeMenu(QMenu* menu, QWidget* dialogParent,
                                 std::function<void(ReadingTheme, bool dim)> chooseReading) {
     menu->addAction("Karu Default", [choose] { choose(colorFromTColor(kKaruDefaultThemeColor)); });
     menu->addAction("Windows Style",
-                    [choose] { choose(QApplication::palette().color(QPalette::Button)); });
+                    [choose] { choose(desktopPalette().color(QPalette::Button)); });
     menu->addSeparator();
     auto* palette = new QWidgetAction(menu);
     palette->setDefaultWidget(makePalette(menu, choose));

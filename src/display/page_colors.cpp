@@ -10,6 +10,8 @@
 #include <optional>
 #include <vector>
 
+#include "controls/window_palette.h"
+
 namespace qb {
 namespace {
 
@@ -58,7 +60,7 @@ void showBrush(QTextFormat& f, int id, const ColorMap& map, const QColor& unset 
 
 ColorMap backgroundMap(ReadingColors colors) {
     if (!colors.dark) return {};
-    return [](const QColor& c) { return darkReadingColor(c); };
+    return [](const QColor& c) { return darkBackgroundColor(c); };
 }
 
 // The book's solid colour of property `id`, else `otherwise`.
@@ -252,7 +254,7 @@ void showRunColors(QTextCharFormat& format, const QColor& around, ReadingColors 
     ColorMap text;
     if (colors.dark) {
         const QColor back =
-            darkReadingColor(bookColor(format, QTextFormat::BackgroundBrush, around));
+            darkBackgroundColor(bookColor(format, QTextFormat::BackgroundBrush, around));
         text = [back](const QColor& c) { return readableOn(darkReadingColor(c), back); };
     }
     showBrush(format, QTextFormat::ForegroundBrush, text, Qt::black);

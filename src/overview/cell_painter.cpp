@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "controls/window_palette.h"
 #include "overview/cell_shadow.h"
 #include "overview/elided_text.h"
 #include "overview/outline.h"
@@ -29,7 +30,7 @@ struct CellColors {
     ReadingColors reading;
     QColor fill(uint32_t argb) const {
         const QColor c = argbColor(argb);
-        return reading.dark ? darkReadingColor(c) : c;
+        return reading.dark ? darkBackgroundColor(c) : c;
     }
     QColor text(const QColor& color, uint32_t backgroundArgb) const {
         return reading.dark ? readableOn(darkReadingColor(color), fill(backgroundArgb)) : color;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "controls/plain_tip.h"
+#include "controls/window_palette.h"
 #include "overview/cell_painter.h"
 #include "overview/outline.h"
 
@@ -51,7 +52,8 @@ void applyRange(QScrollBar* bar, const ScrollRange& range) {
     bar->setPageStep(range.page);
     bar->setSingleStep(range.page);
     if (!range.enabled) bar->setValue(0);
-    bar->setEnabled(range.enabled);
+    // A bar shows only while there is something to scroll.
+    bar->setVisible(range.enabled);
 }
 
 }  // namespace
@@ -202,13 +204,17 @@ void TMindscape::updateScrollBars() {
     applyRange(horizontalBar_, extent_.horizontal);
     applyRange(verticalBar_, extent_.vertical);
     settingBars_ = false;
+    placeScrollBars();
     if (scrollOffset() != before) repaintView();
 }
 
+// Each bar leaves the corner to the other only while the other shows.
 void TMindscape::placeScrollBars() {
+    const int besideVertical = verticalBar_->isVisibleTo(this) ? kBarThickness : 0;
+    const int aboveHorizontal = horizontalBar_->isVisibleTo(this) ? kBarThickness : 0;
     verticalBar_->setGeometry(width() - kBarThickness, 1, kBarThickness,
-                              height() - kBarThickness - 2);
-    horizontalBar_->setGeometry(1, height() - kBarThickness - 1, width() - kBarThickness - 2,
+                              height() - aboveHorizontal - 2);
+    horizontalBar_->setGeometry(1, height() - kBarThickness - 1, width() - besideVertical - 2,
                                 kBarThickness);
 }
 
@@ -219,7 +225,7 @@ void TMindscape::PaintBuffer() {
         buffer_.setDotsPerMeterY(kScreenDotsPerMeter);
     }
     const QColor background = QColor::fromRgba(BackgroundColor);
-    buffer_.fill(readingColors_.dark ? darkReadingColor(background) : background);
+    buffer_.fill(readingColors_.dark ? darkBackgroundColor(background) : background);
     QPainter painter(&buffer_);
     paintBackground(painter);
     // The grid and the cells are painted in document coordinates, scaled to the view.
@@ -271,7 +277,8 @@ void TMindscape::paintBackground(QPainter& painter) {
                               picture);
             break;
         case bpmStretched:
-            painter.drawImage(view, picture);
+            painter.drawImage(view.topLeft(), picture.scaled(view.size(), Qt::IgnoreAspectRatio,
+                                                             Qt::SmoothTransformation));
             break;
     }
 }
@@ -300,9 +307,10 @@ void TMindscape::paintSelectionFrame(QPainter& painter) {
 
 void TMindscape::paintChrome(QPainter& painter) {
     const QRect view = buffer_.rect();
-    painter.fillRect(
-        QRect(view.width() - kCornerSize, view.height() - kCornerSize, kCornerSize, kCornerSize),
-        palette().color(QPalette::Button));
+    if (horizontalBar_->isVisibleTo(this) && verticalBar_->isVisibleTo(this))
+        painter.fillRect(QRect(view.width() - kCornerSize, view.height() - kCornerSize, kCornerSize,
+                               kCornerSize),
+                         palette().color(QPalette::Button));
     if (FrameWidth > 0) etchedEdge(painter, view, palette());
 }
 
@@ -313,7 +321,6 @@ void TMindscape::paintEvent(QPaintEvent*) {
 }
 
 void TMindscape::resizeEvent(QResizeEvent*) {
-    placeScrollBars();
     if (AutoArrange) ArrangeCells();
     updateScale();
     updateScrollBars();

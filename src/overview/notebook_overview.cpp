@@ -20,8 +20,7 @@ bool showsAsCell(int32_t kind) {
     return notes::noteFormOf(kind) != notes::NoteForm::Nothing;
 }
 
-CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context,
-                     const QPalette& palette) {
+CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context) {
     CellFont caption;
     caption.font = QFont(note.rare().CaptionFontName.empty()
                              ? context.navigatorFont.family()
@@ -34,7 +33,7 @@ CellFont captionFont(const TNoteRecord& note, const OverviewFillContext& context
     caption.font.setItalic(note.rare().CaptionItalic);
     caption.font.setUnderline(note.rare().CaptionUnderline);
     caption.font.setStrikeOut(note.rare().CaptionStrikeOut);
-    caption.color = windowsColor(note.rare().CaptionFontColor, palette);
+    caption.color = windowsColor(note.rare().CaptionFontColor);
     return caption;
 }
 
@@ -64,7 +63,7 @@ void addCell(TMindscape& overview, const TNoteRecord& note, int n,
         cell.Top = clampCellCoordinate(int64_t{cell.Height + kColumnGap} * n + kColumnTop);
         cell.Left = kColumnLeft;
     }
-    cell.CaptionFont = captionFont(note, context, overview.palette());
+    cell.CaptionFont = captionFont(note, context);
     cell.Caption = QString::fromStdU16String(note.Name);
     cell.Text = QString::fromStdU16String(note.rare().Description);
     cell.ImageIndex = note.ImageIndex;

@@ -6,6 +6,8 @@
 #include <QStyledItemDelegate>
 #include <vector>
 
+#include "controls/reading_theme.h"
+#include "controls/window_palette.h"
 #include "document/reader_document.h"
 
 namespace qb {
@@ -22,7 +24,8 @@ public:
                const QModelIndex& index) const override {
         QStyledItemDelegate::paint(painter, option, index);
         painter->save();
-        painter->setPen(QColor(0xD0, 0xD0, 0xD0));
+        const QColor grid(0xD0, 0xD0, 0xD0);
+        painter->setPen(isDarkPalette(option.palette) ? darkReadingColor(grid) : grid);
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->restore();

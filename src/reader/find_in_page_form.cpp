@@ -108,15 +108,6 @@ void TeSearchForm::Button1Click() {
     findCounter_ = 0;
 }
 
-void TeSearchForm::applyThemeColor(const QColor& color, const QColor& text) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    p.setColor(QPalette::WindowText, text);
-    setPalette(p);
-    setAutoFillBackground(true);
-    update();
-}
-
 // UserSearchKeyUp: Enter finds and Escape closes; both are consumed, so that neither
 // reaches a default button or the window behind.
 bool TeSearchForm::eventFilter(QObject* watched, QEvent* event) {

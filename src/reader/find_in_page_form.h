@@ -36,8 +36,6 @@ public:
     // remains after removing every "regex:" is then searched for literally.
     void Button1Click();
     void UserSearchChange();
-    // Takes the theme colour as its colour and `text` as its font colour.
-    void applyThemeColor(const QColor& color, const QColor& text);
 
 signals:
     void closed();

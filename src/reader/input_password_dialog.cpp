@@ -60,7 +60,8 @@ TInputPEBForm::TInputPEBForm(QWidget* parent) : QDialog(parent) {
         confirmPanel_);
     remember->setWordWrap(true);
     remember->setAutoFillBackground(true);
-    remember->setStyleSheet("background:#FFF2B3;padding:4px;");
+    remember->setBackgroundRole(QPalette::ToolTipBase);
+    remember->setMargin(4);
     confirmLayout->addWidget(remember, 2, 0);
     confirmPanel_->setVisible(false);
     entry_->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "controls/plain_tip.h"
+#include "controls/window_palette.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "core/program_name.h"
@@ -129,10 +130,10 @@ void TMainReaderForm::showBook() {
 // The navigator's text and background are the book's own colours, shown dark in the dark.
 void TMainReaderForm::showNavigatorColors() {
     const NavigatorFont& nf = document_->book()->navigatorFont;
-    QColor text = windowsColor(nf.Color, QApplication::palette());
-    QColor back = windowsColor(nf.BackColor, QApplication::palette());
+    QColor text = windowsColor(nf.Color);
+    QColor back = windowsColor(nf.BackColor);
     if (readingColors().dark) {
-        back = darkReadingColor(back);
+        back = darkBackgroundColor(back);
         text = readableOn(darkReadingColor(text), back);
     }
     vst_->setNavigatorColors(text, back);

@@ -212,8 +212,9 @@ public:
     void SaveSettings();
     void ApplyThemeColor();
     void chooseThemeColor(const QColor& color);
-    // The book's own colours: light, dark or as the desktop prefers, pictures dimmed or
-    // not. Applied at once to the page, the overview and the drawing viewer.
+    // The book's own colours and the window's: light, dark or as the desktop prefers,
+    // pictures dimmed or not. Applied at once to the window's palette, the page, the
+    // overview and the drawing viewer.
     void chooseReadingTheme(ReadingTheme theme, bool dimPictures);
     ReadingColors readingColors() const;
     void MMButton18Click();  // Show or Hide the Navigator
@@ -275,7 +276,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;  // clicks on the logo
-    void changeEvent(QEvent* event) override;  // the desktop's palette, for "System"
+    void changeEvent(QEvent* event) override;  // the desktop's theme, for "System"
 
 private:
     // Creation, split by area.

@@ -95,7 +95,6 @@ void TMainReaderForm::SearchOnPageClick() {
     if (!eSearchForm_) {
         eSearchForm_ = new TeSearchForm(rv_, this);
         connect(eSearchForm_, &TeSearchForm::closed, this, [this] { eSearchForm_ = nullptr; });
-        eSearchForm_->applyThemeColor(themeColor(), scheme.windowText);
     }
     eSearchForm_->show();
     eSearchForm_->raise();

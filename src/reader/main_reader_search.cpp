@@ -38,10 +38,14 @@ void TMainReaderForm::createSearchTab() {
                    : QIcon();
     });
     navigatorTabs_->addTab(searchPanel_, "Search");
+    // A book that forbids searching has no Search tab at all: a tab merely hidden would
+    // still be announced to screen readers as one of the tabs.
     connect(document_, &ReaderDocument::bookChanged, this, [this] {
         const Book* book = document_->book();
         const bool allowed = !book || book->properties.allowSearch();
-        navigatorTabs_->setTabVisible(navigatorTabs_->indexOf(searchPanel_), allowed);
+        const int index = navigatorTabs_->indexOf(searchPanel_);
+        if (allowed && index < 0) navigatorTabs_->addTab(searchPanel_, "Search");
+        if (!allowed && index >= 0) navigatorTabs_->removeTab(index);
     });
     // Ctrl+1, Ctrl+2 and Ctrl+3 switch to the tabs in their order, as the tags number them.
     for (int tag = 0; tag < 3; ++tag) {
@@ -94,7 +98,7 @@ QWidget* TMainReaderForm::navigatorTab(int tag) const {
 void TMainReaderForm::selectNavigatorTab(int tag) {
     QWidget* tab = navigatorTab(tag);
     const int index = tab ? navigatorTabs_->indexOf(tab) : -1;
-    if (index < 0 || !navigatorTabs_->isTabVisible(index)) return;
+    if (index < 0) return;
     navigatorTabs_->setCurrentIndex(index);
     QWidget* focus = tag == 2 ? searchPanel_->cbAdvSearchFor() : tag == 0 ? vst_ : tab;
     if (focus->isEnabled()) focus->setFocus();

@@ -1,4 +1,5 @@
 // Window state kept between runs, the colour theme and the view switches.
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -7,6 +8,9 @@
 #include <QToolBar>
 
 #include "controls/color_scheme.h"
+#include "controls/desktop_palette.h"
+#include "controls/reader_style.h"
+#include "controls/window_palette.h"
 #include "desktop/reader_settings.h"
 #include "display/image_view.h"
 #include "display/page_view.h"
@@ -61,6 +65,7 @@ void TMainReaderForm::LoadSettings() {
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
     findInPageWindow = s.FindInPageWindow.value_or(false);
     fullScreenKeepsBars = s.FullScreenKeepsBars.value_or(false);
+    setWholeWindowDark(s.DarkWindow.value_or(true));
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);
@@ -83,19 +88,14 @@ void TMainReaderForm::SaveSettings() {
     });
 }
 
+// One palette for every window, view, dialog and menu: the theme colour's, dark while
+// the book is read in the dark (unless the settings keep the window light).
 void TMainReaderForm::ApplyThemeColor() {
     scheme = deriveColorScheme(themeColor(), systemColorScheme());
-    setPalette(paletteOf(scheme, themeColor()));
-    QPalette menus = menuBar()->palette();
-    menus.setColor(QPalette::Window, scheme.menu);
-    menus.setColor(QPalette::WindowText, scheme.windowText);
-    menus.setColor(QPalette::ButtonText, scheme.windowText);
-    menuBar()->setPalette(menus);
-    mainToolbar_->setPalette(paletteOf(scheme, themeColor()));
-    inkCommandIcons(scheme.windowText);
+    applyWindowLook(windowPalette(scheme, themeColor(), wholeWindowDark() && readingColors().dark));
+    inkCommandIcons(QApplication::palette().color(QPalette::WindowText));
     vst_->doItemsLayout();
     vstBookmarks_->doItemsLayout();
-    if (eSearchForm_) eSearchForm_->applyThemeColor(themeColor(), scheme.windowText);
     update();
 }
 
@@ -112,10 +112,11 @@ void TMainReaderForm::chooseReadingTheme(ReadingTheme theme, bool dimPictures) {
 }
 
 ReadingColors TMainReaderForm::readingColors() const {
-    return resolveReadingColors(readingTheme_, dimPictures_, QGuiApplication::palette());
+    return resolveReadingColors(readingTheme_, dimPictures_, desktopPalette());
 }
 
 void TMainReaderForm::applyReadingColors() {
+    ApplyThemeColor();
     const ReadingColors colors = readingColors();
     rv_->setReadingColors(colors);
     overview_->setReadingColors(colors);
@@ -127,8 +128,9 @@ void TMainReaderForm::applyReadingColors() {
 
 void TMainReaderForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ApplicationPaletteChange && readingTheme_ == ReadingTheme::System)
-        applyReadingColors();
+    if (event->type() != QEvent::ThemeChange) return;
+    rereadDesktopPalette();
+    applyReadingColors();
 }
 
 void TMainReaderForm::MMButton18Click() {

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "controls/reading_theme.h"
 #include "core/program_name.h"
 #include "platform/reader_utilities.h"
 #include "reader/dialog_owner.h"
@@ -63,7 +64,7 @@ TteDynaMess::TteDynaMess(int kind, const QString& text, const QString& helpTopic
 
     auto* strip = new QFrame(this);
     strip->setAutoFillBackground(true);
-    strip->setPalette(QPalette(Qt::white));
+    strip->setBackgroundRole(QPalette::Base);
     strip->setFixedHeight(53);
     auto* stripLayout = new QHBoxLayout(strip);
     auto* picture = new QLabel(strip);
@@ -72,7 +73,8 @@ TteDynaMess::TteDynaMess(int kind, const QString& text, const QString& helpTopic
     QFont headingFont("Verdana");
     headingFont.setPixelSize(24);
     heading->setFont(headingFont);
-    heading->setStyleSheet(QString("color:%1;").arg(QColor(look.color).name()));
+    const QColor ink = readableOn(QColor(look.color), strip->palette().color(QPalette::Base));
+    heading->setStyleSheet(QString("color:%1;").arg(ink.name()));
     stripLayout->addWidget(picture);
     stripLayout->addWidget(heading, 1);
 

@@ -1,12 +1,12 @@
 #include "reader/navigator_model.h"
 
 #include <QFontMetrics>
-#include <QPalette>
 #include <algorithm>
 
 #include "book/book_format.h"
 #include "controls/plain_tip.h"
 #include "controls/reading_theme.h"
+#include "controls/window_palette.h"
 #include "controls/windows_color.h"
 #include "core/code_page.h"
 #include "reader/builtin_icons.h"
@@ -152,18 +152,17 @@ QVariant NavigatorModel::data(const QModelIndex& index, int role) const {
             return captionFont(r);
         case Qt::ForegroundRole: {
             if (r.rare().CaptionFontColor == 0) return {};
-            const QColor text = windowsColor(r.rare().CaptionFontColor, QPalette());
+            const QColor text = windowsColor(r.rare().CaptionFontColor);
             if (!darkBackground_.isValid()) return text;
-            const QColor row =
-                r.rare().NavigatorBackColor > 200
-                    ? darkReadingColor(windowsColor(r.rare().NavigatorBackColor, QPalette()))
-                    : darkBackground_;
+            const QColor row = r.rare().NavigatorBackColor > 200
+                                   ? darkBackgroundColor(windowsColor(r.rare().NavigatorBackColor))
+                                   : darkBackground_;
             return readableOn(darkReadingColor(text), row);
         }
         case Qt::BackgroundRole: {
             if (r.rare().NavigatorBackColor <= 200) return {};
-            const QColor row = windowsColor(r.rare().NavigatorBackColor, QPalette());
-            return darkBackground_.isValid() ? darkReadingColor(row) : row;
+            const QColor row = windowsColor(r.rare().NavigatorBackColor);
+            return darkBackground_.isValid() ? darkBackgroundColor(row) : row;
         }
         case Qt::SizeHintRole: {
             const QFontMetrics m(captionFont(r));

@@ -38,10 +38,8 @@ QString problemSentence(size_t bookProblems, size_t pageProblems) {
 NoticeBar::NoticeBar(QWidget* parent) : QWidget(parent) {
     setObjectName("NoticeBar");
     setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xC0));
-    p.setColor(QPalette::WindowText, Qt::black);
-    setPalette(p);
+    // The notice colours of the window palette, light or dark; its labels take them too.
+    setBackgroundRole(QPalette::ToolTipBase);
 
     message_ = new QLabel(this);
     message_->setTextFormat(Qt::PlainText);

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "core/system_colors.h"
+
 namespace qb::rich {
 
 namespace {
@@ -56,32 +58,6 @@ constexpr std::array<NamedCharset, 19> kNamedCharsets{{
     {"OEM_CHARSET", 255},
 }};
 
-// Windows' classic values for the system colours a document may name.
-uint32_t rgbOfSystemColor(int index) {
-    switch (index) {
-        case 5:
-            return 0xFFFFFF;  // window
-        case 8:
-            return 0x000000;  // window text
-        case 15:
-            return 0xC0C0C0;  // button face
-        case 16:
-            return 0x808080;  // button shadow
-        case 18:
-            return 0x000000;  // button text
-        case 20:
-            return 0xFFFFFF;  // button highlight
-        case 13:
-            return 0x0A246A;  // highlight
-        case 14:
-            return 0xFFFFFF;  // highlight text
-        case 24:
-            return 0xFFFFE1;  // info background
-        default:
-            return 0x000000;
-    }
-}
-
 }  // namespace
 
 std::optional<int32_t> colorFromIdent(std::string_view name) {
@@ -98,9 +74,9 @@ std::string_view identOfColor(int32_t color) {
 
 uint32_t rgbOfColor(int32_t color, uint32_t fallback) {
     if (!isColorSet(color)) return fallback;
-    auto u = static_cast<uint32_t>(color);
-    if ((u & 0xFF000000) == 0xFF000000) return rgbOfSystemColor(static_cast<int>(u & 0xFF));
-    return ((u & 0xFF) << 16) | (u & 0xFF00) | ((u >> 16) & 0xFF);
+    const std::optional<RgbBytes> c = resolveColorValue(static_cast<uint32_t>(color));
+    if (!c) return 0x000000;  // a system colour Windows does not define
+    return uint32_t{c->red} << 16 | uint32_t{c->green} << 8 | c->blue;
 }
 
 std::optional<int> charsetFromIdent(std::string_view name) {

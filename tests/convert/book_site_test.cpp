@@ -265,6 +265,35 @@ TEST(BookSite, AnOutputThatFailsEndsTheConversion) {
     EXPECT_THROW(convertBook(bookOfLikeNamedArt(), {}, &artist, output), Error);
 }
 
+// The contents column takes the navigator's colours; a system colour is the one it names,
+// never the bytes of its value read as red, green and blue.
+TEST(BookSite, ContentsColumnResolvesSystemColours) {
+    struct Row {
+        const char* name;
+        uint32_t text, background;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"window text on window", 0x80000008, 0x80000005, "color:#000000;background:#ffffff"},
+        {"rich text's system flag", 0xFF000012, 0xFF000018, "color:#000000;background:#ffffe1"},
+        {"plain colours", 0x000000FF, 0x00C0FFFF, "color:#ff0000;background:#ffffc0"},
+        {"highlight", 0x8000000E, 0x8000000D, "color:#ffffff;background:#0a246a"},
+        {"undefined system colours fall back", 0x80000019, 0x800000FF,
+         "color:#000000;background:#ffffff"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Fixture f;
+        f.addRich(nullptr, 1, u"Page", pageWithText(u"words"));
+        f.book.navigatorFont.Color = static_cast<int32_t>(row.text);
+        f.book.navigatorFont.BackColor = static_cast<int32_t>(row.background);
+        test::MemoryOutput output;
+        convertBook(f.book, {}, nullptr, output);
+        EXPECT_NE(output.files.at("style.css").find(row.expected), std::string::npos)
+            << output.files.at("style.css");
+    }
+}
+
 TEST(BookSite, CharactersXmlForbidsNeverReachTheMarkup) {
     Fixture f;
     f.book.properties.Title = "Title\x01";

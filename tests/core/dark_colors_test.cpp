@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace qb {
@@ -130,19 +132,63 @@ TEST(DarkColors, ReadableOnMovesTextAwayFromItsBackgroundOnly) {
     EXPECT_GT(blue.blue, blue.green);
 }
 
+// Hue in degrees, as HSL and HSV define it.
+double hueOf(RgbBytes c) {
+    const double r = c.red, g = c.green, b = c.blue;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    double h = 0;
+    if (hi == r)
+        h = std::fmod((g - b) / (hi - lo) + 6, 6);
+    else if (hi == g)
+        h = (b - r) / (hi - lo) + 2;
+    else
+        h = (r - g) / (hi - lo) + 4;
+    return h * 60;
+}
+
+// A background the author coloured (a highlight, a table cell) still shows that colour
+// on the dark page, and the book's black text on it is readable.
+TEST(DarkColors, DarkBackgroundsKeepTheirHueVisible) {
+    struct Row {
+        const char* name;
+        RgbBytes in;
+        double minimumContrastWithPage;
+    };
+    const Row rows[] = {
+        {"yellow highlight", {0xFF, 0xFF, 0x00}, 2.0},
+        {"red cell", {0xFF, 0x00, 0x00}, 1.8},
+        {"green cell", {0x00, 0xC0, 0x00}, 1.8},
+        {"cyan cell", {0x00, 0xFF, 0xFF}, 2.0},
+        {"orange cell", {0xFF, 0xA5, 0x00}, 2.0},
+        {"pale yellow cell", {0xFF, 0xFF, 0x80}, 1.3},
+        {"light blue cell", {0xAD, 0xD8, 0xE6}, 1.1},
+    };
+    const RgbBytes page = darkBackground(kWhite);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RgbBytes out = darkBackground(row.in);
+        EXPECT_LT(relativeLuminance(out), relativeLuminance(row.in)) << "darkened";
+        EXPECT_NEAR(hueOf(out), hueOf(row.in), 6.0);
+        EXPECT_GE(contrastRatio(out, page), row.minimumContrastWithPage);
+        EXPECT_GE(contrastRatio(readableOn(darkColor(kBlack), out), out), kReadableContrast);
+    }
+    EXPECT_EQ(relativeLuminance(page), relativeLuminance(darkColor(kWhite)))
+        << "white and greys turn over as other colours do";
+}
+
 TEST(DarkColors, EveryMappedPairIsReadable) {
     const std::vector<RgbBytes> grid = colourGrid(51);
     for (const RgbBytes& back : grid) {
-        const RgbBytes darkBack = darkColor(back);
-        for (const RgbBytes& text : grid) {
-            const RgbBytes out = readableOn(darkColor(text), darkBack);
-            if (contrastRatio(out, darkBack) < kReadableContrast) {
-                ADD_FAILURE() << "text " << int(text.red) << ',' << int(text.green) << ','
-                              << int(text.blue) << " on " << int(back.red) << ',' << int(back.green)
-                              << ',' << int(back.blue);
-                return;
+        for (const RgbBytes& darkBack : {darkColor(back), darkBackground(back)})
+            for (const RgbBytes& text : grid) {
+                const RgbBytes out = readableOn(darkColor(text), darkBack);
+                if (contrastRatio(out, darkBack) < kReadableContrast) {
+                    ADD_FAILURE() << "text " << int(text.red) << ',' << int(text.green) << ','
+                                  << int(text.blue) << " on " << int(back.red) << ','
+                                  << int(back.green) << ',' << int(back.blue);
+                    return;
+                }
             }
-        }
     }
 }
 

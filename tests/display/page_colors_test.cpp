@@ -238,6 +238,47 @@ TEST(PageColors, TextIsReadableOnTheBackgroundItIsPaintedOn) {
     EXPECT_GT(relativeLuminance(bytesOf(table->cellAt(0, 0).format().background().color())), 0.5);
 }
 
+// Colours the author gave a background (a highlight, table cells) keep their hue in the
+// dark and still stand out from the page; the text on them stays readable.
+TEST(PageColors, AuthorsBackgroundColoursKeepTheirHueInTheDark) {
+    const QColor colours[] = {QColor(0xFF, 0xFF, 0x00), QColor(0xFF, 0x00, 0x00),
+                              QColor(0x00, 0xC0, 0x00), QColor(0x00, 0xFF, 0xFF),
+                              QColor(0xFF, 0xA5, 0x00), QColor(0xFF, 0x00, 0xFF)};
+    const int n = static_cast<int>(std::size(colours));
+    QTextDocument page;
+    QTextCursor c(&page);
+    QTextCharFormat marked;
+    marked.setBackground(colours[0]);
+    c.insertText("marked text", marked);
+    QTextTable* table = c.insertTable(n, 1);
+    for (int i = 0; i < n; ++i) {
+        QTextTableCellFormat cell;
+        cell.setBackground(colours[i]);
+        table->cellAt(i, 0).setFormat(cell);
+        table->cellAt(i, 0).firstCursorPosition().insertText(colours[i].name());
+    }
+
+    applyPageColors(page, kDark);
+    const QColor base = pageBaseColor(kDark);
+    auto check = [&base](const QColor& book, const QColor& shown) {
+        EXPECT_NEAR(shown.hslHue(), book.hslHue(), 8);
+        EXPECT_GE(contrastRatio(bytesOf(shown), bytesOf(base)), 1.8) << "stands out from the page";
+        EXPECT_LT(relativeLuminance(bytesOf(shown)), relativeLuminance(bytesOf(book)));
+    };
+    {
+        SCOPED_TRACE("marked text");
+        check(colours[0], page.begin().begin().fragment().charFormat().background().color());
+    }
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(colours[i].name().toStdString());
+        check(colours[i], table->cellAt(i, 0).format().background().color());
+    }
+    for (const TextRun& run : textRuns(page, kDark)) {
+        SCOPED_TRACE(run.text.toStdString());
+        EXPECT_GE(run.contrast, kReadableContrast);
+    }
+}
+
 TEST(PageColors, PicturesAreDimmedOnlyWhenAsked) {
     QTextDocument page;
     QImage picture(8, 8, QImage::Format_ARGB32);

@@ -134,14 +134,22 @@ TEST_F(MindscapePaint, BackgroundPictureModes) {
     EXPECT_EQ(pixel(198, 148), 0xFFFFFF00u);
     EXPECT_EQ(pixel(5, 5), kBackground);
     view->BackgroundPictureMode = bpmStretched;
-    EXPECT_EQ(pixel(50, 30), 0xFFFFFF00u);
+    EXPECT_EQ(pixel(25, 15), 0xFFFFFF00u);
     EXPECT_EQ(pixel(300, 200), 0xFF000080u);
+    // Scaled smoothly: the yellow corner pixel fades into the navy around it instead
+    // of ending in a hard step.
+    const int edgeRed = qRed(pixel(100, 37));
+    EXPECT_GT(edgeRed, 0x20);
+    EXPECT_LT(edgeRed, 0xE0);
     view->ShowBackgroundPicture = false;
     EXPECT_EQ(pixel(50, 30), kBackground);
 }
 
 TEST_F(MindscapePaint, CornerSquareAndSelectionFrame) {
     const QRgb button = view->palette().color(QPalette::Button).rgba();
+    EXPECT_EQ(pixel(399, 299), kBackground) << "no bars, no corner between them";
+    plainCell(800, 600);  // scrolls both ways
+    view->UpdateView();
     EXPECT_EQ(pixel(399, 299), button);
     EXPECT_EQ(pixel(382, 282), button);
     EXPECT_EQ(pixel(381, 281), kBackground);
@@ -186,6 +194,7 @@ TEST_F(MindscapePaint, GoldenOverview) {
     b->BorderWidth = 1;
     b->ShowFooter = true;
     b->Selected = true;
+    view->UpdateView();  // the cells reach past the view: both bars and the corner show
     view->PaintBuffer();
     const QImage actual = view->buffer().convertToFormat(QImage::Format_ARGB32);
     const QString path = QStringLiteral(QB_OVERVIEW_GOLDEN_DIR "/overview.png");

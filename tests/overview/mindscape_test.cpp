@@ -73,22 +73,26 @@ TEST_F(Mindscape, ResizeRearrangesAndPlacesTheBars) {
     EXPECT_EQ(QPoint(view->Cells()[4]->Left, view->Cells()[4]->Top), QPoint(10, 180));
     EXPECT_EQ(view->verticalBar()->geometry(), QRect(284, 1, 16, 182));
     EXPECT_EQ(view->horizontalBar()->geometry(), QRect(1, 183, 282, 16));
-    EXPECT_TRUE(view->verticalBar()->isEnabled());
+    EXPECT_TRUE(view->verticalBar()->isVisibleTo(view.get()));
     EXPECT_EQ(view->verticalBar()->maximum(), (10 + 255 + 100) - 200);
-    EXPECT_TRUE(view->horizontalBar()->isEnabled());
+    EXPECT_TRUE(view->horizontalBar()->isVisibleTo(view.get()));
     EXPECT_EQ(view->horizontalBar()->maximum(), (10 + 220 + 100) - 300);
     view->resize(700, 200);
     EXPECT_EQ(view->Cells()[4]->Top, 10);
-    EXPECT_FALSE(view->horizontalBar()->isEnabled());
+    EXPECT_FALSE(view->horizontalBar()->isVisibleTo(view.get())) << "nothing to scroll";
     EXPECT_EQ(view->horizontalBar()->value(), 0);
+    EXPECT_EQ(view->verticalBar()->geometry(), QRect(684, 1, 16, 198))
+        << "the vertical bar takes the corner the horizontal one left";
+    view->resize(700, 400);
+    EXPECT_FALSE(view->verticalBar()->isVisibleTo(view.get()));
 }
 
-TEST_F(Mindscape, AWideCellEnablesTheHorizontalBar) {
+TEST_F(Mindscape, AWideCellShowsTheHorizontalBar) {
     view->AddCell(0, 0)->Width = 900;
     view->ArrangeCells();
     view->UpdateView();
     EXPECT_EQ(view->Cells()[0]->Left, 10);
-    EXPECT_TRUE(view->horizontalBar()->isEnabled());
+    EXPECT_TRUE(view->horizontalBar()->isVisibleTo(view.get()));
     EXPECT_EQ(view->horizontalBar()->pageStep(), 400);
 }
 
@@ -132,7 +136,7 @@ TEST_F(Mindscape, WhenTheContentShrinksTheBufferFollowsTheBar) {
     view->verticalBar()->setValue(500);
     far->Top = 100;
     view->UpdateView();
-    EXPECT_FALSE(view->verticalBar()->isEnabled());
+    EXPECT_FALSE(view->verticalBar()->isVisibleTo(view.get()));
     EXPECT_EQ(view->scrollPosition(), QPoint(0, 0));
     EXPECT_EQ(view->buffer().pixel(50, 50), 0xFF00FF00u);
 }
@@ -240,7 +244,7 @@ TEST_F(Mindscape, FitToWindowFillsTheWidthWhateverTheZoom) {
         const int margin = static_cast<int>(std::lround(view->Margins.right * view->scale()));
         EXPECT_NEAR(view->viewRect(right).right() + 1 + margin, 400 - 16, 1)
             << "the rows end at the vertical bar";
-        EXPECT_FALSE(view->horizontalBar()->isEnabled());
+        EXPECT_FALSE(view->horizontalBar()->isVisibleTo(view.get()));
         const double fitted = view->scale();
         view->setZoom(1);
         EXPECT_EQ(view->scale(), fitted) << "the zoom waits while the view fits";

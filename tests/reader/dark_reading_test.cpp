@@ -64,6 +64,9 @@ TEST(DarkReading, ThemeMenuRecoloursThePageInPlaceAndIsRemembered) {
     EXPECT_TRUE(themeItem(again, "Dark")->isChecked());
     EXPECT_TRUE(themeItem(again, "Dim Pictures")->isChecked());
     EXPECT_EQ(again.rv()->readingColors(), (ReadingColors{true, true}));
+    // The tests after this one start in the light again.
+    themeItem(again, "Light")->trigger();
+    again.close();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // window's thread, the page's marks, hostile queries, "-search" and the word index step.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -108,9 +109,21 @@ TEST(SearchPanel, TabShownOnlyWhenTheBookAllowsSearchingAndSwitchedByKeys) {
 
     SearchFixture refused({}, false);
     QTabWidget* hidden = refused.form->navigatorTabs();
-    EXPECT_FALSE(hidden->isTabVisible(hidden->indexOf(&refused.panel())));
+    EXPECT_EQ(hidden->indexOf(&refused.panel()), -1);
     refused.form->selectNavigatorTab(2);
     EXPECT_EQ(hidden->currentIndex(), 0) << "a hidden tab is not switched to";
+    // Screen readers list the tabs the bar announces: the Search tab is not one of them.
+    refused.form->show();
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(hidden->tabBar());
+    ASSERT_NE(bar, nullptr);
+    QStringList announced;
+    for (int i = 0; i < bar->childCount(); ++i)
+        if (!bar->child(i)->state().invisible) announced << bar->child(i)->text(QAccessible::Name);
+    EXPECT_EQ(announced, QStringList({"Contents", "Bookmarks"}));
+
+    // A book that allows searching brings the tab back, last as before.
+    ASSERT_TRUE(refused.form->LoadBookFile(allowed.f.write("searchable.qbp")));
+    EXPECT_EQ(hidden->indexOf(&refused.panel()), 2);
 }
 
 TEST(SearchPanel, ControlsStartAsTheReaderSetsThemUp) {

@@ -27,6 +27,20 @@ void addRichText(SampleBook& s, qb::NoteNode* parent, const std::u16string& name
     n->record.ContentStream = rtfPage(title, body);
 }
 
+// The overview of a notebook shows each note as a cell: its text says what the note is.
+void describeCells(qb::NoteNode& notebook) {
+    for (const auto& child : notebook.children()) {
+        qb::TNoteRecord& note = child->record;
+        const std::u16string text = note.Kind == qb::nkRichText ? u"Formatted text to read."
+                                    : note.Kind == qb::nkImage  ? u"A picture, shown whole."
+                                    : note.Kind == qb::nkDoodle ? u"A freehand sketch."
+                                    : note.Kind == qb::nkDrawing
+                                        ? u"Shapes, lines and text."
+                                        : u"Kept in the tree, shown in no view.";
+        note.changeRare().Description = text;
+    }
+}
+
 void setProperties(qb::Book& book) {
     book.version = 40;
     book.hasProperties = true;
@@ -59,6 +73,7 @@ void contribute(SampleBook& s) {
     doodle->record.ImageFormat = qb::kPicturePng;
     s.addNote(kinds, qb::nkDrawing, u"A drawing note")->record.ContentStream =
         qb::drawing::makeShowcaseDocument().WriteBinary();
+    describeCells(*kinds);
 
     qb::NoteNode* secret = s.addNote(nullptr, qb::nkNotebook, u"Protected notes (password: karu)");
     addRichText(s, secret, u"A protected page", "A protected page",
