@@ -66,10 +66,11 @@ bool TMainReaderForm::LoadOwnBook() {
 }
 
 void TMainReaderForm::reopenBook() {
-    if (!readingFile_.isEmpty())
-        openNamedBook(readingFile_);
-    else
+    const QString file = document_->filePath();
+    if (file.isEmpty() || file == exePath())
         LoadOwnBook();
+    else
+        openNamedBook(file);
 }
 
 // The book the command line names, else the one appended to the reader itself. A named
