@@ -9,6 +9,7 @@
 
 #include "core/code_page.h"
 #include "richtext/text_export.h"
+#include "search/ansi_case.h"
 #include "search/query_match.h"
 #include "search/search_query.h"
 #include "search/search_words.h"
@@ -21,34 +22,85 @@ struct Query {
     SearchQuery words;
     // The query words as the upper-cased plain text spells them, for the hit rows.
     std::vector<std::u16string> upperText;
+    // Each character's capital in the upper-cased plain text, by the character, or
+    // AnsiCase::kThroughBytes.
+    std::vector<char16_t> capitals;
+    // Whether a capital is the first character of one of upperText, by the capital: the
+    // hit rows look further only where one stands. One byte each, as it is read for every
+    // character of every note.
+    std::vector<char> firstCharacters;
     std::u16string rowText;
 };
 
 Query queryOf(std::u16string_view searchText) {
-    Query query{readSearchQuery(searchText, systemAnsiCodePage()), {}, scanSearchText(searchText)};
-    for (const QueryWord& word : query.words.words)
-        query.upperText.push_back(decodeCodePage(word.upper, query.words.codePage));
+    const int codePage = systemAnsiCodePage();
+    Query query{readSearchQuery(searchText, codePage),
+                {},
+                AnsiCase::forCodePage(codePage).capitalsByCharacter(),
+                std::vector<char>(0x10000),
+                scanSearchText(searchText)};
+    for (const QueryWord& word : query.words.words) {
+        query.upperText.push_back(decodeCodePage(word.upper, codePage));
+        if (!query.upperText.back().empty()) query.firstCharacters[query.upperText.back()[0]] = 1;
+    }
     return query;
 }
 
-// Whether `at` is past the end or a character that separates words: the delimiters of
-// the index's words, as the code page's characters, and the line breaks and tabs that
-// stand between the document's items.
-bool separatesWords(std::u16string_view text, size_t at) {
-    if (at >= text.size()) return true;
-    const char16_t c = text[at];
+// Whether the character separates words: the delimiters of the index's words, as the
+// code page's characters, and the line breaks and tabs that stand between the
+// document's items.
+bool separatesWords(char16_t c) {
     return c < u' ' || (c < 0x80 && rich::isWordDelimiter(static_cast<unsigned char>(c))) ||
            c == 0xA0 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
 }
 
-bool startsQueryWord(const Query& query, std::u16string_view upper, size_t at) {
-    if (at > 0 && !separatesWords(upper, at - 1)) return false;
+// Whether a query word starts at `at` of the upper-cased text of `size` characters that
+// `upperAt` gives character by character.
+template <typename UpperAt>
+bool startsQueryWord(const Query& query, size_t size, const UpperAt& upperAt, size_t at) {
+    if (at > 0 && !separatesWords(upperAt(at - 1))) return false;
     for (size_t k = 0; k < query.upperText.size(); ++k) {
         const std::u16string& word = query.upperText[k];
-        if (upper.substr(at, word.size()) != word) continue;
-        if (query.words.words[k].prefix || separatesWords(upper, at + word.size())) return true;
+        if (word.size() > size - at) continue;
+        size_t same = 0;
+        while (same < word.size() && upperAt(at + same) == word[same]) ++same;
+        if (same < word.size()) continue;
+        const size_t end = at + word.size();
+        if (query.words.words[k].prefix || end == size || separatesWords(upperAt(end))) return true;
     }
     return false;
+}
+
+// The 1-based positions where query words start in that text, up to one more than a
+// note's hit rows. False, as soon as it meets one, when `upperAt` gives a character as
+// AnsiCase::kThroughBytes.
+template <typename UpperAt>
+bool findHits(const Query& query, size_t size, const UpperAt& upperAt,
+              std::vector<int32_t>& positions) {
+    positions.clear();
+    for (size_t at = 0; at < size; ++at) {
+        const char16_t capital = upperAt(at);
+        if (!query.firstCharacters[capital]) {
+            if (capital == AnsiCase::kThroughBytes) return false;
+            continue;
+        }
+        if (!startsQueryWord(query, size, upperAt, at)) continue;
+        positions.push_back(static_cast<int32_t>(at + 1));
+        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
+    }
+    return true;
+}
+
+// Most texts upper-case character by character and are read in place; the others are
+// upper-cased whole first, as some of their characters go through the bytes together
+// (and an upper-cased text never holds kThroughBytes, which no code page holds).
+void findHits(const Query& query, std::u16string_view plainText, std::u16string& upper,
+              std::vector<int32_t>& positions) {
+    const auto inPlace = [&](size_t at) { return query.capitals[plainText[at]]; };
+    if (findHits(query, plainText.size(), inPlace, positions)) return;
+    upperForMatching(plainText, upper);
+    findHits(
+        query, upper.size(), [&upper](size_t at) { return upper[at]; }, positions);
 }
 
 SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
@@ -64,14 +116,8 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 // block of the size they need: the rows stay until the result goes, and memory grown
 // into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, std::vector<int32_t>& positions,
-                std::u16string& snippet) {
-    positions.clear();
-    for (size_t at = 0; at < upper.size(); ++at) {
-        if (!startsQueryWord(query, upper, at)) continue;
-        positions.push_back(static_cast<int32_t>(at + 1));
-        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
-    }
+                std::u16string& upper, std::vector<int32_t>& positions, std::u16string& snippet) {
+    findHits(query, plainText, upper, positions);
     // Each snippet is made in `snippet` and copied into the row's one buffer, reserved
     // for the longest they can be: pages beyond what they fill are never touched.
     row.hitSnippets.reserve(positions.size(), positions.size() * (kSnippetLength + 6));
@@ -95,18 +141,19 @@ struct NoteScratch {
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader, NoteScratch& scratch) {
     NoteWordMatch match(query.words);
-    const auto addWord = [&match](std::string_view word) { match.addWord(word); };
     const bool hasContent = note.Kind == nkRichText && !note.ContentStream.empty();
     // The content is read once: its plain text waits in the scratch for the hit rows.
-    if (hasContent) reader.wordsAndPlainTextInto(note, addWord, scratch.plainText);
-    forEachNameWord(note.Name, query.words.codePage, addWord);
+    if (hasContent)
+        reader.wordTextsAndPlainTextInto(
+            note, [&match](std::string_view text) { match.addText(text); }, scratch.plainText);
+    forEachNameWord(note.Name, query.words.codePage,
+                    [&match](std::string_view word) { match.addWord(word); });
     if (!match.counts().allFound()) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.ranking = match.counts().occurrences();
     row.note.wholeWords = match.counts().allWhole();
     row.note.foundIn = kFoundInName;
     if (hasContent) {
-        upperForMatching(scratch.plainText, scratch.upper);
         addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hitPositions,
                    scratch.snippet);
         if (!row.hitSnippets.empty()) row.note.foundIn = kFoundInContent;
@@ -126,11 +173,12 @@ void snippetInto(std::u16string& out, std::u16string_view plainText, int32_t pos
     const size_t from = std::min(static_cast<size_t>(std::max(position, 1) - 1), plainText.size());
     // Line breaks are blanks, so trimming before they go trims the same characters.
     const std::u16string_view piece = trimBlanks(plainText.substr(from, kSnippetLength));
-    out.clear();
-    out.reserve(piece.size() + 6);
-    if (position > 1) out += u"...";
-    for (char16_t c : piece)
-        if (c != u'\n') out += c == u'\r' ? u' ' : c;
+    out.assign(position > 1 ? u"..." : u"");
+    const size_t start = out.size();
+    out.append(piece);
+    std::replace(out.begin() + static_cast<ptrdiff_t>(start), out.end(), u'\r', u' ');
+    out.erase(std::remove(out.begin() + static_cast<ptrdiff_t>(start), out.end(), u'\n'),
+              out.end());
     out += u"...";
 }
 
