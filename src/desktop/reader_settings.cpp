@@ -45,6 +45,7 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.WordIndexCacheMB = readInt(r, "WordIndexCacheMB");
     s.WordIndexOnOpenMB = readInt(r, "WordIndexOnOpenMB");
     s.FindInPageWindow = readBool(r, "FindInPageWindow");
+    s.ShowInstantResults = readBool(r, "ShowInstantResults");
     return s;
 }
 
@@ -65,6 +66,7 @@ Result<int64_t> writeReaderSettings(const QString& iniPath, const ReaderStateToS
     r.WriteInteger("ThemeColor", static_cast<int>(state.themeColor));
     r.WriteString("ReadingTheme", state.readingTheme);
     r.WriteBool("DimPictures", state.dimPictures);
+    r.WriteBool("ShowInstantResults", state.showInstantResults);
     return r.UpdateFile();
 }
 

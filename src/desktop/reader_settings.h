@@ -28,6 +28,8 @@ struct ReaderSettings {
     std::optional<int> WordIndexOnOpenMB;
     // Find in page in a window of its own instead of the find bar.
     std::optional<bool> FindInPageWindow;
+    // The Search tab's "Show Instant Results" box.
+    std::optional<bool> ShowInstantResults;
 };
 
 // What the window writes when it closes.
@@ -41,6 +43,7 @@ struct ReaderStateToSave {
     uint32_t themeColor = 0;
     QString readingTheme = "Light";
     bool dimPictures = false;
+    bool showInstantResults = true;
 };
 
 // The settings file of this executable: folder "Karu eBooks" of the user's

@@ -1,4 +1,5 @@
 // Window state kept between runs, the colour theme and the view switches.
+#include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "reader/find_in_page_form.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
+#include "reader/search_panel.h"
 #include "reader/window_bounds.h"
 
 namespace qb {
@@ -60,6 +62,8 @@ void TMainReaderForm::LoadSettings() {
     if (s.ReadingTheme) readingTheme_ = readingThemeNamed(*s.ReadingTheme);
     if (s.DimPictures) dimPictures_ = *s.DimPictures;
     findInPageWindow = s.FindInPageWindow.value_or(false);
+    if (s.ShowInstantResults)
+        searchPanel()->cbShowInstantResults()->setChecked(*s.ShowInstantResults);
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);
@@ -77,6 +81,7 @@ void TMainReaderForm::SaveSettings() {
     state.themeColor = tcolorFromColor(themeColor());
     state.readingTheme = nameOfReadingTheme(readingTheme_);
     state.dimPictures = dimPictures_;
+    state.showInstantResults = searchPanel()->cbShowInstantResults()->isChecked();
     saveInDataFolder("Your settings", [&](const QString& folder) {
         return writeReaderSettings(settingsFilePath(folder), state);
     });
