@@ -8,9 +8,7 @@
 #include <thread>
 
 #include "core/code_page.h"
-#include "richtext/text_export.h"
-#include "search/ansi_case.h"
-#include "search/query_match.h"
+#include "search/query_hits.h"
 #include "search/search_query.h"
 #include "search/search_words.h"
 
@@ -19,89 +17,11 @@ namespace qb::search {
 namespace {
 
 struct Query {
-    SearchQuery words;
-    // The query words as the upper-cased plain text spells them, for the hit rows.
-    std::vector<std::u16string> upperText;
-    // Each character's capital in the upper-cased plain text, by the character, or
-    // AnsiCase::kThroughBytes.
-    std::vector<char16_t> capitals;
-    // Whether a capital is the first character of one of upperText, by the capital: the
-    // hit rows look further only where one stands. One byte each, as it is read for every
-    // character of every note.
-    std::vector<char> firstCharacters;
+    QueryHits hits;
     std::u16string rowText;
+
+    const SearchQuery& words() const { return hits.query(); }
 };
-
-Query queryOf(std::u16string_view searchText) {
-    const int codePage = systemAnsiCodePage();
-    Query query{readSearchQuery(searchText, codePage),
-                {},
-                AnsiCase::forCodePage(codePage).capitalsByCharacter(),
-                std::vector<char>(0x10000),
-                scanSearchText(searchText)};
-    for (const QueryWord& word : query.words.words) {
-        query.upperText.push_back(decodeCodePage(word.upper, codePage));
-        if (!query.upperText.back().empty()) query.firstCharacters[query.upperText.back()[0]] = 1;
-    }
-    return query;
-}
-
-// Whether the character separates words: the delimiters of the index's words, as the
-// code page's characters, and the line breaks and tabs that stand between the
-// document's items.
-bool separatesWords(char16_t c) {
-    return c < u' ' || (c < 0x80 && rich::isWordDelimiter(static_cast<unsigned char>(c))) ||
-           c == 0xA0 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
-}
-
-// Whether a query word starts at `at` of the upper-cased text of `size` characters that
-// `upperAt` gives character by character.
-template <typename UpperAt>
-bool startsQueryWord(const Query& query, size_t size, const UpperAt& upperAt, size_t at) {
-    if (at > 0 && !separatesWords(upperAt(at - 1))) return false;
-    for (size_t k = 0; k < query.upperText.size(); ++k) {
-        const std::u16string& word = query.upperText[k];
-        if (word.size() > size - at) continue;
-        size_t same = 0;
-        while (same < word.size() && upperAt(at + same) == word[same]) ++same;
-        if (same < word.size()) continue;
-        const size_t end = at + word.size();
-        if (query.words.words[k].prefix || end == size || separatesWords(upperAt(end))) return true;
-    }
-    return false;
-}
-
-// The 1-based positions where query words start in that text, up to one more than a
-// note's hit rows. False, as soon as it meets one, when `upperAt` gives a character as
-// AnsiCase::kThroughBytes.
-template <typename UpperAt>
-bool findHits(const Query& query, size_t size, const UpperAt& upperAt,
-              std::vector<int32_t>& positions) {
-    positions.clear();
-    for (size_t at = 0; at < size; ++at) {
-        const char16_t capital = upperAt(at);
-        if (!query.firstCharacters[capital]) {
-            if (capital == AnsiCase::kThroughBytes) return false;
-            continue;
-        }
-        if (!startsQueryWord(query, size, upperAt, at)) continue;
-        positions.push_back(static_cast<int32_t>(at + 1));
-        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
-    }
-    return true;
-}
-
-// Most texts upper-case character by character and are read in place; the others are
-// upper-cased whole first, as some of their characters go through the bytes together
-// (and an upper-cased text never holds kThroughBytes, which no code page holds).
-void findHits(const Query& query, std::u16string_view plainText, std::u16string& upper,
-              std::vector<int32_t>& positions) {
-    const auto inPlace = [&](size_t at) { return query.capitals[plainText[at]]; };
-    if (findHits(query, plainText.size(), inPlace, positions)) return;
-    upperForMatching(plainText, upper);
-    findHits(
-        query, upper.size(), [&upper](size_t at) { return upper[at]; }, positions);
-}
 
 SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
     SearchHitRecord row;
@@ -116,13 +36,13 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 // block of the size they need: the rows stay until the result goes, and memory grown
 // into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string& upper, std::vector<int32_t>& positions, std::u16string& snippet) {
-    findHits(query, plainText, upper, positions);
+                std::u16string& upper, std::vector<QueryHit>& hits, std::u16string& snippet) {
+    query.hits.findInto(plainText, kMaxHitRowsBeforeStop + 1, upper, hits);
     // Each snippet is made in `snippet` and copied into the row's one buffer, reserved
     // for the longest they can be: pages beyond what they fill are never touched.
-    row.hitSnippets.reserve(positions.size(), positions.size() * (kSnippetLength + 6));
-    for (const int32_t position : positions) {
-        snippetInto(snippet, plainText, position);
+    row.hitSnippets.reserve(hits.size(), hits.size() * (kSnippetLength + 6));
+    for (const QueryHit& hit : hits) {
+        snippetInto(snippet, plainText, static_cast<int32_t>(hit.start + 1));
         row.hitSnippets.push_back(snippet);
     }
 }
@@ -132,7 +52,7 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
 struct NoteScratch {
     std::u16string plainText;
     std::u16string upper;
-    std::vector<int32_t> hitPositions;
+    std::vector<QueryHit> hits;
     std::u16string snippet;
 };
 
@@ -140,13 +60,13 @@ struct NoteScratch {
 // words are those the index holds of it: its name's and its content's.
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader, NoteScratch& scratch) {
-    NoteWordMatch match(query.words);
+    NoteWordMatch match(query.words());
     const bool hasContent = note.Kind == nkRichText && !note.ContentStream.empty();
     // The content is read once: its plain text waits in the scratch for the hit rows.
     if (hasContent)
         reader.wordTextsAndPlainTextInto(
             note, [&match](std::string_view text) { match.addText(text); }, scratch.plainText);
-    forEachNameWord(note.Name, query.words.codePage,
+    forEachNameWord(note.Name, query.words().codePage,
                     [&match](std::string_view word) { match.addWord(word); });
     if (!match.counts().allFound()) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
@@ -154,8 +74,7 @@ std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
     row.note.wholeWords = match.counts().allWhole();
     row.note.foundIn = kFoundInName;
     if (hasContent) {
-        addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hitPositions,
-                   scratch.snippet);
+        addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hits, scratch.snippet);
         if (!row.hitSnippets.empty()) row.note.foundIn = kFoundInContent;
     }
     return row;
@@ -294,8 +213,8 @@ Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwo
                            std::span<NoteContentReader* const> readers,
                            std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
-        const Query query = queryOf(searchText);
-        if (query.words.problem != QueryProblem::None) return 0;
+        const Query query{QueryHits(searchText), scanSearchText(searchText)};
+        if (query.words().problem != QueryProblem::None) return 0;
         OrderedScan scan(notes, passwords, query, observer);
         {
             std::vector<std::jthread> helpers;
