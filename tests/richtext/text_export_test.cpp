@@ -79,13 +79,13 @@ TEST(WordDelivery, ItemsCodePagesSymbolFontsAndTableCells) {
 }
 
 TEST(WordDelivery, ItemTextsSplitIntoTheSameWordsAndCanBeSplitForSomeOnly) {
-    StyleSheet styles = sheetWithCharsets();
-    Document doc;
-    addText(doc, 0, u"The cat's bath-towel", true);
-    addText(doc, 2, u"alpha", false);
-    addText(doc, 1, u"\u0431\u0430\u043D\u044F, Bay", true);
     std::array<bool, 256> firstBytes{};
     firstBytes['b'] = firstBytes['B'] = firstBytes[0xE1] = true;  // 0xE1: windows-1251's б
+    Document doc;
+    addText(doc, 0, u"The cat's bath-towel", true);
+    addText(doc, 2, u"alpha", false);  // a symbol font's: no text
+    addText(doc, 1, u"\u0431\u0430\u043D\u044F, Bay", true);
+    const StyleSheet styles = sheetWithCharsets();
     std::vector<std::string> all, some;
     enumerateWordTexts(doc, styles, [&](std::string_view text) {
         splitWords(text, [&](std::string_view w) {
