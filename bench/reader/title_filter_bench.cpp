@@ -79,6 +79,10 @@ struct FilteredTab {
         view->navigatorModel()->setTree(&notes);
         tab.resize(260, 700);
         tab.show();
+        // The book's first key folds its names (BM_FirstKey times that): the keys timed
+        // here come after one, as every key but the first does.
+        box->edit()->setText("x");
+        box->edit()->clear();
         tab.grab();
     }
 };

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <map>
@@ -142,20 +143,33 @@ std::u16string decodeCodePage(std::string_view bytes, int codePage) {
     return out;
 }
 
+namespace {
+
+// Each unit below 0x100 as its own byte, the others as '?'.
+std::string lowBytesOf(std::u16string_view text) {
+    std::string out(text.size(), '\0');
+    std::transform(text.begin(), text.end(), out.begin(),
+                   [](char16_t c) { return c < 0x100 ? static_cast<char>(c) : '?'; });
+    return out;
+}
+
+}  // namespace
+
 std::string encodeCodePage(std::u16string_view text, int codePage) {
+    // The searches encode every text item of every note they read, and most are ASCII:
+    // those take one pass that copies and checks at once.
+    std::string ascii(text.size(), '\0');
+    char16_t allBits = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        allBits |= text[i];
+        ascii[i] = static_cast<char>(text[i]);
+    }
+    if (allBits < 0x80) return ascii;
+    if (codePage == 0) return lowBytesOf(text);
+    iconv_t cd = tConverters.get(iconvName(codePage), "UTF-16LE");
+    if (cd == ConverterCache::invalid()) return lowBytesOf(text);
     std::string out;
     out.reserve(text.size());
-    bool plain = true;
-    for (char16_t c : text) plain = plain && c < 0x80;
-    if (plain || codePage == 0) {
-        for (char16_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-        return out;
-    }
-    iconv_t cd = tConverters.get(iconvName(codePage), "UTF-16LE");
-    if (cd == ConverterCache::invalid()) {
-        for (char16_t c : text) out.push_back(c < 0x100 ? static_cast<char>(c) : '?');
-        return out;
-    }
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.data()));
     size_t inLeft = text.size() * sizeof(char16_t);
     char chunk[512];

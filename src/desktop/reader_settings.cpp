@@ -47,6 +47,7 @@ ReaderSettings readReaderSettings(const QString& iniPath) {
     s.FindInPageWindow = readBool(r, "FindInPageWindow");
     s.FullScreenKeepsBars = readBool(r, "FullScreenKeepsBars");
     s.DarkWindow = readBool(r, "DarkWindow");
+    s.ShowInstantResults = readBool(r, "ShowInstantResults");
     return s;
 }
 
@@ -67,6 +68,7 @@ Result<int64_t> writeReaderSettings(const QString& iniPath, const ReaderStateToS
     r.WriteInteger("ThemeColor", static_cast<int>(state.themeColor));
     r.WriteString("ReadingTheme", state.readingTheme);
     r.WriteBool("DimPictures", state.dimPictures);
+    r.WriteBool("ShowInstantResults", state.showInstantResults);
     return r.UpdateFile();
 }
 

@@ -31,6 +31,8 @@ struct ReaderSettings {
     std::optional<bool> FullScreenKeepsBars;
     // In the dark, the whole window dark (the default) or only the book's colours.
     std::optional<bool> DarkWindow;
+    // The Search tab's "Show Instant Results" box.
+    std::optional<bool> ShowInstantResults;
 };
 
 // What the window writes when it closes.
@@ -44,6 +46,7 @@ struct ReaderStateToSave {
     uint32_t themeColor = 0;
     QString readingTheme = "Light";
     bool dimPictures = false;
+    bool showInstantResults = true;
 };
 
 // The settings file of this executable: folder "Karu eBooks" of the user's

@@ -2,6 +2,8 @@
 
 #include <QTextDocument>
 
+#include "search/query_hits.h"
+
 namespace qb {
 
 std::vector<QTextCursor> findPageMatches(QTextDocument& page, const PageSearch& search,
@@ -18,6 +20,24 @@ std::vector<QTextCursor> findPageMatches(QTextDocument& page, const PageSearch& 
         matches.push_back(at);
     }
     return matches;
+}
+
+QTextCursor findQueryHit(QTextDocument& page, const search::QueryHits& query, size_t ordinal) {
+    if (ordinal == 0) return {};
+    // The raw text keeps the page's positions. Its paragraph and line separators and the
+    // marks of frames and objects stand between words, as line breaks do in the text the
+    // scan search reads.
+    std::u16string text = page.toRawText().toStdU16String();
+    for (char16_t& c : text)
+        if (c == u'\u2029' || c == u'\u2028' || c == u'\uFFFC' || c == u'\uFDD0' || c == u'\uFDD1')
+            c = u'\n';
+    const std::vector<search::QueryHit> hits = query.find(text, ordinal);
+    if (hits.size() < ordinal) return {};
+    QTextCursor cursor(&page);
+    cursor.setPosition(static_cast<int>(hits.back().start));
+    cursor.setPosition(static_cast<int>(hits.back().start + hits.back().length),
+                       QTextCursor::KeepAnchor);
+    return cursor;
 }
 
 }  // namespace qb

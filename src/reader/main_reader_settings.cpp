@@ -1,5 +1,6 @@
 // Window state kept between runs, the colour theme and the view switches.
 #include <QApplication>
+#include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -23,6 +24,7 @@
 #include "reader/find_in_page_form.h"
 #include "reader/main_reader_form.h"
 #include "reader/navigator_view.h"
+#include "reader/search_panel.h"
 #include "reader/window_bounds.h"
 
 namespace qb {
@@ -66,6 +68,8 @@ void TMainReaderForm::LoadSettings() {
     findInPageWindow = s.FindInPageWindow.value_or(false);
     fullScreenKeepsBars = s.FullScreenKeepsBars.value_or(false);
     setWholeWindowDark(s.DarkWindow.value_or(true));
+    if (s.ShowInstantResults)
+        searchPanel()->cbShowInstantResults()->setChecked(*s.ShowInstantResults);
     if (s.WordIndexCacheMB) wordIndexCacheMB_ = std::max(0, *s.WordIndexCacheMB);
     if (s.WordIndexOnOpenMB) wordIndexOnOpenMB_ = std::max(0, *s.WordIndexOnOpenMB);
     readingItems_.show(readingTheme_, dimPictures_);
@@ -83,6 +87,7 @@ void TMainReaderForm::SaveSettings() {
     state.themeColor = tcolorFromColor(themeColor());
     state.readingTheme = nameOfReadingTheme(readingTheme_);
     state.dimPictures = dimPictures_;
+    state.showInstantResults = searchPanel()->cbShowInstantResults()->isChecked();
     saveInDataFolder("Your settings", [&](const QString& folder) {
         return writeReaderSettings(settingsFilePath(folder), state);
     });

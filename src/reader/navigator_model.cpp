@@ -130,6 +130,12 @@ int NavigatorModel::rowCount(const QModelIndex& parent) const {
     return static_cast<int>(nodeOf(parent)->children().size());
 }
 
+bool NavigatorModel::hasChildren(const QModelIndex& parent) const {
+    if (!parent.isValid()) return rowCount() > 0;
+    if (!nodeOf(parent)->hasChildren()) return false;
+    return !filter_ || !filter_->children(nodeOf(parent)).empty();
+}
+
 int NavigatorModel::columnCount(const QModelIndex&) const {
     return 1;
 }

@@ -16,6 +16,7 @@
 
 #include "core/code_page.h"
 #include "display/hit_mark_overlay.h"
+#include "display/page_matches.h"
 #include "display/page_view.h"
 #include "document/reader_document.h"
 #include "reader/message_box.h"
@@ -24,6 +25,7 @@
 #include "reader/word_index_job.h"
 #include "search/cached_word_index.h"
 #include "search/lexicon_search.h"
+#include "search/query_hits.h"
 #include "search/rich_text_content.h"
 #include "search/search_query.h"
 #include "search/search_words.h"
@@ -387,9 +389,15 @@ void TSearchPanel::ShowSearchHit(const QModelIndex& row) {
     if (hit.foundIn != search::kFoundInContent || node->record.Kind != nkRichText) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     page_.moveCursor(QTextCursor::Start);
-    const QString wanted = QString::fromStdU16String(hit.searchText);
-    for (int32_t i = 0; i < hit.ordinal; ++i)
-        if (!page_.find(wanted, QTextDocument::FindWholeWords)) break;
+    // The row's hit, found as the search found it: the query's every word, the last also
+    // as the start of longer words.
+    const search::QueryHits query(search::joinSearchWords(searchWords_));
+    const QTextCursor at =
+        findQueryHit(*page_.document(), query, static_cast<size_t>(std::max(hit.ordinal, 1)));
+    if (!at.isNull()) {
+        page_.setTextCursor(at);
+        page_.ensureCursorVisible();
+    }
     page_.viewport()->update();
     QApplication::restoreOverrideCursor();
 }

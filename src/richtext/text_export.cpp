@@ -1,74 +1,72 @@
 #include "richtext/text_export.h"
 
+#include <array>
+
 #include "core/code_page.h"
 
 namespace qb::rich {
 
+namespace {
+
+constexpr std::array<bool, 256> kWordDelimiters = [] {
+    std::array<bool, 256> table{};
+    for (const char c : std::string_view(" .;,:(){}\"/\\<>!?[]-+*=\x91\x92\x93\x94\xA0"))
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+}  // namespace
+
 bool isWordDelimiter(unsigned char c) {
-    switch (c) {
-        case ' ':
-        case '.':
-        case ';':
-        case ',':
-        case ':':
-        case '(':
-        case ')':
-        case '{':
-        case '}':
-        case '"':
-        case '/':
-        case '\\':
-        case '<':
-        case '>':
-        case '!':
-        case '?':
-        case '[':
-        case ']':
-        case 0x91:
-        case 0x92:
-        case 0x93:
-        case 0x94:
-        case '-':
-        case '+':
-        case '*':
-        case '=':
-        case 0xA0:
-            return true;
-        default:
-            return false;
-    }
+    return kWordDelimiters[c];
 }
 
 bool splitWords(std::string_view bytes, const std::function<bool(std::string_view)>& word) {
-    size_t start = 0;
-    for (size_t i = 0; i <= bytes.size(); ++i) {
-        if (i < bytes.size() && !isWordDelimiter(static_cast<unsigned char>(bytes[i]))) continue;
-        if (i > start && !word(bytes.substr(start, i - start))) return false;
-        start = i + 1;
+    static constexpr std::array<bool, 256> kEveryByte = [] {
+        std::array<bool, 256> table{};
+        table.fill(true);
+        return table;
+    }();
+    return splitWordsStartingWith(bytes, kEveryByte, word);
+}
+
+bool splitWordsStartingWith(std::string_view bytes, const std::array<bool, 256>& firstBytes,
+                            const std::function<bool(std::string_view)>& word) {
+    const auto delimits = [](char c) { return kWordDelimiters[static_cast<unsigned char>(c)]; };
+    const size_t size = bytes.size();
+    size_t i = 0;
+    while (i < size) {
+        if (delimits(bytes[i])) {
+            ++i;
+            continue;
+        }
+        const size_t start = i;
+        while (i < size && !delimits(bytes[i])) ++i;
+        if (firstBytes[static_cast<unsigned char>(bytes[start])] &&
+            !word(bytes.substr(start, i - start)))
+            return false;
     }
     return true;
 }
 
 namespace {
 
-bool wordsOf(const Document& doc, const StyleSheet& styles,
-             const std::function<bool(std::string_view)>& word) {
+bool wordTextsOf(const Document& doc, const StyleSheet& styles,
+                 const std::function<bool(std::string_view)>& text) {
     for (const auto& item : doc.items) {
         if (const Table* table = item.table()) {
             for (const auto& cell : table->cells)
-                if (!wordsOf(*cell.document, styles, word)) return false;
+                if (!wordTextsOf(*cell.document, styles, text)) return false;
             continue;
         }
         if (const Note* note = item.note()) {
-            if (note->document && !wordsOf(*note->document, styles, word)) return false;
+            if (note->document && !wordTextsOf(*note->document, styles, text)) return false;
             continue;
         }
         if (!item.isText()) continue;
         const TextStyle& style = styles.textStyle(item.styleNo);
         if (style.charset == 2) continue;
-        const std::string bytes =
-            encodeCodePage(item.text().text, codePageOfCharset(style.charset));
-        if (!splitWords(bytes, word)) return false;
+        if (!text(encodeCodePage(item.text().text, codePageOfCharset(style.charset)))) return false;
     }
     return true;
 }
@@ -158,7 +156,13 @@ bool holdsCheckpoint(const Document& doc, std::string_view name) {
 
 void enumerateWords(const Document& document, const StyleSheet& styles,
                     const std::function<bool(std::string_view word)>& word) {
-    wordsOf(document, styles, word);
+    wordTextsOf(document, styles,
+                [&word](std::string_view text) { return splitWords(text, word); });
+}
+
+void enumerateWordTexts(const Document& document, const StyleSheet& styles,
+                        const std::function<bool(std::string_view text)>& text) {
+    wordTextsOf(document, styles, text);
 }
 
 int CountWords(std::u16string_view text) {

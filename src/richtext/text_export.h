@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -20,10 +21,18 @@ namespace qb::rich {
 // character set. Stops when `word` answers false.
 void enumerateWords(const Document& document, const StyleSheet& styles,
                     const std::function<bool(std::string_view word)>& word);
+// The texts enumerateWords() splits into words, one per item, as 8-bit text: for a caller
+// that wants only some of the words (see splitWordsStartingWith). Stops when `text`
+// answers false.
+void enumerateWordTexts(const Document& document, const StyleSheet& styles,
+                        const std::function<bool(std::string_view text)>& text);
 // Splits 8-bit text into words at the same delimiters, for text that is not a document
 // (a note's name) but must be read into the same words. Stops when `word` answers false,
 // and answers false then.
 bool splitWords(std::string_view bytes, const std::function<bool(std::string_view word)>& word);
+// The same, calling `word` only for the words whose first byte `firstBytes` holds.
+bool splitWordsStartingWith(std::string_view bytes, const std::array<bool, 256>& firstBytes,
+                            const std::function<bool(std::string_view word)>& word);
 // Whether the byte ends a word in the 8-bit text enumerateWords() and splitWords() read.
 bool isWordDelimiter(unsigned char c);
 

@@ -101,6 +101,19 @@ void AnsiCase::upperInto(std::string_view text, std::string& out) const {
         out[i] = static_cast<char>(upperByte_[static_cast<uint8_t>(text[i])]);
 }
 
+AnsiCase::Start AnsiCase::upperStartOf(std::string_view text, std::string_view upperStart) const {
+    if (!singleByte_) {
+        const std::string upperText = upper(text);
+        if (!upperText.starts_with(upperStart)) return Start::No;
+        return upperText.size() == upperStart.size() ? Start::AsWhole : Start::AsPart;
+    }
+    if (text.size() < upperStart.size()) return Start::No;
+    for (size_t i = 0; i < upperStart.size(); ++i)
+        if (upperByte_[static_cast<uint8_t>(text[i])] != static_cast<uint8_t>(upperStart[i]))
+            return Start::No;
+    return text.size() == upperStart.size() ? Start::AsWhole : Start::AsPart;
+}
+
 int AnsiCase::compareIgnoringCase(std::string_view a, std::string_view b) const {
     if (!singleByte_) return upper(a).compare(upper(b));
     size_t n = std::min(a.size(), b.size());
@@ -136,8 +149,10 @@ void AnsiCase::upperTextInto(std::u16string_view text, std::u16string& out) cons
     }
     // Most texts hold only characters of the code page: those fill the result in place.
     out.resize(text.size());
+    const char16_t* const held = upperHeld_.data();
+    char16_t* const to = out.data();
     size_t i = 0;
-    for (; i < text.size() && upperHeld_[text[i]] != kNotHeld; ++i) out[i] = upperHeld_[text[i]];
+    for (; i < text.size() && held[text[i]] != kNotHeld; ++i) to[i] = held[text[i]];
     out.resize(i);
     while (i < text.size()) {
         if (const char16_t upper = upperHeld_[text[i]]; upper != kNotHeld) {
@@ -152,6 +167,16 @@ void AnsiCase::upperTextInto(std::u16string_view text, std::u16string& out) cons
         out += upperViaBytes(text.substr(i, end - i));
         i = end;
     }
+}
+
+std::vector<char16_t> AnsiCase::capitalsByCharacter() const {
+    if (!upperHeld_.empty()) return upperHeld_;
+    // Without characters that stand alone, a text holding any but ASCII goes through the
+    // bytes whole.
+    std::vector<char16_t> capitals(0x10000, kThroughBytes);
+    for (char16_t c = 0; c < 0x80; ++c)
+        capitals[c] = c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+    return capitals;
 }
 
 std::u16string upperViaCodePage(std::u16string_view text, int codePage) {

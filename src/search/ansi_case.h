@@ -20,6 +20,14 @@ public:
     std::string upper(std::string_view text) const;
     // The same into a buffer the caller reuses.
     void upperInto(std::string_view text, std::string& out) const;
+    // How `text`, upper-cased, starts with `upperStart` (already upper-cased).
+    enum class Start { No, AsPart, AsWhole };
+    Start upperStartOf(std::string_view text, std::string_view upperStart) const;
+    // Whether a text that starts with `byte` may start with `upperByte` once upper-cased:
+    // for a code page of one byte per character, whether that is the byte's capital.
+    bool mayUpperTo(uint8_t byte, uint8_t upperByte) const {
+        return !singleByte_ || upperByte_[byte] == upperByte;
+    }
     // Orders two texts as their upper-cased forms compare, byte by byte (<0, 0, >0).
     int compareIgnoringCase(std::string_view a, std::string_view b) const;
     // Upper-cases Unicode text as encoding it, upper-casing the bytes and decoding them
@@ -29,12 +37,17 @@ public:
     // The same into a buffer the caller reuses from text to text.
     void upperTextInto(std::u16string_view text, std::u16string& out) const;
 
+    // What upperText makes of each character on its own, by the character: its capital,
+    // or kThroughBytes where upperText takes it through the bytes with its neighbours.
+    static constexpr char16_t kThroughBytes = 0xFFFF;
+    std::vector<char16_t> capitalsByCharacter() const;
+
     int codePage() const { return codePage_; }
 
 private:
     std::u16string upperViaBytes(std::u16string_view text) const;
 
-    static constexpr char16_t kNotHeld = 0xFFFF;
+    static constexpr char16_t kNotHeld = kThroughBytes;
     int codePage_;
     bool singleByte_;
     std::array<uint8_t, 256> upperByte_{};

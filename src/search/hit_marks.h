@@ -5,32 +5,35 @@
 #include <string_view>
 #include <vector>
 
+#include "search/query_hits.h"
+
 namespace qb::search {
 
 // Where the page marks a query word in one drawn fragment of text.
 struct HitMark {
-    size_t word = 0;    // index of the query word in the query word list
+    size_t word = 0;    // index of the query word among the words searched for
     size_t start = 0;   // 0-based character position in the fragment
-    size_t length = 0;  // the word's length in characters
+    size_t length = 0;  // the query word's length in characters
 
     bool operator==(const HitMark&) const = default;
 };
 
-// The query words, upper-cased once for marking many fragments.
+// The query words, read once for marking many fragments.
 class HitMarkWords {
 public:
+    // The words of the search box, as split there; they are searched for as the search
+    // text they make (see QueryHits).
     explicit HitMarkWords(const std::vector<std::u16string>& words);
 
-    // The first occurrence of each query word in the fragment, compared without regard
-    // to case, when the character after it is a space, "/", ";", ",", ".", CR, tab, LF or
-    // the fragment's end; a word whose first occurrence fails that test is not marked,
-    // even when it occurs again later. Empty words are never marked.
+    // Every place of the fragment where the searches find a query word: a word of the
+    // fragment that is one, without regard to case, or that starts with the last one.
+    // A fragment's ends count as word ends.
     std::vector<HitMark> find(std::u16string_view fragment) const;
 
-    bool empty() const { return upperWords_.empty(); }
+    bool empty() const { return hits_.empty(); }
 
 private:
-    std::vector<std::u16string> upperWords_;
+    QueryHits hits_;
 };
 
 }  // namespace qb::search

@@ -54,6 +54,10 @@ constexpr const char* kDropOccurrencesSql =
     "DROP TABLE IF EXISTS lex.wordpostings; DROP TABLE IF EXISTS lex.wordlex; "
     "DROP TABLE IF EXISTS lex.wordnote;";
 
+// The occurrence file's user version from the one that first stored the words of the
+// notes' names on: the table's schema did not change with them.
+constexpr int64_t kNoteNamesVersion = 1;
+
 int64_t countRows(sqlite3* db, const char* sql) {
     SqlStatement count(db, sql);
     count.step();
@@ -209,6 +213,15 @@ const char* Lexicon::tableNameOf(LexiconTable table) {
 
 void Lexicon::createTable(LexiconTable table) {
     execSql(database(), table == LexiconTable::Words ? kWordsTableSql : kPackedOccurrencesSql);
+    if (table == LexiconTable::Occurrences)
+        execSql(database(), std::string("PRAGMA ") + schemaOf(table) +
+                                ".user_version = " + std::to_string(kNoteNamesVersion));
+}
+
+bool Lexicon::holdsNoteNames() const {
+    const std::string version =
+        std::string("PRAGMA ") + schemaOf(LexiconTable::Occurrences) + ".user_version";
+    return countRows(database(), version.c_str()) >= kNoteNamesVersion;
 }
 
 void Lexicon::resetTable(LexiconTable table) {

@@ -107,6 +107,10 @@ public:
     // Drops the prepared statements, which must not be active while a schema is replaced.
     void releaseStatements();
 
+    // Whether the occurrence table holds the words of the notes' names, as every table
+    // made here does; one an earlier version wrote to a file holds their contents' only.
+    bool holdsNoteNames() const;
+
     OccurrenceLayout occurrenceLayout() const;
     // Rewrites the occurrence table in the given layout, keeping its rows. The row layout
     // is for fixtures and tools that must write files as earlier versions did.

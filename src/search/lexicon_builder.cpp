@@ -80,25 +80,32 @@ Result<LexiconStartupOutcome> LoadOrBuildLexicon(Lexicon& lexicon, const Lexicon
         LexiconStartupOutcome outcome;
         if (isReaderItself(startup.programPath)) return outcome;
         const auto files = LexiconFiles::beside(startup.programPath);
+        const auto& args = startup.arguments;
+        const bool build = std::find(args.begin(), args.end(), kBuildLexiconSwitch) != args.end();
         if (files.bothExist()) {
             // A lexicon that does not load is passed over without a word, as the reader does.
             if (!loadLexiconFiles(lexicon, files)) return outcome;
-            outcome.state = LexiconStartupOutcome::Loaded;
-        } else {
-            const auto& args = startup.arguments;
-            if (std::find(args.begin(), args.end(), kBuildLexiconSwitch) == args.end())
+            if (lexicon.holdsNoteNames()) {
+                outcome.state = LexiconStartupOutcome::Loaded;
                 return outcome;
-            const int64_t start = wholeSeconds();
-            if (startup.notes && startup.passwords && startup.reader) {
-                auto built = buildLexicon(lexicon, *startup.notes, *startup.passwords,
-                                          *startup.reader, startup.pump);
-                if (!built) throw built.error();
             }
-            auto saved = saveLexiconFiles(lexicon, files);
-            if (!saved) throw saved.error();
-            outcome.state = LexiconStartupOutcome::Built;
-            outcome.logoHint = buildHint(wholeSeconds() - start, lexicon);
+            // Files an earlier version wrote: a search through them would miss the notes
+            // found by their names alone, which the scan finds. They serve no search, and
+            // are written again when a build is asked for.
+            lexicon.resetTable(LexiconTable::Words);
+            lexicon.resetTable(LexiconTable::Occurrences);
         }
+        if (!build) return outcome;
+        const int64_t start = wholeSeconds();
+        if (startup.notes && startup.passwords && startup.reader) {
+            auto built = buildLexicon(lexicon, *startup.notes, *startup.passwords, *startup.reader,
+                                      startup.pump);
+            if (!built) throw built.error();
+        }
+        auto saved = saveLexiconFiles(lexicon, files);
+        if (!saved) throw saved.error();
+        outcome.state = LexiconStartupOutcome::Built;
+        outcome.logoHint = buildHint(wholeSeconds() - start, lexicon);
         return outcome;
     });
 }

@@ -27,11 +27,14 @@ public:
     virtual void plainTextInto(const TNoteRecord& note, std::u16string& out) {
         out = plainText(note);
     }
-    // Both of the above; a reader that can loads the content once for them.
-    virtual void wordsAndPlainTextInto(const TNoteRecord& note,
-                                       const std::function<void(std::string_view word)>& onWord,
-                                       std::u16string& out) {
-        enumerateWords(note, onWord);
+    // Both of the above, the words as pieces of 8-bit text that split into them at the
+    // word delimiters (rich::splitWords), so that a caller that wants a few words need not
+    // take every one; a reader that can loads the content once for them. A word given
+    // whole is such a piece.
+    virtual void wordTextsAndPlainTextInto(const TNoteRecord& note,
+                                           const std::function<void(std::string_view text)>& onText,
+                                           std::u16string& out) {
+        enumerateWords(note, onText);
         plainTextInto(note, out);
     }
 };

@@ -34,12 +34,12 @@ void RichTextContentReader::plainTextInto(const TNoteRecord& note, std::u16strin
     rich::plainTextInto(loadInHiddenEditor(note).document, out);
 }
 
-void RichTextContentReader::wordsAndPlainTextInto(
-    const TNoteRecord& note, const std::function<void(std::string_view)>& onWord,
+void RichTextContentReader::wordTextsAndPlainTextInto(
+    const TNoteRecord& note, const std::function<void(std::string_view)>& onText,
     std::u16string& out) {
     const rich::RichPage page = loadInHiddenEditor(note);
-    rich::enumerateWords(page.document, page.styles, [&](std::string_view word) {
-        onWord(word);
+    rich::enumerateWordTexts(page.document, page.styles, [&](std::string_view text) {
+        onText(text);
         return true;
     });
     rich::plainTextInto(page.document, out);

@@ -13,9 +13,9 @@ public:
                         const std::function<void(std::string_view word)>& onWord) override;
     std::u16string plainText(const TNoteRecord& note) override;
     void plainTextInto(const TNoteRecord& note, std::u16string& out) override;
-    void wordsAndPlainTextInto(const TNoteRecord& note,
-                               const std::function<void(std::string_view word)>& onWord,
-                               std::u16string& out) override;
+    void wordTextsAndPlainTextInto(const TNoteRecord& note,
+                                   const std::function<void(std::string_view text)>& onText,
+                                   std::u16string& out) override;
 };
 
 }  // namespace qb::search

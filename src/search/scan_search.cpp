@@ -8,8 +8,7 @@
 #include <thread>
 
 #include "core/code_page.h"
-#include "richtext/text_export.h"
-#include "search/query_match.h"
+#include "search/query_hits.h"
 #include "search/search_query.h"
 #include "search/search_words.h"
 
@@ -18,38 +17,11 @@ namespace qb::search {
 namespace {
 
 struct Query {
-    SearchQuery words;
-    // The query words as the upper-cased plain text spells them, for the hit rows.
-    std::vector<std::u16string> upperText;
+    QueryHits hits;
     std::u16string rowText;
+
+    const SearchQuery& words() const { return hits.query(); }
 };
-
-Query queryOf(std::u16string_view searchText) {
-    Query query{readSearchQuery(searchText, systemAnsiCodePage()), {}, scanSearchText(searchText)};
-    for (const QueryWord& word : query.words.words)
-        query.upperText.push_back(decodeCodePage(word.upper, query.words.codePage));
-    return query;
-}
-
-// Whether `at` is past the end or a character that separates words: the delimiters of
-// the index's words, as the code page's characters, and the line breaks and tabs that
-// stand between the document's items.
-bool separatesWords(std::u16string_view text, size_t at) {
-    if (at >= text.size()) return true;
-    const char16_t c = text[at];
-    return c < u' ' || (c < 0x80 && rich::isWordDelimiter(static_cast<unsigned char>(c))) ||
-           c == 0xA0 || c == 0x2018 || c == 0x2019 || c == 0x201C || c == 0x201D;
-}
-
-bool startsQueryWord(const Query& query, std::u16string_view upper, size_t at) {
-    if (at > 0 && !separatesWords(upper, at - 1)) return false;
-    for (size_t k = 0; k < query.upperText.size(); ++k) {
-        const std::u16string& word = query.upperText[k];
-        if (upper.substr(at, word.size()) != word) continue;
-        if (query.words.words[k].prefix || separatesWords(upper, at + word.size())) return true;
-    }
-    return false;
-}
 
 SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
     SearchHitRecord row;
@@ -64,19 +36,13 @@ SearchHitRecord rowFor(const TNoteRecord& note, const Query& query) {
 // block of the size they need: the rows stay until the result goes, and memory grown
 // into and left behind would be fresh pages touched for nothing.
 void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainText,
-                std::u16string_view upper, std::vector<int32_t>& positions,
-                std::u16string& snippet) {
-    positions.clear();
-    for (size_t at = 0; at < upper.size(); ++at) {
-        if (!startsQueryWord(query, upper, at)) continue;
-        positions.push_back(static_cast<int32_t>(at + 1));
-        if (positions.size() > static_cast<size_t>(kMaxHitRowsBeforeStop)) break;
-    }
+                std::u16string& upper, std::vector<QueryHit>& hits, std::u16string& snippet) {
+    query.hits.findInto(plainText, kMaxHitRowsBeforeStop + 1, upper, hits);
     // Each snippet is made in `snippet` and copied into the row's one buffer, reserved
     // for the longest they can be: pages beyond what they fill are never touched.
-    row.hitSnippets.reserve(positions.size(), positions.size() * (kSnippetLength + 6));
-    for (const int32_t position : positions) {
-        snippetInto(snippet, plainText, position);
+    row.hitSnippets.reserve(hits.size(), hits.size() * (kSnippetLength + 6));
+    for (const QueryHit& hit : hits) {
+        snippetInto(snippet, plainText, static_cast<int32_t>(hit.start + 1));
         row.hitSnippets.push_back(snippet);
     }
 }
@@ -86,7 +52,7 @@ void addHitRows(SearchRow& row, const Query& query, std::u16string_view plainTex
 struct NoteScratch {
     std::u16string plainText;
     std::u16string upper;
-    std::vector<int32_t> hitPositions;
+    std::vector<QueryHit> hits;
     std::u16string snippet;
 };
 
@@ -94,21 +60,21 @@ struct NoteScratch {
 // words are those the index holds of it: its name's and its content's.
 std::optional<SearchRow> searchNote(const TNoteRecord& note, const Query& query,
                                     NoteContentReader& reader, NoteScratch& scratch) {
-    NoteWordMatch match(query.words);
-    const auto addWord = [&match](std::string_view word) { match.addWord(word); };
+    NoteWordMatch match(query.words());
     const bool hasContent = note.Kind == nkRichText && !note.ContentStream.empty();
     // The content is read once: its plain text waits in the scratch for the hit rows.
-    if (hasContent) reader.wordsAndPlainTextInto(note, addWord, scratch.plainText);
-    forEachNameWord(note.Name, query.words.codePage, addWord);
+    if (hasContent)
+        reader.wordTextsAndPlainTextInto(
+            note, [&match](std::string_view text) { match.addText(text); }, scratch.plainText);
+    forEachNameWord(note.Name, query.words().codePage,
+                    [&match](std::string_view word) { match.addWord(word); });
     if (!match.counts().allFound()) return std::nullopt;
     SearchRow row{rowFor(note, query), {}};
     row.note.ranking = match.counts().occurrences();
     row.note.wholeWords = match.counts().allWhole();
     row.note.foundIn = kFoundInName;
     if (hasContent) {
-        upperForMatching(scratch.plainText, scratch.upper);
-        addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hitPositions,
-                   scratch.snippet);
+        addHitRows(row, query, scratch.plainText, scratch.upper, scratch.hits, scratch.snippet);
         if (!row.hitSnippets.empty()) row.note.foundIn = kFoundInContent;
     }
     return row;
@@ -126,11 +92,12 @@ void snippetInto(std::u16string& out, std::u16string_view plainText, int32_t pos
     const size_t from = std::min(static_cast<size_t>(std::max(position, 1) - 1), plainText.size());
     // Line breaks are blanks, so trimming before they go trims the same characters.
     const std::u16string_view piece = trimBlanks(plainText.substr(from, kSnippetLength));
-    out.clear();
-    out.reserve(piece.size() + 6);
-    if (position > 1) out += u"...";
-    for (char16_t c : piece)
-        if (c != u'\n') out += c == u'\r' ? u' ' : c;
+    out.assign(position > 1 ? u"..." : u"");
+    const size_t start = out.size();
+    out.append(piece);
+    std::replace(out.begin() + static_cast<ptrdiff_t>(start), out.end(), u'\r', u' ');
+    out.erase(std::remove(out.begin() + static_cast<ptrdiff_t>(start), out.end(), u'\n'),
+              out.end());
     out += u"...";
 }
 
@@ -246,8 +213,8 @@ Result<int32_t> ScanSearch(const NoteTree& notes, const NotePasswordGate& passwo
                            std::span<NoteContentReader* const> readers,
                            std::u16string_view searchText, ScanObserver& observer) {
     return catchError([&] {
-        const Query query = queryOf(searchText);
-        if (query.words.problem != QueryProblem::None) return 0;
+        const Query query{QueryHits(searchText), scanSearchText(searchText)};
+        if (query.words().problem != QueryProblem::None) return 0;
         OrderedScan scan(notes, passwords, query, observer);
         {
             std::vector<std::jthread> helpers;

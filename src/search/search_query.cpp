@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/code_page.h"
 #include "richtext/text_export.h"
@@ -34,6 +35,11 @@ SearchQuery readSearchQuery(std::u16string_view searchText, int codePage) {
         // A pasted page of text is refused before it is all read.
         if (query.words.size() > kMaxQueryWords) break;
     }
+    for (const QueryWord& word : query.words)
+        for (size_t byte = 0; byte < query.firstBytes.size(); ++byte)
+            if (ansiCase.mayUpperTo(static_cast<uint8_t>(byte),
+                                    static_cast<uint8_t>(word.upper[0])))
+                query.firstBytes[byte] = true;
     query.problem = query.words.empty()                   ? QueryProblem::NothingToSearchFor
                     : query.words.size() > kMaxQueryWords ? QueryProblem::TooManyWords
                                                           : QueryProblem::None;
@@ -71,13 +77,26 @@ NoteWordMatch::NoteWordMatch(const SearchQuery& query)
     : query_(query), case_(AnsiCase::forCodePage(query.codePage)), counts_(query.words.size()) {}
 
 void NoteWordMatch::addWord(std::string_view word) {
-    if (!isIndexedWord(word)) return;
-    case_.upperInto(word, upper_);
+    // The scan search hands over every word of every note: most are told apart by their
+    // first byte.
+    if (word.empty() || !query_.firstBytes[static_cast<uint8_t>(word[0])]) return;
+    std::optional<bool> indexed;  // asked only of a word that matches
     for (size_t k = 0; k < query_.words.size(); ++k) {
         const QueryWord& wanted = query_.words[k];
-        const bool whole = upper_ == wanted.upper;
-        if (whole || (wanted.prefix && upper_.starts_with(wanted.upper))) counts_.add(k, 1, whole);
+        const AnsiCase::Start start = case_.upperStartOf(word, wanted.upper);
+        if (start == AnsiCase::Start::No || (start == AnsiCase::Start::AsPart && !wanted.prefix))
+            continue;
+        if (!indexed) indexed = isIndexedWord(word);
+        if (!*indexed) return;
+        counts_.add(k, 1, start == AnsiCase::Start::AsWhole);
     }
+}
+
+void NoteWordMatch::addText(std::string_view text) {
+    rich::splitWordsStartingWith(text, query_.firstBytes, [this](std::string_view word) {
+        addWord(word);
+        return true;
+    });
 }
 
 }  // namespace qb::search

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -36,6 +37,8 @@ struct SearchQuery {
     int codePage = 0;
     std::vector<QueryWord> words;
     QueryProblem problem = QueryProblem::NothingToSearchFor;
+    // The first bytes a note's word may have to be one of the words.
+    std::array<bool, 256> firstBytes{};
 };
 
 SearchQuery readSearchQuery(std::u16string_view searchText, int codePage);
@@ -71,13 +74,15 @@ public:
     explicit NoteWordMatch(const SearchQuery& query);
 
     void addWord(std::string_view word);
+    // Each word of 8-bit text split at the word delimiters, as addWord would, without a
+    // look at the words no query word can be.
+    void addText(std::string_view text);
     const QueryWordCounts& counts() const { return counts_; }
 
 private:
     const SearchQuery& query_;
     const AnsiCase& case_;
     QueryWordCounts counts_;
-    std::string upper_;
 };
 
 }  // namespace qb::search

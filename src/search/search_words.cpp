@@ -26,6 +26,12 @@ std::vector<std::u16string> fillSearchWords(std::u16string_view searchText) {
     return words;
 }
 
+std::u16string joinSearchWords(const std::vector<std::u16string>& words) {
+    std::u16string text;
+    for (const std::u16string& word : words) text.append(word).append(u" ");
+    return text;
+}
+
 std::u16string scanSearchText(std::u16string_view searchText) {
     std::u16string text;
     for (char16_t c : trimBlanks(searchText)) {

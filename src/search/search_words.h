@@ -12,6 +12,9 @@ namespace qb::search {
 // punctuation stay inside words.
 std::vector<std::u16string> fillSearchWords(std::u16string_view searchText);
 
+// The search text the words make again, for the searches to read (see SearchQuery).
+std::u16string joinSearchWords(const std::vector<std::u16string>& words);
+
 // The search text as the scan search stores it in its rows: trimmed, each space turned
 // into a line break.
 std::u16string scanSearchText(std::u16string_view searchText);

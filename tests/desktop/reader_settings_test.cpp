@@ -21,6 +21,7 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     state.themeColor = 0xF5E6D6;
     state.readingTheme = "Dark";
     state.dimPictures = true;
+    state.showInstantResults = false;
     EXPECT_GT(writeReaderSettings(path, state).value(), 0);
 
     const ReaderSettings s = readReaderSettings(path);
@@ -36,6 +37,7 @@ TEST(ReaderSettings, WrittenAndReadBack) {
     EXPECT_EQ(s.ThemeColor, 16115414u);
     EXPECT_EQ(s.ReadingTheme, "Dark");
     EXPECT_EQ(s.DimPictures, true);
+    EXPECT_EQ(s.ShowInstantResults, false);
 }
 
 TEST(ReaderSettings, WordIndexKeysAreReadAndLeftAsTheUserWroteThem) {
@@ -81,7 +83,7 @@ TEST(ReaderSettings, MissingFileOrFolderLeavesDefaults) {
     QTemporaryDir dir;
     const ReaderSettings s = readReaderSettings(dir.filePath("none.ini"));
     EXPECT_FALSE(s.Maximized || s.Top || s.OpenFilename || s.ThemeColor || s.ReadingTheme ||
-                 s.DimPictures);
+                 s.DimPictures || s.ShowInstantResults);
     const auto written = writeReaderSettings(dir.filePath("missing/qbreader.ini"), {});
     ASSERT_FALSE(written.ok()) << "the caller makes the folder, and is told when it is missing";
     EXPECT_EQ(written.error().detail(), "no such file or directory");

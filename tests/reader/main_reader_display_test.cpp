@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QSplitter>
 #include <QStatusBar>
@@ -15,6 +16,7 @@
 #include "platform/user_folders.h"
 #include "reader/navigator_model.h"
 #include "reader/navigator_view.h"
+#include "reader/search_panel.h"
 #include "reader_fixtures.h"
 
 namespace qb::test {
@@ -288,6 +290,25 @@ TEST(MainReaderDisplay, TheSavedNavigatorStateIsTheUsersChoice) {
     hidden.show();
     QApplication::processEvents();
     EXPECT_TRUE(hidden.navigatorCollapsed()) << "F2 is remembered";
+    QFile::remove(settings);
+}
+
+TEST(MainReaderDisplay, TheInstantResultsBoxIsRememberedChecked) {
+    const QString settings = GetAppDataFolder(kReaderDataFolder, false) + "qb_reader_tests.ini";
+    QFile::remove(settings);
+    for (const bool checked : {false, true}) {
+        SCOPED_TRACE(checked);
+        {
+            TMainReaderForm form({});
+            form.show();
+            QCheckBox* box = form.searchPanel()->cbShowInstantResults();
+            EXPECT_EQ(box->isChecked(), !checked) << "as the last run left it, checked at first";
+            box->click();
+            form.close();
+        }
+        TMainReaderForm next({});
+        EXPECT_EQ(next.searchPanel()->cbShowInstantResults()->isChecked(), checked);
+    }
     QFile::remove(settings);
 }
 

@@ -166,10 +166,32 @@ TEST(SearchPanel, ScanSearchCaptionHintRowsAndTheThirdOccurrence) {
     EXPECT_TRUE(hitText(1, 0).isEmpty());
     s.list().setCurrentIndex(s.list().row(2, cats));  // ordinal 3
     const QTextCursor selected = s.form->rv()->textCursor();
-    // Whole words: "catalogue" is passed over, so the third is the last "cat".
+    // The page lands on the hit the row shows: "catalogue" starts with the word being
+    // typed, so the third is the "cat" before "dog".
     const QString page = s.form->rv()->document()->toPlainText();
+    EXPECT_EQ(hitText(2, 1), "...cat dog cat...");
     EXPECT_EQ(selected.selectedText(), "cat");
-    EXPECT_EQ(selected.selectionStart(), page.lastIndexOf("cat"));
+    EXPECT_EQ(selected.selectionStart(), page.indexOf("cat dog"));
+}
+
+TEST(SearchPanel, AHitRowOpensThePageOnItsWordWhateverWordOfTheQueryItIs) {
+    SearchFixture s;
+    s.search("dog cata");
+    const QModelIndex cats = s.list().row(0);
+    ASSERT_EQ(s.list().model()->rowCount(cats), 2);
+    const QString page = s.form->rv()->document()->toPlainText();
+    const struct {
+        int hit;
+        QString selected;
+        qsizetype start;
+    } rows[] = {{0, "cata", page.indexOf("catalogue")}, {1, "dog", page.indexOf("dog")}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.hit);
+        s.list().setCurrentIndex(s.list().row(row.hit, cats));
+        const QTextCursor selected = s.form->rv()->textCursor();
+        EXPECT_EQ(selected.selectedText(), row.selected);
+        EXPECT_EQ(selected.selectionStart(), row.start);
+    }
 }
 
 TEST(SearchPanel, OneOccurrenceResultAndNoResultCaptions) {
@@ -453,20 +475,24 @@ TEST(SearchPanel, MarksFollowTheBoxWithoutChangingThePage) {
     HitMarkOverlay* marks = s.form->rv()->findChild<HitMarkOverlay*>();
     ASSERT_NE(marks, nullptr);
     const QSizeF before = s.form->rv()->document()->size();
-    QTest::keyClicks(s.panel().cbAdvSearchFor(), "CAT dog");
+    // "cat catalogue cat dog cat": every whole "cat", and "do" as the start of "dog".
+    QTest::keyClicks(s.panel().cbAdvSearchFor(), "CAT do");
     auto shown = marks->visibleMarks();
-    ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0].color, QColor(0xFF, 0, 0));
-    EXPECT_EQ(shown[1].color, QColor(0, 0x80, 0));
+    ASSERT_EQ(shown.size(), 4u);
+    const QColor red(0xFF, 0, 0), green(0, 0x80, 0);
+    EXPECT_EQ((std::vector<QColor>{shown[0].color, shown[1].color, shown[2].color, shown[3].color}),
+              (std::vector<QColor>{red, red, green, red}));
     EXPECT_LT(shown[0].x1, shown[0].x2);
-    EXPECT_LT(shown[0].x2, shown[1].x1) << "the first cat, then dog";
-    EXPECT_EQ(shown[0].y, shown[1].y);
+    for (size_t i = 1; i < shown.size(); ++i) {
+        EXPECT_LT(shown[i - 1].x2, shown[i].x1) << "in the order of the text";
+        EXPECT_EQ(shown[i - 1].y, shown[i].y);
+    }
     EXPECT_EQ(s.form->rv()->document()->size(), before);
 
     s.panel().cbHighlightFound()->click();
     EXPECT_TRUE(marks->visibleMarks().empty());
     s.panel().cbHighlightFound()->click();
-    EXPECT_EQ(marks->visibleMarks().size(), 2u);
+    EXPECT_EQ(marks->visibleMarks().size(), 4u);
 }
 
 TEST(SearchPanel, SearchArgumentSearchesAtTheDeferredStart) {

@@ -78,6 +78,30 @@ TEST(WordDelivery, ItemsCodePagesSymbolFontsAndTableCells) {
                                                               "inside", "after"}));
 }
 
+TEST(WordDelivery, ItemTextsSplitIntoTheSameWordsAndCanBeSplitForSomeOnly) {
+    std::array<bool, 256> firstBytes{};
+    firstBytes['b'] = firstBytes['B'] = firstBytes[0xE1] = true;  // 0xE1: windows-1251's б
+    Document doc;
+    addText(doc, 0, u"The cat's bath-towel", true);
+    addText(doc, 2, u"alpha", false);  // a symbol font's: no text
+    addText(doc, 1, u"\u0431\u0430\u043D\u044F, Bay", true);
+    const StyleSheet styles = sheetWithCharsets();
+    std::vector<std::string> all, some;
+    enumerateWordTexts(doc, styles, [&](std::string_view text) {
+        splitWords(text, [&](std::string_view w) {
+            all.emplace_back(w);
+            return true;
+        });
+        splitWordsStartingWith(text, firstBytes, [&](std::string_view w) {
+            some.emplace_back(w);
+            return true;
+        });
+        return true;
+    });
+    EXPECT_EQ(all, wordsOf(doc, styles));
+    EXPECT_EQ(some, (std::vector<std::string>{"bath", "\xE1\xE0\xED\xFF", "Bay"}));
+}
+
 TEST(WordDelivery, StopsWhenTheCallbackSaysSo) {
     StyleSheet styles = sheetWithCharsets();
     Document doc;

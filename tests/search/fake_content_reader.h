@@ -20,11 +20,11 @@ public:
         wordsOf(plainText(note), onWord);
     }
     // One load for both, as the rich-text reader does.
-    void wordsAndPlainTextInto(const TNoteRecord& note,
-                               const std::function<void(std::string_view)>& onWord,
-                               std::u16string& out) override {
+    void wordTextsAndPlainTextInto(const TNoteRecord& note,
+                                   const std::function<void(std::string_view)>& onText,
+                                   std::u16string& out) override {
         out = plainText(note);
-        wordsOf(out, onWord);
+        wordsOf(out, onText);
     }
     std::u16string plainText(const TNoteRecord& note) override {
         const SharedBytes content = note.ContentStream.load();

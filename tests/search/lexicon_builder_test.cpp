@@ -158,6 +158,32 @@ TEST_F(LoadOrBuildTest, AFileThatDoesNotLoadIsPassedOverSilently) {
     EXPECT_EQ(lexicon.occurrenceCount(), 0);
 }
 
+// Files an earlier version wrote hold the words of the notes' contents only: a search
+// through them would miss the notes found by their names, which the scan finds.
+TEST_F(LoadOrBuildTest, FilesWithoutTheNotesNamesServeNoSearchAndAreBuiltAgainWithTheSwitch) {
+    Lexicon earlier;
+    ASSERT_TRUE(buildLexicon(earlier, book_.tree, book_.passwords, book_.reader).ok());
+    EXPECT_TRUE(earlier.holdsNoteNames());
+    execSql(earlier.database(), "PRAGMA lex.user_version = 0");
+    ASSERT_TRUE(
+        saveLexiconFiles(earlier, LexiconFiles::beside((dir_ / "Manual.exe").string())).ok());
+
+    Lexicon passedOver;
+    auto outcome = LoadOrBuildLexicon(passedOver, startup("Manual.exe", {}));
+    ASSERT_TRUE(outcome.ok());
+    EXPECT_EQ(outcome.value().state, LexiconStartupOutcome::Empty);
+    EXPECT_EQ(passedOver.size(), (LexiconSize{0, 0})) << "the scan serves instead";
+
+    Lexicon rebuilt;
+    EXPECT_EQ(LoadOrBuildLexicon(rebuilt, startup("Manual.exe", {"-build_lexicon"})).value().state,
+              LexiconStartupOutcome::Built);
+    Lexicon loaded;
+    EXPECT_EQ(LoadOrBuildLexicon(loaded, startup("Manual.exe", {})).value().state,
+              LexiconStartupOutcome::Loaded);
+    EXPECT_TRUE(loaded.holdsNoteNames());
+    EXPECT_EQ(rowsOf(loaded), rowsOf(rebuilt));
+}
+
 TEST_F(LoadOrBuildTest, OnlyOneFileBuildsOnlyWithTheSwitch) {
     std::ofstream(dir_ / "Manual.qb_wrd") << "stale";
     Lexicon lexicon;

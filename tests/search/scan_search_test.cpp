@@ -88,6 +88,41 @@ TEST(ScanSearch, StopsAfterOneHundredAndOneHitRows) {
     EXPECT_EQ(result.rows[0].hitSnippets[1].substr(0, 10), u"...tea gre");
 }
 
+// Most texts are upper-cased character by character where they lie; one with a
+// character the code page lacks goes through the bytes whole, and its hits start where
+// the words do all the same.
+TEST(ScanSearch, HitRowsStartWhereTheWordsDoWhateverTheCharacters) {
+    struct Row {
+        int codePage;
+        std::string content;  // UTF-8
+        std::vector<std::u16string> snippets;
+    };
+    const Row rows[] = {
+        {1252, "Caf\xC3\xA9 TEA, tea.", {u"...TEA, tea....", u"...tea...."}},
+        // 1252 lacks U+4E2D: it becomes '?', which separates words.
+        {1252, "tea \xE4\xB8\xADtea", {u"tea \u4E2Dtea...", u"...tea..."}},
+        {1252, "\xE4\xB8\xAD tea", {u"...tea..."}},
+        // 932 holds it, as a letter of the word.
+        {932, "Tea \xE4\xB8\xADtea", {u"Tea \u4E2Dtea..."}},
+        {932, "TEA tea", {u"TEA tea...", u"...tea..."}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.content);
+        setSystemAnsiCodePage(row.codePage);
+        NoteTree tree;
+        NotePasswordGate passwords;
+        FakeContentReader reader;
+        addNote(tree, nullptr, 1, u"Note", nkRichText, row.content);
+        auto result = ScanSearch(tree, passwords, reader, u"tea");
+        ASSERT_TRUE(result.ok());
+        ASSERT_EQ(result.value().rows.size(), 1u);
+        const HitSnippets& found = result.value().rows[0].hitSnippets;
+        ASSERT_EQ(found.size(), row.snippets.size());
+        for (size_t i = 0; i < found.size(); ++i) EXPECT_EQ(found[i], row.snippets[i]);
+    }
+    setSystemAnsiCodePage(1252);
+}
+
 TEST(ScanSearch, ContentThatDoesNotLoadEndsTheSearchWithTheError) {
     NoteTree tree;
     NotePasswordGate passwords;

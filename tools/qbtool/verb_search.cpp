@@ -40,6 +40,12 @@ bool loadLexicon(const Args& args, qb::search::Lexicon& lexicon) {
         std::cerr << "qbtool: " << loaded.error().what() << "\n";
         return false;
     }
+    // Its name-only matches would differ from the scan's.
+    if (!lexicon.holdsNoteNames()) {
+        std::cerr << "qbtool: the lexicon files hold no note names (an earlier version wrote "
+                     "them); the book is scanned instead\n";
+        return false;
+    }
     return loaded.value().occurrences > 0;
 }
 
