@@ -157,8 +157,9 @@ TEST(ReaderDocument, TheOpenBookSaysSoWhenItsFileChanges) {
     ReaderDocument doc{prompts, kFirstOwnIcon};
     ASSERT_TRUE(doc.openFile(path));
     NoteNode* one = doc.book()->notes.FindNoteById(1);
-    EXPECT_EQ(QString::fromStdU16String(rich::plainText(doc.LoadPage(one->record).document)),
-              "Text of One");
+    doc.LoadNote(*one);
+    ASSERT_NE(doc.page(), nullptr);
+    EXPECT_EQ(QString::fromStdU16String(rich::plainText(doc.page()->document)), "Text of One");
 
     for (const QByteArray& replacement : {QByteArray(64, '\xff'), QByteArray()}) {
         QFile file(path);
@@ -169,10 +170,13 @@ TEST(ReaderDocument, TheOpenBookSaysSoWhenItsFileChanges) {
             SCOPED_TRACE(id);
             NoteNode* note = doc.book()->notes.FindNoteById(id);
             doc.focusNote(note);
+            EXPECT_EQ(doc.focusedNote(), note);
             doc.LoadNote(*note);
             ASSERT_NE(doc.page(), nullptr);
-            EXPECT_EQ(QString::fromStdU16String(rich::plainText(doc.page()->document)),
-                      QString("Text of %1").arg(name));
+            EXPECT_TRUE(rich::plainText(doc.page()->document).empty());
+            ASSERT_EQ(doc.pageProblems().size(), 1u);
+            EXPECT_EQ(doc.pageProblems().front().message, kBookChangedOnDisk);
+            EXPECT_EQ(doc.pageProblems().front().noteId, id);
         }
     }
 }

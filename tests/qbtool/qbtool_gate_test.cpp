@@ -187,7 +187,7 @@ TEST(QbtoolGate, HelpExplainsThePasswordOptions) {
     const ToolRun help = runQbtool("--help");
     for (const char* option :
          {"--password-file FILE", "--note-password TEXT", "--note-password-file FILE", "FILE -"})
-        EXPECT_NE(help.err.find(option), std::string::npos) << option << "\n" << help.err;
+        EXPECT_NE(help.out.find(option), std::string::npos) << option << "\n" << help.out;
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST(NoteContent, NotesReadAsTheirBytesDoAndContentThatUnpacksTooFarIsDamage) {
     TNoteRecord note;
     note.ContentFormat = kContentPackedRvf;
     note.ContentStream = packed(test::exampleFile("01-paragraphs-styles.rvf"));
-    const RichPage read = loadSharedPage(note.ContentFormat, note.ContentStream);
+    const RichPage read = loadSharedPage(note.ContentFormat, note.ContentStream.load());
     EXPECT_EQ(read.document.items.size(), 4u);
     EXPECT_EQ(plainText(read.document),
               plainText(loadPage(kContentPackedRvf, note.ContentStream.load()).document));
@@ -75,7 +75,7 @@ TEST(NoteContent, NotesReadAsTheirBytesDoAndContentThatUnpacksTooFarIsDamage) {
     std::vector<uint8_t> blocks;
     for (int i = 0; i < 1000; ++i) blocks.insert(blocks.end(), block.begin(), block.end());
     note.ContentStream = blocks;
-    const RichPage damaged = loadSharedPage(note.ContentFormat, note.ContentStream);
+    const RichPage damaged = loadSharedPage(note.ContentFormat, note.ContentStream.load());
     EXPECT_TRUE(damaged.document.items.empty());
     ASSERT_EQ(damaged.diagnostics.size(), 1u);
     EXPECT_EQ(damaged.diagnostics[0].code, ErrorCode::LimitExceeded);
